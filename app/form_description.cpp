@@ -1,0 +1,188 @@
+// The form description: every component with its settings, created before
+// FormCreate runs. Sizes marked as placed are overwritten by the layout pass.
+#include "about/about_texts.h"
+#include "app/frm_trevalo.h"
+#include "ui/fonts.h"
+#include "ui/mouse_handlers.h"
+#include "ui/paint_box.h"
+#include "ui/panel.h"
+#include "ui/radio_group.h"
+#include "ui/rate_list_view.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+const QString Tahoma = QStringLiteral("Tahoma");
+
+template <class W> W* Named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    widget->setAccessibleDescription(QLatin1String(name));
+    // A control without handlers of its own keeps the mouse to itself, as
+    // the form's controls do: moves over a label never reach the sheet.
+    widget->setAttribute(Qt::WA_NoMousePropagation);
+    return widget;
+}
+
+template <class W> W* Place(W* widget, int left, int top, int width, int height) {
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPoint at,
+                  const QFont& font, bool autoSize, QSize fixed = {}) {
+    auto* label = Named(new QLabel(caption, parent), name);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    label->setAccessibleName(caption);
+    if (autoSize) {
+        const QFontMetrics metrics(font);
+        label->setGeometry(QRect(at, QSize(metrics.horizontalAdvance(caption), metrics.height())));
+    } else {
+        label->setGeometry(QRect(at, fixed));
+    }
+    return label;
+}
+
+void SetColor(QLabel* label, Qt::GlobalColor color) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+void TfrmTrevalo::createComponents() {
+    const QFont regular = ui::PixelFont(Tahoma, 11);
+    const QFont bold = ui::PixelFont(Tahoma, 11, ui::Bold);
+
+    setObjectName(QStringLiteral("frmTrevalo"));
+    setWindowTitle(QStringLiteral("Kestovan ver. 0.0.7a"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setGeometry(2, 0, 790, 523);
+    setFont(regular);
+
+    pctrlTrevalo = Place(Named(new QTabWidget(this), "pctrlTrevalo"), 0, 0, 1024, 749);
+    pctrlTrevalo->setFont(regular);
+    pctrlTrevalo->setFocusPolicy(Qt::TabFocus);
+    auto sheet = [&](const char* name, const QString& caption) {
+        auto* page = Named(new QWidget, name);
+        pctrlTrevalo->addTab(page, caption);
+        return page;
+    };
+    tshMouseFR = sheet("tshMouseFR", QStringLiteral("Odświeżanie"));
+    tshMouseBA = sheet("tshMouseBA", QStringLiteral("Interpolacja"));
+    tshMouseDPI = sheet("tshMouseDPI", QStringLiteral("Rozdzielczość"));
+    tshAbout = sheet("tshAbout", QStringLiteral("O programie"));
+
+    // "Odświeżanie": the report-rate meter.
+    pnlMouseFR = Place(Named(new ui::Panel(QStringLiteral("Pole pomiaru częstotliwości pobierania "
+                                                          "danych z myszki"),
+                                           tshMouseFR),
+                             "pnlMouseFR"),
+                       0, 0, 600, 721);
+    tmrMouseFR = Named(new QTimer(this), "tmrMouseFR");
+    tmrMouseFR->setInterval(500);
+    gbxMouseFR = Place(Named(new QGroupBox(QStringLiteral("Wynik pomiaru:"), tshMouseFR),
+                             "gbxMouseFR"),
+                       927, 0, 89, 721);
+    Label4 = MakeLabel(gbxMouseFR, "Label4", QStringLiteral("AVG:"), {5, 472}, bold, true);
+    labMouseAvg = MakeLabel(gbxMouseFR, "labMouseAvg", QStringLiteral("pomiar..."), {35, 472},
+                            bold, false, {50, 13});
+
+    // "Interpolacja": the path trace and its magnifier.
+    Panel2 = Place(Named(new ui::Panel(QStringLiteral("Panel2"), tshMouseBA), "Panel2"), 0, 0,
+                   1016, 721);
+    pbxAccArea = Place(Named(new ui::PaintBox(Qt::white, Panel2), "pbxAccArea"), 2, 2, 1012, 717);
+    pumAccBack = Named(new QMenu(this), "pumAccBack");
+    mitClear = pumAccBack->addAction(QStringLiteral("Czyść"));
+    mitClear->setObjectName(QStringLiteral("mitClear"));
+
+    // "Rozdzielczość": the resolution meter.
+    pnlMouseRes = Place(Named(new ui::Panel(QStringLiteral("Panel2"), tshMouseDPI), "pnlMouseRes"),
+                        0, 0, 1016, 591);
+    pbxMouseRes =
+        Place(Named(new ui::PaintBox(Qt::white, pnlMouseRes), "pbxMouseRes"), 2, 2, 1012, 587);
+    gbxResResult = Place(Named(new QGroupBox(QStringLiteral("Wynik pomiaru rozdzielczości:"),
+                                             tshMouseDPI),
+                               "gbxResResult"),
+                         416, 592, 201, 89);
+    auto number = [&](const char* name, int top, const QFont& font) {
+        auto* label = MakeLabel(gbxResResult, name, QStringLiteral("0"), {130, top}, font, false,
+                                {38, 13});
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        label->setLayoutDirection(Qt::LeftToRight);
+        return label;
+    };
+    lblMouseDPI = number("lblMouseDPI", 64, bold);
+    lblMouseDPIx1 = number("lblMouseDPIx1", 40, regular);
+    lblMouseDPIx0 = number("lblMouseDPIx0", 24, regular);
+    lblMsDPIx0 = MakeLabel(gbxResResult, "lblMsDPIx0", QStringLiteral("Punkt początkowy:"),
+                           {24, 24}, regular, true);
+    lblMsDPIx1 = MakeLabel(gbxResResult, "lblMsDPIx1", QStringLiteral("Punkt końcowy:"), {24, 40},
+                           regular, true);
+    lblMsDPI =
+        MakeLabel(gbxResResult, "lblMsDPI", QStringLiteral("Zmierzone DPI:"), {24, 64}, bold, true);
+
+    // "O programie": the emblem, the texts and the links.
+    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setInterval(1);
+    Timer1->start();
+    pbxBump = Place(Named(new ui::PaintBox(Qt::black, tshAbout), "pbxBump"), 8, 8, 309, 402);
+    using namespace about::texts;
+    Label1 = MakeLabel(tshAbout, "Label1", QString::fromUtf8(Maker), {368, 136},
+                       ui::PixelFont(Tahoma, 27, ui::Bold | ui::Italic), false, {393, 41});
+    Label5 = MakeLabel(tshAbout, "Label5", QString::fromUtf8(Title), {320, 24},
+                       ui::PixelFont(QStringLiteral("Arial"), 48, ui::Bold | ui::Italic), false,
+                       {473, 55});
+    Label6 = MakeLabel(tshAbout, "Label6", QString::fromUtf8(Version), {728, 72}, regular, true);
+    Label8 = MakeLabel(tshAbout, "Label8", QString::fromUtf8(By), {544, 96},
+                       ui::PixelFont(Tahoma, 21), true);
+    Label9 = MakeLabel(tshAbout, "Label9", QString::fromUtf8(EMailTitle), {464, 192}, regular, true);
+    lblEMail = MakeLabel(tshAbout, "lblEMail", QString::fromUtf8(EMailAddress), {512, 192}, regular,
+                         true);
+    SetColor(lblEMail, Qt::blue);
+    pbxAccZoom = Place(Named(new ui::PaintBox(palette().color(QPalette::Button), Panel2),
+                             "pbxAccZoom"),
+                       600, 476, 205, 205);
+    lbxCurrMFR = Place(Named(new ui::RateListView(gbxMouseFR), "lbxCurrMFR"), 8, 16, 73, 449);
+    lbxCurrMFR->setSuffix(QStringLiteral(" Hz"));
+    GroupBox2 = Place(Named(new QGroupBox(tshAbout), "GroupBox2"), 344, 240, 441, 89);
+
+    // The thanks line: each label starts where the one before ends.
+    const QFont thanks = ui::PixelFont(Tahoma, 16);
+    const QFont thanksBold = ui::PixelFont(Tahoma, 16, ui::Bold);
+    QPoint at(25, 21);
+    auto thanksLabel = [&](const char* name, const char* caption, const QFont& font) {
+        QLabel* label = MakeLabel(GroupBox2, name, QString::fromUtf8(caption), at, font, true);
+        at.rx() += label->width();
+        return label;
+    };
+    Label2 = thanksLabel("Label2", ThanksTo, thanks);
+    Label7 = thanksLabel("Label7", FirstThanked, thanksBold);
+    Label10 = thanksLabel("Label10", And, thanks);
+    Label3 = thanksLabel("Label3", SecondThanked, thanksBold);
+    Label11 = thanksLabel("Label11", FromForum, thanks);
+    Label12 = thanksLabel("Label12", ForumName, thanksBold);
+    SetColor(Label12, Qt::blue);
+    Label13 = MakeLabel(GroupBox2, "Label13", QString::fromUtf8(ForTheIdea), {116, 53}, thanks,
+                        true);
+
+    gbxResLength = Place(Named(new ui::RadioGroup(QStringLiteral("Długość przesunięcia myszki:"),
+                                                  {QStringLiteral("1.00 \""),
+                                                   QStringLiteral("0.50 \""),
+                                                   QStringLiteral("0.25 \"")},
+                                                  tshMouseDPI),
+                               "gbxResLength"),
+                         632, 592, 169, 89);
+    gbxResLength->setItemIndex(1);
+}

@@ -1,0 +1,36 @@
+#include "app/startup.h"
+
+#include "ui/fonts.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace app {
+
+bool PrepareDisplay() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            return false;
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    return true;
+}
+
+void ConfigureApplication(QApplication& application) {
+    // Qt's X11 platform merges queued pointer moves into the newest one and
+    // sets this attribute while the application object is constructed, so
+    // it is switched off here, after that construction. Every move the
+    // window system delivers must reach the meters.
+    application.setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    QApplication::setApplicationName(QStringLiteral("Kestovan"));
+    QApplication::setApplicationVersion(QStringLiteral("0.0.7.5"));
+    QApplication::setOrganizationName(QStringLiteral("Brezzik Software & Hardware"));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.Kestovan"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/kestovan.png")));
+    ui::LoadTahoma();
+}
+
+} // namespace app

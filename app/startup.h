@@ -1,0 +1,17 @@
+#pragma once
+
+class QApplication;
+
+namespace app {
+
+// Settings that must be in place before the application object exists:
+// the X11 platform (also under Wayland, through XWayland) and no scaling,
+// since the resolution meter counts device pixels. False when there is no
+// display to connect to.
+bool PrepareDisplay();
+
+// Settings that need the application object: its name, version and maker,
+// the icon, the Tahoma face, and motion events delivered one by one.
+void ConfigureApplication(QApplication& application);
+
+} // namespace app

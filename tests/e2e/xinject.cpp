@@ -1,0 +1,348 @@
+// xinject: pointer input for an X server through the XTest extension.
+//
+// Each argument is one command; without arguments the commands are read from
+// standard input, one a line. Moves at a rate are paced by absolute deadlines
+// on CLOCK_MONOTONIC, so a late event never shifts the ones after it and the
+// rate the program under test sees is the rate asked for.
+//
+//   move X Y                      put the pointer at (X, Y) on the screen
+//   press BUTTON | release BUTTON BUTTON is left, middle, right or 1..5
+//   click X Y BUTTON              move, press, release
+//   sleep MS
+//   sync                          wait until the server has handled everything sent
+//   move-rate RATE COUNT X0 Y0 [--button B] [--step DX DY]
+//       COUNT moves at RATE a second. The pointer is first put at (X0, Y0)
+//       (no event if it is there already), the button is pressed there if
+//       given and released after the last move. Without --step the pointer
+//       steps between (X0 + 1, Y0) and (X0, Y0); with it, move i goes to
+//       (X0 + i * DX, Y0 + i * DY).
+//   path RATE X1 Y1 X2 Y2 ...     moves through the listed points at RATE a second
+//
+// Every timed move changes the position: a move to where the pointer already
+// is would produce no event at all. What was sent is printed as key=value
+// pairs, one line per command, for the caller to parse.
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <sys/prctl.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Nanos = std::int64_t;
+
+// Sleeping is accurate to a few tens of microseconds at best; the final
+// stretch before each deadline is spun instead so events leave on time.
+constexpr Nanos kSpin = 200'000;
+
+Nanos Now() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return Nanos(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+void WaitUntil(Nanos deadline) {
+    if (deadline - Now() > kSpin) {
+        const Nanos wake = deadline - kSpin;
+        timespec ts{time_t(wake / 1'000'000'000), long(wake % 1'000'000'000)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+        }
+    }
+    while (Now() < deadline) {
+    }
+}
+
+struct Point {
+    int x;
+    int y;
+    bool operator==(const Point&) const = default;
+};
+
+class Injector {
+public:
+    explicit Injector(Display* display) : display_(display) {
+        Window root, child;
+        int wx, wy;
+        unsigned mask;
+        XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &pointer_.x,
+                      &pointer_.y, &wx, &wy, &mask);
+    }
+
+    void Move(Point p) {
+        XTestFakeMotionEvent(display_, -1, p.x, p.y, CurrentTime);
+        XFlush(display_);
+        pointer_ = p;
+    }
+
+    // Moves only if the pointer is elsewhere, so that positioning before a
+    // timed run adds no event when the pointer is already in place.
+    bool MoveIfAway(Point p) {
+        if (pointer_ == p) {
+            return false;
+        }
+        Move(p);
+        return true;
+    }
+
+    void Button(unsigned button, bool down) {
+        XTestFakeButtonEvent(display_, button, down ? True : False, CurrentTime);
+        XFlush(display_);
+    }
+
+    void Sync() { XSync(display_, False); }
+
+    // Sends the moves, one at each deadline of a grid that starts one
+    // interval from now, and prints what was achieved.
+    void MoveAtRate(double rate, const std::vector<Point>& points) {
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            if (points[i] == points[i - 1]) {
+                throw std::runtime_error("two consecutive moves to the same position");
+            }
+        }
+        if (!points.empty() && points.front() == pointer_) {
+            throw std::runtime_error("the first move goes where the pointer already is");
+        }
+        const Nanos interval = Nanos(1e9 / rate + 0.5);
+        const Nanos start = Now() + interval;
+        Nanos first = 0;
+        Nanos last = 0;
+        Nanos lateSum = 0;
+        Nanos lateMax = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Nanos deadline = start + Nanos(i) * interval;
+            WaitUntil(deadline);
+            Move(points[i]);
+            const Nanos sent = Now();
+            const Nanos late = sent - deadline;
+            lateSum += late;
+            lateMax = std::max(lateMax, late);
+            if (i == 0) {
+                first = sent;
+            }
+            last = sent;
+        }
+        const std::size_t n = points.size();
+        const double seconds = double(last - first) / 1e9;
+        const double achieved = n > 1 && seconds > 0 ? double(n - 1) / seconds : 0.0;
+        std::printf("sent=%zu asked=%.3f rate=%.3f seconds=%.6f late_mean_us=%.1f "
+                    "late_max_us=%.1f\n",
+                    n, rate, achieved, seconds, n ? double(lateSum) / double(n) / 1e3 : 0.0,
+                    double(lateMax) / 1e3);
+    }
+
+private:
+    Display* display_;
+    Point pointer_{0, 0};
+};
+
+unsigned ParseButton(const std::string& name) {
+    if (name == "left") {
+        return 1;
+    }
+    if (name == "middle") {
+        return 2;
+    }
+    if (name == "right") {
+        return 3;
+    }
+    if (name.size() == 1 && name[0] >= '1' && name[0] <= '5') {
+        return unsigned(name[0] - '0');
+    }
+    throw std::runtime_error("unknown button: " + name);
+}
+
+class Words {
+public:
+    explicit Words(const std::string& line) {
+        std::istringstream in(line);
+        for (std::string w; in >> w;) {
+            words_.push_back(w);
+        }
+    }
+    bool Done() const { return next_ >= words_.size(); }
+    std::string Text() {
+        if (Done()) {
+            throw std::runtime_error("missing argument");
+        }
+        return words_[next_++];
+    }
+    bool Peek(const std::string& w) const { return !Done() && words_[next_] == w; }
+    long Int() { return Number<long>(Text()); }
+    double Real() { return Number<double>(Text()); }
+    void End() const {
+        if (!Done()) {
+            throw std::runtime_error("unexpected argument: " + words_[next_]);
+        }
+    }
+
+private:
+    template <typename T> static T Number(const std::string& w) {
+        std::istringstream in(w);
+        T v{};
+        if (!(in >> v) || !in.eof()) {
+            throw std::runtime_error("not a number: " + w);
+        }
+        return v;
+    }
+    std::vector<std::string> words_;
+    std::size_t next_ = 0;
+};
+
+double PositiveRate(Words& w) {
+    const double rate = w.Real();
+    if (!(rate > 0 && rate <= 1e6)) {
+        throw std::runtime_error("rate out of range");
+    }
+    return rate;
+}
+
+void MoveRate(Injector& inj, Words& w) {
+    const double rate = PositiveRate(w);
+    const long count = w.Int();
+    const Point origin{int(w.Int()), int(w.Int())};
+    if (count < 1) {
+        throw std::runtime_error("count must be at least 1");
+    }
+    unsigned button = 0;
+    Point step{0, 0};
+    bool zigzag = true;
+    while (!w.Done()) {
+        const std::string opt = w.Text();
+        if (opt == "--button") {
+            button = ParseButton(w.Text());
+        } else if (opt == "--step") {
+            step = {int(w.Int()), int(w.Int())};
+            zigzag = false;
+            if (step == Point{0, 0}) {
+                throw std::runtime_error("a step of (0, 0) would not move the pointer");
+            }
+        } else {
+            throw std::runtime_error("unknown option: " + opt);
+        }
+    }
+    std::vector<Point> points;
+    points.reserve(std::size_t(count));
+    for (long i = 0; i < count; ++i) {
+        if (zigzag) {
+            points.push_back({origin.x + int((i + 1) % 2), origin.y});
+        } else {
+            points.push_back({origin.x + int(i + 1) * step.x, origin.y + int(i + 1) * step.y});
+        }
+    }
+    const bool positioned = inj.MoveIfAway(origin);
+    if (button) {
+        inj.Button(button, true);
+    }
+    std::printf("move-rate positioned=%d ", positioned ? 1 : 0);
+    inj.MoveAtRate(rate, points);
+    if (button) {
+        inj.Button(button, false);
+    }
+}
+
+void Path(Injector& inj, Words& w) {
+    const double rate = PositiveRate(w);
+    std::vector<Point> points;
+    while (!w.Done()) {
+        const int x = int(w.Int());
+        points.push_back({x, int(w.Int())});
+    }
+    std::printf("path ");
+    inj.MoveAtRate(rate, points);
+}
+
+void Run(Injector& inj, const std::string& line) {
+    Words w(line);
+    if (w.Done()) {
+        return;
+    }
+    const std::string cmd = w.Text();
+    if (cmd == "move") {
+        const int x = int(w.Int());
+        const int y = int(w.Int());
+        w.End();
+        inj.Move({x, y});
+        std::printf("move x=%d y=%d\n", x, y);
+    } else if (cmd == "press" || cmd == "release") {
+        const unsigned b = ParseButton(w.Text());
+        w.End();
+        inj.Button(b, cmd == "press");
+        std::printf("%s button=%u\n", cmd.c_str(), b);
+    } else if (cmd == "click") {
+        const int x = int(w.Int());
+        const int y = int(w.Int());
+        const unsigned b = ParseButton(w.Text());
+        w.End();
+        inj.Move({x, y});
+        inj.Button(b, true);
+        inj.Button(b, false);
+        std::printf("click x=%d y=%d button=%u\n", x, y, b);
+    } else if (cmd == "sleep") {
+        const long ms = w.Int();
+        w.End();
+        WaitUntil(Now() + Nanos(ms) * 1'000'000);
+        std::printf("sleep ms=%ld\n", ms);
+    } else if (cmd == "sync") {
+        w.End();
+        inj.Sync();
+        std::printf("sync\n");
+    } else if (cmd == "move-rate") {
+        MoveRate(inj, w);
+    } else if (cmd == "path") {
+        Path(inj, w);
+    } else {
+        throw std::runtime_error("unknown command: " + cmd);
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The default slack of 50 us would put every wake-up late by that much.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+
+    std::vector<std::string> commands(argv + 1, argv + argc);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "xinject: cannot open the display\n");
+        return 2;
+    }
+    int event, error, major, minor;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
+        std::fprintf(stderr, "xinject: the X server has no XTEST extension\n");
+        XCloseDisplay(display);
+        return 2;
+    }
+    Injector inj(display);
+    int status = 0;
+    try {
+        if (commands.empty()) {
+            for (std::string line; std::getline(std::cin, line);) {
+                Run(inj, line);
+            }
+        } else {
+            for (const std::string& c : commands) {
+                Run(inj, c);
+            }
+        }
+        inj.Sync();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "xinject: %s\n", e.what());
+        status = 1;
+    }
+    XCloseDisplay(display);
+    return status;
+}
