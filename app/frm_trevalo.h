@@ -9,6 +9,7 @@
 #include "measure/surface.h"
 #include "measure/trace.h"
 #include "timing/calibration.h"
+#include "ui/rate_list_view.h"
 
 #include <QWidget>
 
@@ -28,8 +29,6 @@ class FramePacer;
 class Panel;
 class PaintBox;
 class RadioGroup;
-class RateListView;
-struct MouseEvent;
 } // namespace ui
 
 // What start-up takes from the outside world; tests replace each part.
@@ -142,10 +141,20 @@ private:
     void bindHandlers();
     void showRates();
     void setLinkStyle(QLabel* link, unsigned style);
-    void showResReadout(const measure::ResReadout& readout);
+    void showResLabels(const measure::ResLabels& labels);
+
+    // The list reads the log's entries through this.
+    struct LogRows final : ui::IntRows {
+        const measure::RateLog& log;
+        explicit LogRows(const measure::RateLog& l) : log(l) {}
+        std::size_t size() const override { return log.size(); }
+        std::int32_t at(std::size_t row) const override { return log.at(row); }
+    };
 
     FormEnvironment environment_;
+    LogRows rateRows_{rateLog};
     ui::FramePacer* ratePacer_ = nullptr;
+    QFont emblemFont_;
     std::int32_t pendingAverage_ = 0;
     bool averageDue_ = false;
 };

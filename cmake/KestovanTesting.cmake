@@ -1,13 +1,23 @@
-# kestovan_add_test(NAME SOURCES src... [LIBS lib...] [LABELS label...] [ENV var=value...])
+# kestovan_add_test(NAME SOURCES src... [LIBS lib...] [LABELS label...] [ENV var=value...] [XVFB])
 # Every test is a QtTest program run through CTest. Widget tests run on the
-# offscreen platform unless they ask for another one in ENV.
+# offscreen platform; an XVFB test runs on the X11 platform of a private
+# Xvfb server started for it alone.
 function(kestovan_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "XVFB" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-  add_test(NAME ${name} COMMAND ${name})
-  set(env QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled: ${T_ENV})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}" TIMEOUT 600)
+  if(T_XVFB)
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
+                                  $<TARGET_FILE:${name}>)
+    set(env QT_QPA_PLATFORM=xcb)
+    list(APPEND T_LABELS xvfb)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(env QT_QPA_PLATFORM=offscreen)
+  endif()
+  list(APPEND env DBUS_SESSION_BUS_ADDRESS=disabled: ${T_ENV})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}" TIMEOUT 600
+                                          SKIP_RETURN_CODE 77)
 endfunction()
 
 # kestovan_add_bench(NAME SOURCES src... [LIBS lib...])

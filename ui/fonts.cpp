@@ -1,6 +1,7 @@
 #include "ui/fonts.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 namespace ui {
 
@@ -18,7 +19,9 @@ void ApplyStyle(QFont& font, unsigned style) {
 
 QFont PixelFont(const QString& family, int height, unsigned style) {
     QFont font(family);
-    font.setFamilies({family, QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
+    QStringList families;
+    families << family << QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    font.setFamilies(families);
     font.setPixelSize(height);
     ApplyStyle(font, style);
     return font;

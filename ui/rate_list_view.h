@@ -34,10 +34,8 @@ public:
 
     // The view does not own the rows; they must outlive it or be replaced.
     void setRows(const IntRows* rows);
-    const IntRows* rows() const { return rows_; }
 
     void setSuffix(const QString& suffix);
-    QString suffix() const { return suffix_; }
 
     std::size_t rowCount() const;
     QString rowText(std::size_t row) const;
@@ -60,6 +58,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:

@@ -13,6 +13,7 @@ import ctypes
 import os
 import re
 import select
+import shlex
 import shutil
 import signal
 import struct
@@ -53,19 +54,22 @@ def wait_for(predicate, timeout, what, interval=0.05):
         time.sleep(interval)
 
 
-def arguments(description):
-    """The command line every scenario takes: the program and the injector."""
+def arguments(description, extra=()):
+    """The command line every scenario takes: the program and the injector,
+    then the scenario's own (name, help) arguments."""
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument("program", help="the kestovan executable")
     parser.add_argument("xinject", help="the xinject executable")
+    for name, text in extra:
+        parser.add_argument(name, help=text)
     parser.add_argument("--keep", metavar="DIR", help="keep screenshots in DIR")
     return parser.parse_args()
 
 
-def run_scenario(description, body, size=(1280, 800)):
+def run_scenario(description, body, size=(1280, 800), extra=()):
     """Runs body(session, args) in a fresh session and exits with the
     scenario's status: 0 passed, 1 failed, SKIP without an X server."""
-    args = arguments(description)
+    args = arguments(description, extra)
     if shutil.which("Xvfb") is None:
         log("SKIP: Xvfb is not installed")
         sys.exit(SKIP)
@@ -106,7 +110,7 @@ class Image:
         fields = struct.unpack(">25I", data[:100])
         header_size, _version, _format, depth, width, height = fields[:6]
         byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
-        red_mask, green_mask, blue_mask = fields[15:18]
+        red_mask, green_mask, blue_mask = fields[14:17]
         ncolors = fields[19]
         if bits_per_pixel != 32 or depth != 24:
             raise Failure(f"screenshot has depth {depth} at {bits_per_pixel} bits a pixel")
@@ -176,10 +180,11 @@ class Session:
     def _on_alarm(self, _signum, _frame):
         raise Failure(f"the scenario took longer than {self.timeout} s")
 
-    def _spawn(self, argv, **kw):
+    def _spawn(self, argv, orphan_dies=True, **kw):
         def child_setup():
             # Dies with the harness even if the harness is killed outright.
-            _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+            if orphan_dies:
+                _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
 
         # The first process starts a group of its own; the rest join it.
         kw["process_group"] = 0 if self.pgid is None else self.pgid
@@ -225,6 +230,13 @@ class Session:
         os.close(write_fd)
         display = _read_line(read_fd, 20, "Xvfb to report its display")
         self.env["DISPLAY"] = f":{display}"
+        # The children's children outlive a harness killed outright (a CTest
+        # timeout): this watcher then ends the whole group.
+        self._spawn(["/bin/sh", "-c", f"while kill -0 {os.getpid()} 2>/dev/null; do sleep 1; "
+                     f"done; rm -rf {shlex.quote(self.tmp)}; kill -KILL -{self.pgid}"],
+                    orphan_dies=False)
+        # The accessibility bus puts its socket here rather than in $HOME.
+        self.env["XDG_RUNTIME_DIR"] = self.tmp
 
         bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
                            "--print-address=1"],
@@ -291,7 +303,10 @@ class Session:
         self.app.clear_cache()
         for i in range(self.app.childCount):
             win = self.app.getChildAtIndex(i)
-            if win is not None and win.getRole() == self.pyatspi.ROLE_FRAME:
+            # A top-level QWidget shows as a filler, a QMainWindow as a frame.
+            if win is not None and win.getRole() in (self.pyatspi.ROLE_FRAME,
+                                                     self.pyatspi.ROLE_FILLER,
+                                                     self.pyatspi.ROLE_WINDOW):
                 if win.getState().contains(self.pyatspi.STATE_SHOWING):
                     return win
         return None
@@ -364,6 +379,47 @@ class Session:
         x, y, w, h = self.extents(acc)
         return (x + w // 2, y + h // 2)
 
+    def wait_rows(self, lst, count, timeout=30):
+        """Waits until the list has `count` rows and stops there."""
+        wait_for(lambda: self.row_count(lst) >= count, timeout, f"{count} rows in the list",
+                 interval=0.1)
+        time.sleep(0.3)
+        n = self.row_count(lst)
+        check(n == count, f"the list has {n} rows where {count} were expected")
+
+    def popup_menu(self, x, y):
+        """Right-clicks at (x, y) and returns the popup menu that opens.
+
+        Qt keeps popup windows out of the application's children on AT-SPI,
+        so the menu is caught from the event that says it is showing."""
+        from gi.repository import GLib
+
+        menus = []
+
+        def on_showing(event):
+            if event.detail1 and event.source.getRole() == self.pyatspi.ROLE_POPUP_MENU:
+                menus.append(event.source)
+
+        registry = self.pyatspi.Registry
+        registry.registerEventListener(on_showing, "object:state-changed:showing")
+        try:
+            self.inject(f"click {x} {y} right")
+            context = GLib.MainContext.default()
+
+            def opened():
+                while context.iteration(False):
+                    pass
+                return menus[-1] if menus else None
+
+            return wait_for(opened, 10, "the popup menu")
+        finally:
+            registry.deregisterEventListener(on_showing, "object:state-changed:showing")
+
+    def menu_item(self, menu, caption):
+        item = self.find_named(self.pyatspi.ROLE_MENU_ITEM, caption, menu)
+        check(item is not None, f"no menu item {caption!r}")
+        return item
+
     def showing(self, acc):
         acc.clear_cache()
         return acc.getState().contains(self.pyatspi.STATE_SHOWING)
@@ -392,19 +448,22 @@ class Session:
             raise Failure(f"xinject {commands!r} failed: {out.stderr.strip()}")
         return [_pairs(line) for line in out.stdout.splitlines()]
 
+    def _xwd(self):
+        return subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True,
+                              check=True, timeout=30).stdout
+
     def screenshot(self, name=None):
         """The whole screen; also kept as a PNG if the session keeps shots."""
-        data = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True,
-                              check=True, timeout=30).stdout
+        data = self._xwd()
         if self.keep:
             self.shots += 1
             os.makedirs(self.keep, exist_ok=True)
-            self.save_png(data, os.path.join(self.keep, f"{self.shots:02d}-{name or 'shot'}.png"))
+            _save_png(data, os.path.join(self.keep, f"{self.shots:02d}-{name or 'shot'}.png"))
         return Image.from_xwd(data)
 
-    def save_png(self, xwd_data, path):
-        subprocess.run(["convert", "xwd:-", f"png:{path}"], input=xwd_data, check=True,
-                       timeout=60)
+    def save_screenshot(self, path):
+        """The whole screen as a PNG file."""
+        _save_png(self._xwd(), path)
 
     def cpu_seconds(self):
         """User plus system time the program has used so far."""
@@ -419,6 +478,10 @@ class Session:
         self.inject("sync")
         time.sleep(seconds)
         self._check_program_alive()
+
+
+def _save_png(xwd_data, path):
+    subprocess.run(["convert", "xwd:-", f"png:{path}"], input=xwd_data, check=True, timeout=60)
 
 
 def _group_alive(pgid):

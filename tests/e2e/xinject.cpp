@@ -18,6 +18,8 @@
 //       (X0 + i * DX, Y0 + i * DY).
 //   path RATE X1 Y1 X2 Y2 ...     moves through the listed points at RATE a second
 //
+// Where permitted the injector runs under a real-time policy.
+//
 // Every timed move changes the position: a move to where the pointer already
 // is would produce no event at all. What was sent is printed as key=value
 // pairs, one line per command, for the caller to parse.
@@ -25,6 +27,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <sched.h>
 #include <sys/prctl.h>
 #include <time.h>
 
@@ -104,7 +107,9 @@ public:
     void Sync() { XSync(display_, False); }
 
     // Sends the moves, one at each deadline of a grid that starts one
-    // interval from now, and prints what was achieved.
+    // interval from now, and prints what was achieved: the rate over the whole
+    // run and over its last 100 intervals, which is the stretch that a meter
+    // averaging its newest 100 samples sees at the end.
     void MoveAtRate(double rate, const std::vector<Point>& points) {
         for (std::size_t i = 1; i < points.size(); ++i) {
             if (points[i] == points[i - 1]) {
@@ -115,31 +120,32 @@ public:
             throw std::runtime_error("the first move goes where the pointer already is");
         }
         const Nanos interval = Nanos(1e9 / rate + 0.5);
+        std::vector<Nanos> sent;
+        sent.reserve(points.size());
         const Nanos start = Now() + interval;
-        Nanos first = 0;
-        Nanos last = 0;
         Nanos lateSum = 0;
         Nanos lateMax = 0;
         for (std::size_t i = 0; i < points.size(); ++i) {
             const Nanos deadline = start + Nanos(i) * interval;
             WaitUntil(deadline);
             Move(points[i]);
-            const Nanos sent = Now();
-            const Nanos late = sent - deadline;
-            lateSum += late;
-            lateMax = std::max(lateMax, late);
-            if (i == 0) {
-                first = sent;
-            }
-            last = sent;
+            sent.push_back(Now());
+            lateSum += sent.back() - deadline;
+            lateMax = std::max(lateMax, sent.back() - deadline);
         }
-        const std::size_t n = points.size();
-        const double seconds = double(last - first) / 1e9;
-        const double achieved = n > 1 && seconds > 0 ? double(n - 1) / seconds : 0.0;
-        std::printf("sent=%zu asked=%.3f rate=%.3f seconds=%.6f late_mean_us=%.1f "
-                    "late_max_us=%.1f\n",
-                    n, rate, achieved, seconds, n ? double(lateSum) / double(n) / 1e3 : 0.0,
-                    double(lateMax) / 1e3);
+        const std::size_t n = sent.size();
+        const auto rateOver = [&](std::size_t intervals) {
+            if (intervals == 0) {
+                return 0.0;
+            }
+            return double(intervals) * 1e9 / double(sent[n - 1] - sent[n - 1 - intervals]);
+        };
+        std::printf("sent=%zu asked=%.3f rate=%.3f tail_rate=%.3f seconds=%.6f "
+                    "late_mean_us=%.1f late_max_us=%.1f\n",
+                    n, rate, rateOver(n ? n - 1 : 0),
+                    rateOver(std::min<std::size_t>(n ? n - 1 : 0, 100)),
+                    n ? double(sent[n - 1] - sent[0]) / 1e9 : 0.0,
+                    n ? double(lateSum) / double(n) / 1e3 : 0.0, double(lateMax) / 1e3);
     }
 
 private:
@@ -313,6 +319,12 @@ void Run(Injector& inj, const std::string& line) {
 int main(int argc, char** argv) {
     // The default slack of 50 us would put every wake-up late by that much.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    // Where the system allows it, a real-time policy keeps other processes
+    // from delaying a move past its deadline; without it the pacing still
+    // holds on an idle machine.
+    sched_param realtime{};
+    realtime.sched_priority = 10;
+    sched_setscheduler(0, SCHED_FIFO, &realtime);
 
     std::vector<std::string> commands(argv + 1, argv + argc);
     Display* display = XOpenDisplay(nullptr);

@@ -1,0 +1,119 @@
+// The handlers of the about tab: the emblem's animation and pointer light,
+// and the two links.
+#include "app/frm_trevalo.h"
+
+#include "about/about_texts.h"
+#include "about/emblem_renderer.h"
+#include "about/link_style.h"
+#include "ui/fonts.h"
+#include "ui/paint_box.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstring>
+
+void TfrmTrevalo::Bump(const std::int32_t* lightX, const std::int32_t* lightY) {
+    const int w = EmblemBitmap.width();
+    const int h = EmblemBitmap.height();
+    about::RenderEmblem(emblem, lightX, lightY, EmblemBitmap.bits(), EmblemBitmap.bytesPerLine(), w,
+                        h);
+    frameRate.frame(timing::ReadTimeStamp(), timing::CpuHz);
+
+    const QString separator = QLocale().decimalPoint();
+    const std::string readout =
+        about::FormatFrameRate(frameRate.FpsValue(), separator.isEmpty() ? '.' : separator[0].toLatin1());
+    QImage canvas(EmblemBitmap.bits(), w, h, EmblemBitmap.bytesPerLine(), QImage::Format_RGB32);
+    {
+        QPainter painter(&canvas);
+        painter.setPen(Qt::white);
+        painter.setFont(emblemFont_);
+        painter.drawText(QRect(w - 25, h - 15, 25, 15), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                         QString::fromStdString(readout));
+    }
+
+    measure::Surface& shown = pbxBump->surface();
+    const int rows = std::min(h, shown.height());
+    const std::size_t bytes = std::size_t(std::min(w, shown.width())) * 4;
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(shown.bits() + y * shown.bytesPerLine(),
+                    EmblemBitmap.bits() + y * EmblemBitmap.bytesPerLine(), bytes);
+    pbxBump->changedAll();
+}
+
+void TfrmTrevalo::Timer1Timer(Sender) {
+    lights.tick(emblem.HalfWidthBytes, emblem.HalfHeight);
+    Bump(lights.LightX.data(), lights.LightY.data());
+}
+
+void TfrmTrevalo::pbxBumpClick(Sender) {
+    if (Timer1->isActive())
+        Timer1->stop();
+    else
+        Timer1->start();
+}
+
+void TfrmTrevalo::pbxBumpMouseMove(Sender, Shift, int X, int Y) {
+    if (Timer1->isActive())
+        return;
+    lights.pointerLight(X, Y, pbxBump->width(), pbxBump->height(), EmblemBitmap.width(),
+                        EmblemBitmap.height());
+    Bump(lights.LightX.data(), lights.LightY.data());
+}
+
+void TfrmTrevalo::pctrlTrevaloChange(Sender) {
+    if (pctrlTrevalo->currentIndex() == 3)
+        Timer1->start();
+    else
+        Timer1->stop();
+}
+
+void TfrmTrevalo::setLinkStyle(QLabel* link, unsigned style) {
+    QFont font = link->font();
+    ui::ApplyStyle(font, style);
+    link->setFont(font);
+    // The link keeps its left edge; the layout pass centres it again on its
+    // next run.
+    link->resize(QFontMetrics(font).horizontalAdvance(link->text()), link->height());
+}
+
+void TfrmTrevalo::lblEMailMouseMove(Sender, Shift, int, int) {
+    setLinkStyle(lblEMail, about::MailLink.hovered);
+}
+
+void TfrmTrevalo::lblEMailMouseDown(Sender, Qt::MouseButton, Shift, int, int) {
+    setLinkStyle(lblEMail, about::MailLink.pressed);
+}
+
+void TfrmTrevalo::lblEMailMouseUp(Sender, Qt::MouseButton, Shift, int, int) {
+    setLinkStyle(lblEMail, about::MailLink.base);
+}
+
+void TfrmTrevalo::lblEMailClick(Sender) {
+    environment_.openUrl(QUrl(QString::fromStdString(about::MailTarget())));
+}
+
+void TfrmTrevalo::Label12MouseMove(Sender, Shift, int, int) {
+    setLinkStyle(Label12, about::ForumLink.hovered);
+}
+
+void TfrmTrevalo::Label12MouseDown(Sender, Qt::MouseButton, Shift, int, int) {
+    setLinkStyle(Label12, about::ForumLink.pressed);
+}
+
+void TfrmTrevalo::Label12MouseUp(Sender, Qt::MouseButton, Shift, int, int) {
+    setLinkStyle(Label12, about::ForumLink.base);
+}
+
+void TfrmTrevalo::Label12Click(Sender) {
+    environment_.openUrl(QUrl(QString::fromUtf8(about::texts::ForumAddress)));
+}
+
+void TfrmTrevalo::tshAboutMouseMove(Sender, Shift, int, int) {
+    setLinkStyle(lblEMail, about::MailLink.base);
+    setLinkStyle(Label12, about::ForumLink.base);
+}

@@ -1,0 +1,177 @@
+// The form as start-up leaves it, the report-rate tab, the layout pass on
+// the real widgets, and failures.
+#include "form_fixture.h"
+
+#include "app/layout_pass.h"
+#include "ui/application.h"
+#include "ui/paint_box.h"
+#include "ui/panel.h"
+#include "ui/radio_group.h"
+#include "ui/rate_list_view.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <stdexcept>
+
+class TestForm : public QObject {
+    Q_OBJECT
+    FormFixture fixture;
+
+private slots:
+    void cleanup() { fixture.form.reset(); }
+
+    void startsOnTheFirstTabWithTimersStopped() {
+        TfrmTrevalo& f = fixture.show();
+        QCOMPARE(f.windowTitle(), QStringLiteral("Kestovan ver. 0.0.7a"));
+        QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(f.pctrlTrevalo->currentIndex(), 0);
+        QVERIFY(!f.Timer1->isActive());
+        QCOMPARE(f.Timer1->interval(), 1);
+        QVERIFY(!f.tmrMouseFR->isActive());
+        QCOMPARE(f.tmrMouseFR->interval(), 500);
+        QCOMPARE(timing::CpuHz, std::int64_t(3000000000));
+        QCOMPARE(f.EmblemBitmap.width(), 309);
+        QCOMPARE(f.EmblemBitmap.height(), 402);
+        QCOMPARE(f.emblem.HalfWidthBytes, 616);
+        QCOMPARE(f.emblem.HalfHeight, 201);
+        QCOMPARE(f.gbxResLength->itemIndex(), 1);
+    }
+
+    void texts_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        const std::pair<const char*, const char*> rows[] = {
+            {"labMouseAvg", "pomiar..."},      {"Label4", "AVG:"},
+            {"lblMouseDPI", "0"},              {"lblMouseDPIx0", "0"},
+            {"lblMouseDPIx1", "0"},            {"lblMsDPIx0", "Punkt początkowy:"},
+            {"lblMsDPIx1", "Punkt końcowy:"},  {"lblMsDPI", "Zmierzone DPI:"},
+            {"Label5", "Kestovan"},            {"Label6", "ver. 0.0.7a"},
+            {"Label8", "by"},                  {"Label1", "Brezzik Software & Hardware"},
+            {"Label9", "e-mail:"},             {"Label2", "Podziękowania dla "},
+            {"Label10", " oraz "},             {"Label11", " z forum "},
+            {"Label13", "za pomysł na benchmark myszy"},
+        };
+        for (const auto& [name, text] : rows)
+            QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(text);
+    }
+    void texts() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        TfrmTrevalo& f = fixture.show();
+        auto* label = f.findChild<QLabel*>(name);
+        QVERIFY(label);
+        QCOMPARE(label->text(), text);
+    }
+
+    void tabsAndBoxes() {
+        TfrmTrevalo& f = fixture.show();
+        const QStringList tabs{QStringLiteral("Odświeżanie"), QStringLiteral("Interpolacja"),
+                               QStringLiteral("Rozdzielczość"), QStringLiteral("O programie")};
+        for (int i = 0; i < tabs.size(); ++i)
+            QCOMPARE(f.pctrlTrevalo->tabText(i), tabs[i]);
+        QCOMPARE(f.gbxMouseFR->title(), QStringLiteral("Wynik pomiaru:"));
+        QCOMPARE(f.gbxResResult->title(), QStringLiteral("Wynik pomiaru rozdzielczości:"));
+        QCOMPARE(f.gbxResLength->title(), QStringLiteral("Długość przesunięcia myszki:"));
+        QCOMPARE(f.mitClear->text(), QStringLiteral("Czyść"));
+        QCOMPARE(f.pumAccBack->actions().size(), 1);
+        QCOMPARE(f.pbxBump->size(), QSize(309, 402));
+        QCOMPARE(f.pbxAccZoom->size(), QSize(205, 205));
+    }
+
+    // Every move over the panel is one entry; the average shows from the
+    // 101st sample on (the first sample's rate is 0, after the whole counter
+    // value), once per display frame.
+    void everyMoveIsOneEntry() {
+        TfrmTrevalo& f = fixture.show();
+        for (int i = 0; i < 100; ++i)
+            QTest::mouseMove(f.pnlMouseFR, QPoint(10 + i % 50, 10 + i / 50));
+        QCOMPARE(f.rateLog.size(), std::size_t(100));
+        QCOMPARE(f.lbxCurrMFR->rowCount(), std::size_t(100));
+        QCOMPARE(f.lbxCurrMFR->selectedRow(), std::optional<std::size_t>(99));
+        QTest::qWait(50);
+        QCOMPARE(f.labMouseAvg->text(), QStringLiteral("pomiar..."));
+        QTest::mouseMove(f.pnlMouseFR, QPoint(200, 200));
+        QTRY_VERIFY(f.labMouseAvg->text().endsWith(QStringLiteral(" Hz")));
+        // Moves over the result box are not samples.
+        QTest::mouseMove(f.gbxMouseFR, QPoint(5, 5));
+        QCOMPARE(f.rateLog.size(), std::size_t(101));
+    }
+
+    void layoutMatchesThePassAndIsStable() {
+        TfrmTrevalo& f = fixture.show({1024, 779});
+        const QSize sheet = f.tshMouseFR->size();
+        QCOMPARE(f.pctrlTrevalo->geometry(), QRect(0, 0, 1024, 749));
+        QCOMPARE(f.pnlMouseFR->geometry(), QRect(0, 0, sheet.width() - 94, sheet.height()));
+        QCOMPARE(f.gbxMouseFR->geometry().left(), sheet.width() - 89);
+        QCOMPARE(f.pbxAccArea->geometry(), QRect(2, 2, sheet.width() - 4, sheet.height() - 4));
+        QCOMPARE(f.pbxAccZoom->geometry().bottomRight() + QPoint(1, 1),
+                 QPoint(sheet.width() - 4, sheet.height() - 4));
+        QCOMPARE(f.pbxMouseRes->geometry(), QRect(2, 2, 1020, 749 - 89 - 40 - 4));
+
+        // A second pass with the same sizes moves nothing and repaints nothing.
+        int paints = 0;
+        struct Counter : QObject {
+            int* n;
+            bool eventFilter(QObject*, QEvent* e) override {
+                *n += e->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        counter.n = &paints;
+        f.installEventFilter(&counter);
+        const QRect before = f.GroupBox2->geometry();
+        f.FormPaint(&f);
+        QCOMPARE(f.GroupBox2->geometry(), before);
+        QTest::qWait(50);
+        QCOMPARE(paints, 0);
+    }
+
+    void resizingRelaysOut() {
+        TfrmTrevalo& f = fixture.show({1024, 779});
+        f.resize(1600, 1000);
+        QTRY_COMPARE(f.pctrlTrevalo->size(), QSize(1600, 970));
+        QCOMPARE(f.pbxAccArea->surface().width(), f.pbxAccArea->width());
+    }
+
+    void damagedEmblemStopsStartUpWithAMessage_data() {
+        QTest::addColumn<QString>("resource");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << QStringLiteral(":/res/none.bmp")
+                                 << QStringLiteral("cannot be read");
+        QTest::newRow("not a picture") << QStringLiteral(":/res/kestovan.png")
+                                       << QStringLiteral("damaged");
+    }
+    void damagedEmblemStopsStartUpWithAMessage() {
+        QFETCH(QString, resource);
+        QFETCH(QString, message);
+        try {
+            TfrmTrevalo f(fixture.environment(resource));
+            QFAIL("start-up went on without the emblem");
+        } catch (const std::runtime_error& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(message), e.what());
+        }
+    }
+
+    // An exception escaping a handler is shown, and the form goes on.
+    void handlerFailureIsShown() {
+        TfrmTrevalo& f = fixture.show();
+        QStringList shown;
+        ui::SetExceptionDisplay([&](const QString& m) { shown << m; });
+        QTimer::singleShot(0, &f, [] { throw std::runtime_error("boom"); });
+        QTRY_COMPARE(shown, QStringList{QStringLiteral("boom")});
+        QTest::mouseMove(f.pnlMouseFR, QPoint(5, 5));
+        QCOMPARE(f.rateLog.size(), std::size_t(1));
+        ui::SetExceptionDisplay(nullptr);
+    }
+};
+
+int main(int argc, char** argv) {
+    ui::Application app(argc, argv);
+    TestForm test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_form.moc"

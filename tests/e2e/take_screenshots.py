@@ -1,0 +1,78 @@
+"""Screenshots of the four tabs for the README, each after some use: moves on
+the report-rate panel, a drag on the trace area, a measurement on the
+resolution box and the animated emblem."""
+
+import argparse
+import math
+import os
+import sys
+import time
+
+from harness import Failure, Session, log
+
+SIZE = (1280, 800)
+
+
+def refresh_tab(s):
+    panel = s.find("pnlMouseFR")
+    x, y = s.centre(panel)
+    s.inject(f"move {x} {y}", f"move-rate 1000 1500 {x} {y}")
+    s.settle(0.5)
+
+
+def trace_tab(s):
+    area = s.open_tab("Interpolacja", "pbxAccArea")
+    ax, ay, _, _ = s.extents(area)
+    # A spiral drawn faster and faster: the dots part as the speed grows.
+    cx, cy = ax + 380, ay + 330
+    points, angle, radius = [], 0.0, 20.0
+    while radius < 260:
+        step = 1.0 + radius / 40
+        angle += step / radius
+        radius += 0.12 * step
+        p = (cx + round(radius * math.cos(angle)), cy + round(radius * math.sin(angle)))
+        if not points or p != points[-1]:
+            points.append(p)
+    flat = " ".join(f"{px} {py}" for px, py in points)
+    s.inject(f"move {points[0][0] - 1} {points[0][1]}", "press left", f"path 500 {flat}",
+             "release left")
+    s.settle(0.5)
+
+
+def resolution_tab(s):
+    box = s.open_tab("Rozdzielczość", "pbxMouseRes")
+    bx, by, _, _ = s.extents(box)
+    s.inject(f"click {bx + 300} {by + 250} left", f"move {bx + 500} {by + 240}",
+             f"click {bx + 700} {by + 262} left", f"move {bx + 705} {by + 262}")
+    s.settle(0.5)
+
+
+def about_tab(s):
+    s.open_tab("O programie", "pbxBump")
+    # Long enough for the frame-rate readout to show a value.
+    time.sleep(2)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("program")
+    parser.add_argument("xinject")
+    parser.add_argument("outdir")
+    args = parser.parse_args()
+    os.makedirs(args.outdir, exist_ok=True)
+    tabs = [("odswiezanie", refresh_tab), ("interpolacja", trace_tab),
+            ("rozdzielczosc", resolution_tab), ("o-programie", about_tab)]
+    try:
+        with Session(args.program, args.xinject, size=SIZE) as s:
+            for name, use in tabs:
+                use(s)
+                path = os.path.join(args.outdir, f"{name}.png")
+                s.save_screenshot(path)
+                log(f"wrote {path}")
+    except Failure as e:
+        log(f"screenshots failed: {e}")
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()

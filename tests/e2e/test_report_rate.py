@@ -1,0 +1,93 @@
+"""Report rate: every injected move over the panel is one list entry, and the
+average after a run matches the injected rate."""
+
+import time
+
+from harness import check, log, parse_hz, run_scenario
+
+# (moves a second, moves in the run): each run long enough for the average of
+# the newest 100 samples to cover only moves at the steady rate.
+RUNS = [(125, 250), (1000, 2000), (8000, 8000)]
+TOLERANCE = 0.02
+LOAD_RATE, LOAD_SECONDS = 8000, 10
+
+
+def percentile(sorted_values, q):
+    return sorted_values[round(q * (len(sorted_values) - 1))]
+
+
+def spread(rates, asked):
+    """Median and 1st and 99th percentile of the per-event rates, with the
+    interval each stands for, as one line."""
+    v = sorted(rates)
+    parts = []
+    for label, q in (("p1", 0.01), ("median", 0.5), ("p99", 0.99)):
+        hz = percentile(v, q)
+        us = 1e6 / hz if hz > 0 else float("inf")
+        parts.append(f"{label} {hz} Hz ({us:.1f} us)")
+    return f"per-event rates against {asked} Hz ({1e6 / asked:.1f} us): " + ", ".join(parts)
+
+
+def run(s, panel_xy, lst, avg, rate, count, button):
+    """Injects `count` moves at `rate` over the panel and checks what arrived.
+    Returns the per-event rates of the run and the injector's report."""
+    x, y = panel_xy
+    s.inject(f"move {x} {y}")
+    s.settle()
+    before = s.row_count(lst)
+    option = f" --button {button}" if button else ""
+    sent = s.inject(f"move-rate {rate} {count} {x} {y}{option}")[0]
+    s.wait_rows(lst, before + count)
+    received = s.row_count(lst) - before
+    average = parse_hz(s.text(avg))
+    # The first entry measures the pause before the run, not the run.
+    rates = [parse_hz(t) for t in s.rows(lst, before + 1, before + count)]
+    held = button or "no"
+    # The program averages its newest 100 samples, so it is held against the
+    # rate at which the injector actually sent the last 100 intervals.
+    injected = float(sent["tail_rate"])
+    log(f"{rate} Hz, {held} button: sent {sent['sent']} at {float(sent['rate']):.2f}/s, "
+        f"last 100 at {injected:.2f}/s (late mean {sent['late_mean_us']} us, "
+        f"max {sent['late_max_us']} us); received {received}; "
+        f"average {average} Hz ({(average - injected) / injected:+.2%})")
+    log("  " + spread(rates, rate))
+    check(received == count, f"{count} moves sent, {received} list entries added")
+    check(abs(average - injected) <= TOLERANCE * injected,
+          f"average {average} Hz is more than {TOLERANCE:.0%} away from the injected "
+          f"{injected:.2f} Hz")
+
+
+def scenario(s, _args):
+    panel = s.find("pnlMouseFR")
+    lst = s.find("lbxCurrMFR")
+    avg = s.find("labMouseAvg")
+    xy = s.centre(panel)
+    for button in (None, "left"):
+        for rate, count in RUNS:
+            run(s, xy, lst, avg, rate, count, button)
+
+    # Load: the program's share of a core while moves arrive at 8000 a second.
+    s.settle()
+    cpu_before = s.cpu_seconds()
+    started = time.monotonic()
+    x, y = xy
+    count = LOAD_RATE * LOAD_SECONDS
+    before = s.row_count(lst)
+    sent = s.inject(f"move-rate {LOAD_RATE} {count} {x} {y}")[0]
+    elapsed = time.monotonic() - started
+    cpu = s.cpu_seconds() - cpu_before
+    s.wait_rows(lst, before + count, timeout=60)
+    log(f"load: {sent['sent']} moves in {float(sent['seconds']):.2f} s at "
+        f"{float(sent['rate']):.2f}/s; program used {cpu:.2f} s of CPU in {elapsed:.2f} s: "
+        f"{cpu / elapsed:.1%} of a core")
+    newest = [parse_hz(t) for t in s.rows(lst, before + count - 8000, before + count)]
+    log("  newest 8000 entries: " + spread(newest, LOAD_RATE))
+    average = parse_hz(s.text(avg))
+    injected = float(sent["tail_rate"])
+    log(f"  average {average} Hz against {injected:.2f} Hz injected over the last 100")
+    check(abs(average - injected) <= TOLERANCE * injected,
+          f"average {average} Hz after the load run")
+
+
+if __name__ == "__main__":
+    run_scenario(__doc__, scenario)

@@ -1,0 +1,244 @@
+#include "ui/rate_list_view.h"
+
+#include "ui/rate_list_accessible.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <climits>
+
+namespace ui {
+
+namespace {
+
+// Space between the frame and the text, as a list box leaves it.
+constexpr int TextMargin = 2;
+
+// The scroll bar counts rows in an int; rows beyond that can be selected and
+// read, but not scrolled to.
+int scrollValue(std::size_t row) {
+    return static_cast<int>(std::min<std::size_t>(row, INT_MAX));
+}
+
+} // namespace
+
+RateListView::RateListView(QWidget* parent) : QAbstractScrollArea(parent) {
+    installRateListAccessibility();
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
+    verticalScrollBar()->setSingleStep(1);
+    updateScrollRange();
+}
+
+void RateListView::setRows(const IntRows* rows) {
+    rows_ = rows;
+    selected_.reset();
+    updateScrollRange();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+void RateListView::setSuffix(const QString& suffix) {
+    suffix_ = suffix;
+    viewport()->update();
+}
+
+std::size_t RateListView::rowCount() const {
+    return rows_ ? rows_->size() : 0;
+}
+
+QString RateListView::rowText(std::size_t row) const {
+    return QString::number(rows_->at(row)) + suffix_;
+}
+
+std::size_t RateListView::topRow() const {
+    return static_cast<std::size_t>(verticalScrollBar()->value());
+}
+
+std::optional<std::size_t> RateListView::rowAt(QPoint viewportPos) const {
+    if (!viewport()->rect().contains(viewportPos))
+        return std::nullopt;
+    const std::size_t row = topRow() + static_cast<std::size_t>(viewportPos.y() / ItemHeight);
+    if (row >= rowCount())
+        return std::nullopt;
+    return row;
+}
+
+QRect RateListView::rowRect(std::size_t row) const {
+    const std::size_t top = topRow();
+    if (row < top || row >= rowCount())
+        return {};
+    const std::size_t line = row - top;
+    if (line > static_cast<std::size_t>(viewport()->height() / ItemHeight))
+        return {};
+    const QRect rect(0, static_cast<int>(line) * ItemHeight, viewport()->width(), ItemHeight);
+    return rect.intersected(viewport()->rect());
+}
+
+void RateListView::rowsAppended() {
+    const std::size_t count = rowCount();
+    if (count == 0)
+        return;
+    selected_ = count - 1;
+    if (!frameTimer_.isActive())
+        frameTimer_.start(frameInterval(), Qt::CoarseTimer, this);
+}
+
+void RateListView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const QPalette& colours = palette();
+    const QRect dirty = event->rect();
+    const std::size_t count = rowCount();
+    const std::size_t top = topRow();
+    const int width = viewport()->width();
+    for (int y = dirty.top() / ItemHeight * ItemHeight; y <= dirty.bottom(); y += ItemHeight) {
+        const std::size_t row = top + static_cast<std::size_t>(y / ItemHeight);
+        if (row >= count)
+            break;
+        const QRect item(0, y, width, ItemHeight);
+        if (row == selected_) {
+            painter.fillRect(item, colours.color(QPalette::Highlight));
+            painter.setPen(colours.color(QPalette::HighlightedText));
+        } else {
+            painter.setPen(colours.color(QPalette::Text));
+        }
+        painter.drawText(item.adjusted(TextMargin, 0, -TextMargin, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter, rowText(row));
+    }
+}
+
+void RateListView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+void RateListView::keyPressEvent(QKeyEvent* event) {
+    const std::size_t count = rowCount();
+    if (count == 0) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const std::size_t last = count - 1;
+    const std::size_t current = selected_.value_or(0);
+    // Paging keeps the row at the far edge in sight, as a list box does.
+    const auto page = static_cast<std::size_t>(std::max(1, visibleRowCount() - 1));
+    std::size_t target = 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        target = current > 0 ? current - 1 : 0;
+        break;
+    case Qt::Key_Down:
+        target = selected_ && current < last ? current + 1 : current;
+        break;
+    case Qt::Key_PageUp:
+        target = current > page ? current - page : 0;
+        break;
+    case Qt::Key_PageDown:
+        target = last - current > page ? current + page : last;
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = last;
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    selectByUser(target);
+    event->accept();
+}
+
+// The list keeps every click to itself, as a list box does; only the left
+// button selects, and dragging with it held moves the selection along.
+void RateListView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (const auto row = rowAt(event->position().toPoint()))
+        selectByUser(*row);
+}
+
+void RateListView::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    if (const auto row = rowAt(event->position().toPoint()))
+        selectByUser(*row);
+}
+
+void RateListView::mouseReleaseEvent(QMouseEvent*) {}
+
+void RateListView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != frameTimer_.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    frameTimer_.stop();
+    showChanges();
+}
+
+int RateListView::visibleRowCount() const {
+    return std::max(1, viewport()->height() / ItemHeight);
+}
+
+void RateListView::updateScrollRange() {
+    const auto page = static_cast<std::size_t>(visibleRowCount());
+    const std::size_t count = rowCount();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, scrollValue(count > page ? count - page : 0));
+    bar->setPageStep(static_cast<int>(page));
+}
+
+void RateListView::scrollToSelected() {
+    if (!selected_)
+        return;
+    const std::size_t row = *selected_;
+    const std::size_t top = topRow();
+    const auto page = static_cast<std::size_t>(visibleRowCount());
+    if (row < top)
+        verticalScrollBar()->setValue(scrollValue(row));
+    else if (row - top >= page)
+        verticalScrollBar()->setValue(scrollValue(row - page + 1));
+}
+
+void RateListView::selectByUser(std::size_t row) {
+    selected_ = row;
+    showChanges();
+}
+
+void RateListView::showChanges() {
+    updateScrollRange();
+    scrollToSelected();
+    viewport()->update();
+    announceSelection();
+}
+
+void RateListView::announceSelection() {
+    if (!QAccessible::isActive() || selected_ == announced_)
+        return;
+    announced_ = selected_;
+    if (!selected_ || *selected_ > static_cast<std::size_t>(INT_MAX))
+        return;
+    QAccessibleEvent event(this, QAccessible::Selection);
+    event.setChild(static_cast<int>(*selected_));
+    QAccessible::updateAccessibility(&event);
+}
+
+// Painting more often than the screen shows it would only take time from the
+// samples; one frame of delay is invisible.
+int RateListView::frameInterval() const {
+    const QScreen* shown = screen();
+    const qreal rate = shown ? shown->refreshRate() : 0;
+    return rate >= 10 ? std::clamp(qRound(1000 / rate), 1, 100) : 16;
+}
+
+} // namespace ui
