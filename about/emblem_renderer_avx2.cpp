@@ -5,7 +5,8 @@
 #include <immintrin.h>
 
 // Built for every x86 processor: only these functions use AVX2, and the
-// renderer calls them only where the processor has it.
+// renderer calls them only where the processor has it. A block of 16 pixels
+// is worked on at once, one 16-bit lane per pixel.
 
 namespace about::render {
 
@@ -13,41 +14,31 @@ namespace {
 
 using R = RendererTables;
 
-// One light's position and reach, spread over 16-bit lanes.
+// One light's position and reach, in every lane. A light that reaches the
+// picture stands close enough to it for 16 bits.
 struct LightLanes {
-    bool reaches;
     std::int32_t x;
     std::int32_t y;
-    __m256i column; // x - 512: (apparentX - column) >> 2 is LightMap's column offset a
-    __m256i row;    // y - 128: apparentY - row is its row offset b
+    __m256i atX;
+    __m256i atTwiceY;
     // A block is out of reach when its greatest apparent position is at or
-    // below the first pair or its least above the second.
+    // below `below` or its least above `above`.
     __m256i belowX;
     __m256i aboveX;
     __m256i belowY;
     __m256i aboveY;
-    // The gathers read four bytes; starting 0, 1 or 2 bytes early puts the
-    // intensity into the blue, green or red byte of the pixel.
-    const int* gatherBase;
-    __m256i channel;
 };
 
-[[gnu::target("avx2")]] LightLanes MakeLightLanes(const R& r, const FrameLight& light, int k) {
-    LightLanes l{};
-    l.reaches = light.reaches;
+[[gnu::target("avx2")]] LightLanes MakeLightLanes(const FrameLight& light) {
+    LightLanes l;
     l.x = light.x;
     l.y = light.y;
-    // A light that reaches is close enough to the picture for 16 bits.
-    l.column = _mm256_set1_epi16(std::int16_t(light.x - 128 * 4));
-    l.row = _mm256_set1_epi16(std::int16_t(light.y - 128));
+    l.atX = _mm256_set1_epi16(std::int16_t(light.x));
+    l.atTwiceY = _mm256_set1_epi16(std::int16_t(2 * light.y));
     l.belowX = _mm256_set1_epi16(std::int16_t(light.x - FirstX - 1));
     l.aboveX = _mm256_set1_epi16(std::int16_t(light.x + LastX));
     l.belowY = _mm256_set1_epi16(std::int16_t(light.y - ReachY - 1));
     l.aboveY = _mm256_set1_epi16(std::int16_t(light.y + ReachY));
-    const int byte = 2 - k;
-    l.gatherBase =
-        reinterpret_cast<const int*>(r.lightRows.data() + R::MarginBytes - byte);
-    l.channel = _mm256_set1_epi32(0xFF << (8 * byte));
     return l;
 }
 
@@ -59,23 +50,26 @@ struct RowBlocks {
     __m256i maxY[2];
 };
 
-[[gnu::target("avx2")]] RowBlocks LoadRowBlocks(const R& r, int y) {
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i
+Load16(const std::vector<std::int16_t>& v, std::size_t at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&v[at]));
+}
+
+[[gnu::target("avx2")]] inline RowBlocks LoadRowBlocks(const R& r, int y) {
     const std::size_t slot = std::size_t(y) * R::BlockSlots;
     RowBlocks b;
-    for (int half = 0; half < 2; ++half) {
-        const std::size_t at = slot + std::size_t(half) * 16;
-        b.minX[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&r.blockMinX[at]));
-        b.maxX[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&r.blockMaxX[at]));
-        b.minY[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&r.blockMinY[at]));
-        b.maxY[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&r.blockMaxY[at]));
+    for (std::size_t half = 0; half < 2; ++half) {
+        b.minX[half] = Load16(r.blockMinX, slot + 16 * half);
+        b.maxX[half] = Load16(r.blockMaxX, slot + 16 * half);
+        b.minY[half] = Load16(r.blockMinY, slot + 16 * half);
+        b.maxY[half] = Load16(r.blockMaxY, slot + 16 * half);
     }
     return b;
 }
 
 // Bit i set: the light may reach block i of the row.
-[[gnu::target("avx2")]] std::uint32_t ReachedBlocks(const RowBlocks& b, const LightLanes& l) {
-    if (!l.reaches)
-        return 0;
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint32_t
+ReachedBlocks(const RowBlocks& b, const LightLanes& l) {
     __m256i reached[2];
     for (int half = 0; half < 2; ++half) {
         const __m256i near = _mm256_and_si256(_mm256_cmpgt_epi16(b.maxX[half], l.belowX),
@@ -90,43 +84,58 @@ struct RowBlocks {
     return std::uint32_t(_mm256_movemask_epi8(_mm256_permute4x64_epi64(bytes, 0xD8)));
 }
 
-// Adds one light to 16 pixels of any relief, from their apparent positions:
-// into `low` for pixels 0-3 and 8-11, into `high` for 4-7 and 12-15.
-[[gnu::target("avx2")]] void AddLight(const LightLanes& l, __m256i apparentX, __m256i apparentY,
-                                      __m256i& low, __m256i& high) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i last = _mm256_set1_epi16(LightMapSide - 1);
-    __m256i a = _mm256_srai_epi16(_mm256_sub_epi16(apparentX, l.column), 2);
-    a = _mm256_min_epi16(_mm256_max_epi16(a, zero), last);
-    __m256i b = _mm256_sub_epi16(apparentY, l.row);
-    b = _mm256_min_epi16(_mm256_max_epi16(b, zero), last);
-    // a + b * LightRowPitch in one multiply-add of the interleaved pairs.
-    const __m256i weights = _mm256_set1_epi32(R::LightRowPitch << 16 | 1);
-    const __m256i at0 = _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights);
-    const __m256i at1 = _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights);
-    low = _mm256_or_si256(low, _mm256_and_si256(_mm256_i32gather_epi32(l.gatherBase, at0, 1),
-                                                l.channel));
-    high = _mm256_or_si256(high, _mm256_and_si256(_mm256_i32gather_epi32(l.gatherBase, at1, 1),
-                                                  l.channel));
+// The integer square roots of 4 (u^2 + v^2) for 8 pairs (2u, 2v).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Roots(__m256i pairs) {
+    const __m256i squared = _mm256_madd_epi16(pairs, pairs);
+    return _mm256_cvttps_epi32(_mm256_sqrt_ps(_mm256_cvtepi32_ps(squared)));
 }
 
-// 16 intensities of one light for a block whose pixels all share dx and dy:
-// its apparent positions step by one pixel along one row of LightMap.
-[[gnu::target("avx2")]] __m128i UniformLight(const R& r, const LightLanes& l, int x0, int dx,
-                                             int apparentY) {
+// One light's intensities for 16 pixels of any relief, from their apparent
+// positions (the y position doubled), in 16-bit lanes:
+// 255 - min(255, floor(sqrt(4 (u^2 + v^2)))) with u = (apparentX - x) >> 2
+// and v = apparentY - y. No clamping is needed: 4 (u^2 + v^2) stays below
+// 2^23, where single precision holds it exactly. Its square root is
+// correctly rounded, so a square gives its root exactly and any other number
+// up to 255^2 lies far enough below the next square for the rounded root to
+// stay below it: the truncation is the integer square root wherever it
+// matters, and at least 255 from there on.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i
+Intensities(const LightLanes& l, __m256i apparentX, __m256i twiceApparentY) {
+    __m256i twiceU = _mm256_srai_epi16(_mm256_sub_epi16(apparentX, l.atX), 2);
+    twiceU = _mm256_add_epi16(twiceU, twiceU);
+    const __m256i twiceV = _mm256_sub_epi16(twiceApparentY, l.atTwiceY);
+    // Pairs (2u, 2v) of pixels 0-3 and 8-11, then 4-7 and 12-15: one
+    // multiply-add gives 4 (u^2 + v^2) for each.
+    const __m256i pairs0 = _mm256_unpacklo_epi16(twiceU, twiceV);
+    const __m256i pairs1 = _mm256_unpackhi_epi16(twiceU, twiceV);
+    // Packing puts the pixels back in order.
+    const __m256i d = _mm256_packus_epi32(Roots(pairs0), Roots(pairs1));
+    return _mm256_subs_epu16(_mm256_set1_epi16(255), d);
+}
+
+// One light's intensities for a block whose pixels all share dx and dy:
+// their apparent positions step by one pixel along one row of LightMap.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i
+UniformIntensities(const R& r, const LightLanes& l, int x0, int dx, int apparentY) {
     const int b = apparentY - l.y + 128;
     const int a = (4 * x0 + dx - l.x + 128 * 4) >> 2;
     // Rows 0 and 256 and everything beyond the margins are dark.
     if (b <= 0 || b >= LightMapSide - 1 || a < -R::MarginBytes || a >= LightMapSide)
-        return _mm_setzero_si128();
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(
-        &r.lightRows[std::size_t(b) * R::LightRowPitch + std::size_t(R::MarginBytes + a)]));
+        return _mm256_setzero_si256();
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(
+        &r.lightRows[std::size_t(b) * R::LightRowPitch + std::size_t(R::MarginBytes + a)])));
 }
 
-// Writes 16 pixels (fewer at the end of a row) given as pixels 0-7 and 8-15,
-// keeping each pixel's fourth byte: it is read and stored back unchanged.
-[[gnu::target("avx2")]] void StoreBlock(std::uint8_t* out, int count, __m256i first,
-                                        __m256i second) {
+// Heights of 16 pixels from `at` on, in 16-bit lanes.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Heights(const std::uint8_t* at) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+// Writes 16 pixels (fewer at the end of a row), given as pixels 0-7 and
+// 8-15 with their fourth bytes 0, keeping each pixel's fourth byte: the old
+// pixels are read and that byte is stored back unchanged.
+[[gnu::target("avx2"), gnu::always_inline]] inline void
+WriteBlock(std::uint8_t* out, int count, __m256i first, __m256i second) {
     const __m256i fourth = _mm256_set1_epi32(int(0xFF000000u));
     auto* p0 = reinterpret_cast<__m256i*>(out);
     auto* p1 = reinterpret_cast<__m256i*>(out + 32);
@@ -148,9 +157,14 @@ struct RowBlocks {
                            _mm256_or_si256(second, _mm256_and_si256(old1, fourth)));
 }
 
-// Heights of the 16 pixels at `at` (and of their neighbours) as 16-bit lanes.
-[[gnu::target("avx2")]] __m256i Heights(const std::uint8_t* at) {
-    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+// Writes 16 pixels from their red, green and blue intensities in 16-bit lanes.
+[[gnu::target("avx2"), gnu::always_inline]] inline void
+StoreBlock(std::uint8_t* out, int count, __m256i red, __m256i green, __m256i blue) {
+    const __m256i blueGreen = _mm256_or_si256(blue, _mm256_slli_epi16(green, 8));
+    const __m256i low = _mm256_unpacklo_epi16(blueGreen, red);  // pixels 0-3, 8-11
+    const __m256i high = _mm256_unpackhi_epi16(blueGreen, red); // pixels 4-7, 12-15
+    WriteBlock(out, count, _mm256_permute2x128_si256(low, high, 0x20),
+               _mm256_permute2x128_si256(low, high, 0x31));
 }
 
 } // namespace
@@ -159,64 +173,65 @@ struct RowBlocks {
                                         const std::array<FrameLight, Lights>& lights,
                                         const Frame& frame) {
     const R& r = tables.renderer;
-    const LightLanes lanes[Lights] = {MakeLightLanes(r, lights[0], 0),
-                                      MakeLightLanes(r, lights[1], 1),
-                                      MakeLightLanes(r, lights[2], 2)};
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i quarterSteps = _mm256_setr_epi16(0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44,
-                                                   48, 52, 56, 60);
+    const LightLanes lanes[Lights] = {MakeLightLanes(lights[0]), MakeLightLanes(lights[1]),
+                                      MakeLightLanes(lights[2])};
+    const __m256i quarterSteps =
+        _mm256_setr_epi16(0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60);
     const int blocks = (frame.width + R::BlockPixels - 1) / R::BlockPixels;
 
     for (int y = 0; y < frame.height; ++y) {
         std::uint8_t* row = frame.row0 + frame.stride * y;
         const RowBlocks bounds = LoadRowBlocks(r, y);
-        const std::uint32_t reached[Lights] = {ReachedBlocks(bounds, lanes[0]),
-                                               ReachedBlocks(bounds, lanes[1]),
-                                               ReachedBlocks(bounds, lanes[2])};
+        std::uint32_t reached[Lights];
+        for (int k = 0; k < Lights; ++k)
+            reached[k] = lights[k].reaches ? ReachedBlocks(bounds, lanes[k]) : 0;
         const std::uint8_t* heights = &r.heights[std::size_t(y + 1) * std::size_t(r.heightPitch)];
         const std::size_t slots = std::size_t(y) * R::BlockSlots;
+        const __m256i twiceY = _mm256_set1_epi16(std::int16_t(2 * y));
 
         for (int block = 0; block < blocks; ++block) {
             const int x0 = block * R::BlockPixels;
-            bool lit[Lights];
-            for (int k = 0; k < Lights; ++k)
-                lit[k] = (reached[k] >> block) & 1;
-            __m256i first = zero;
-            __m256i second = zero;
-            if (lit[0] || lit[1] || lit[2]) {
+            const bool lit0 = reached[0] >> block & 1;
+            const bool lit1 = reached[1] >> block & 1;
+            const bool lit2 = reached[2] >> block & 1;
+            if (!(lit0 || lit1 || lit2)) {
+                WriteBlock(row + 4 * x0, frame.width - x0, _mm256_setzero_si256(),
+                           _mm256_setzero_si256());
+                continue;
+            }
+            // Light 0 is red, 1 green, 2 blue.
+            __m256i red = _mm256_setzero_si256();
+            __m256i green = _mm256_setzero_si256();
+            __m256i blue = _mm256_setzero_si256();
+            {
                 const std::int16_t dx = r.blockDx[slots + std::size_t(block)];
                 if (dx != R::NotUniform) {
                     const int apparentY = r.blockMinY[slots + std::size_t(block)];
-                    __m128i channel[Lights];
-                    for (int k = 0; k < Lights; ++k)
-                        channel[k] = lit[k] ? UniformLight(r, lanes[k], x0, dx, apparentY)
-                                            : _mm_setzero_si128();
-                    // Bytes blue, green, red, 0 for each pixel.
-                    const __m128i bg0 = _mm_unpacklo_epi8(channel[2], channel[1]);
-                    const __m128i bg1 = _mm_unpackhi_epi8(channel[2], channel[1]);
-                    const __m128i r0 = _mm_unpacklo_epi8(channel[0], _mm_setzero_si128());
-                    const __m128i r1 = _mm_unpackhi_epi8(channel[0], _mm_setzero_si128());
-                    first = _mm256_set_m128i(_mm_unpackhi_epi16(bg0, r0), _mm_unpacklo_epi16(bg0, r0));
-                    second = _mm256_set_m128i(_mm_unpackhi_epi16(bg1, r1), _mm_unpacklo_epi16(bg1, r1));
+                    if (lit0)
+                        red = UniformIntensities(r, lanes[0], x0, dx, apparentY);
+                    if (lit1)
+                        green = UniformIntensities(r, lanes[1], x0, dx, apparentY);
+                    if (lit2)
+                        blue = UniformIntensities(r, lanes[2], x0, dx, apparentY);
                 } else {
+                    // dx and dy from the neighbours left and right, above and below.
                     const std::uint8_t* at = heights + x0;
                     const __m256i dxs = _mm256_sub_epi16(Heights(at), Heights(at + 2));
                     const __m256i dys = _mm256_sub_epi16(Heights(at + 1 - r.heightPitch),
                                                          Heights(at + 1 + r.heightPitch));
-                    const __m256i apparentX =
-                        _mm256_add_epi16(dxs, _mm256_add_epi16(quarterSteps,
-                                                               _mm256_set1_epi16(std::int16_t(4 * x0))));
-                    const __m256i apparentY = _mm256_add_epi16(dys, _mm256_set1_epi16(std::int16_t(y)));
-                    __m256i low = zero;
-                    __m256i high = zero;
-                    for (int k = 0; k < Lights; ++k)
-                        if (lit[k])
-                            AddLight(lanes[k], apparentX, apparentY, low, high);
-                    first = _mm256_permute2x128_si256(low, high, 0x20);
-                    second = _mm256_permute2x128_si256(low, high, 0x31);
+                    const __m256i apparentX = _mm256_add_epi16(
+                        dxs, _mm256_add_epi16(quarterSteps, _mm256_set1_epi16(std::int16_t(4 * x0))));
+                    const __m256i twiceApparentY =
+                        _mm256_add_epi16(_mm256_add_epi16(dys, dys), twiceY);
+                    if (lit0)
+                        red = Intensities(lanes[0], apparentX, twiceApparentY);
+                    if (lit1)
+                        green = Intensities(lanes[1], apparentX, twiceApparentY);
+                    if (lit2)
+                        blue = Intensities(lanes[2], apparentX, twiceApparentY);
                 }
             }
-            StoreBlock(row + 4 * x0, frame.width - x0, first, second);
+            StoreBlock(row + 4 * x0, frame.width - x0, red, green, blue);
         }
     }
 }

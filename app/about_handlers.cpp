@@ -2,9 +2,9 @@
 // and the two links.
 #include "app/frm_trevalo.h"
 
-#include "about/about_texts.h"
 #include "about/emblem_renderer.h"
-#include "about/link_style.h"
+#include "about/frame_rate_text.h"
+#include "about/links.h"
 #include "ui/fonts.h"
 #include "ui/paint_box.h"
 
@@ -26,7 +26,7 @@ void TfrmTrevalo::Bump(const std::int32_t* lightX, const std::int32_t* lightY) {
 
     const QString separator = QLocale().decimalPoint();
     const std::string readout =
-        about::FormatFrameRate(frameRate.FpsValue(), separator.isEmpty() ? '.' : separator[0].toLatin1());
+        about::FormatFrameRate(frameRate.FpsValue, separator.isEmpty() ? '.' : separator[0].toLatin1());
     QImage canvas(EmblemBitmap.bits(), w, h, EmblemBitmap.bytesPerLine(), QImage::Format_RGB32);
     {
         QPainter painter(&canvas);
@@ -72,9 +72,11 @@ void TfrmTrevalo::pctrlTrevaloChange(Sender) {
         Timer1->stop();
 }
 
-void TfrmTrevalo::setLinkStyle(QLabel* link, unsigned style) {
+void TfrmTrevalo::setLinkStyle(QLabel* link, about::FontStyle style) {
     QFont font = link->font();
-    ui::ApplyStyle(font, style);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
     link->setFont(font);
     // The link keeps its left edge; the layout pass centres it again on its
     // next run.
@@ -82,15 +84,15 @@ void TfrmTrevalo::setLinkStyle(QLabel* link, unsigned style) {
 }
 
 void TfrmTrevalo::lblEMailMouseMove(Sender, Shift, int, int) {
-    setLinkStyle(lblEMail, about::MailLink.hovered);
+    setLinkStyle(lblEMail, about::StyleAfter(about::Link::EMail, about::LinkEvent::PointerMove));
 }
 
 void TfrmTrevalo::lblEMailMouseDown(Sender, Qt::MouseButton, Shift, int, int) {
-    setLinkStyle(lblEMail, about::MailLink.pressed);
+    setLinkStyle(lblEMail, about::StyleAfter(about::Link::EMail, about::LinkEvent::ButtonPress));
 }
 
 void TfrmTrevalo::lblEMailMouseUp(Sender, Qt::MouseButton, Shift, int, int) {
-    setLinkStyle(lblEMail, about::MailLink.base);
+    setLinkStyle(lblEMail, about::StyleAfter(about::Link::EMail, about::LinkEvent::ButtonRelease));
 }
 
 void TfrmTrevalo::lblEMailClick(Sender) {
@@ -98,22 +100,22 @@ void TfrmTrevalo::lblEMailClick(Sender) {
 }
 
 void TfrmTrevalo::Label12MouseMove(Sender, Shift, int, int) {
-    setLinkStyle(Label12, about::ForumLink.hovered);
+    setLinkStyle(Label12, about::StyleAfter(about::Link::Forum, about::LinkEvent::PointerMove));
 }
 
 void TfrmTrevalo::Label12MouseDown(Sender, Qt::MouseButton, Shift, int, int) {
-    setLinkStyle(Label12, about::ForumLink.pressed);
+    setLinkStyle(Label12, about::StyleAfter(about::Link::Forum, about::LinkEvent::ButtonPress));
 }
 
 void TfrmTrevalo::Label12MouseUp(Sender, Qt::MouseButton, Shift, int, int) {
-    setLinkStyle(Label12, about::ForumLink.base);
+    setLinkStyle(Label12, about::StyleAfter(about::Link::Forum, about::LinkEvent::ButtonRelease));
 }
 
 void TfrmTrevalo::Label12Click(Sender) {
-    environment_.openUrl(QUrl(QString::fromUtf8(about::texts::ForumAddress)));
+    environment_.openUrl(QUrl(QString::fromStdString(about::ForumTarget())));
 }
 
 void TfrmTrevalo::tshAboutMouseMove(Sender, Shift, int, int) {
-    setLinkStyle(lblEMail, about::MailLink.base);
-    setLinkStyle(Label12, about::ForumLink.base);
+    setLinkStyle(lblEMail, about::StyleAfter(about::Link::EMail, about::LinkEvent::BareSheetMove));
+    setLinkStyle(Label12, about::StyleAfter(about::Link::Forum, about::LinkEvent::BareSheetMove));
 }

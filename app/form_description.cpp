@@ -17,17 +17,26 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <string_view>
+#include <type_traits>
+
 namespace {
 
 const QString Tahoma = QStringLiteral("Tahoma");
 
-template <class W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    widget->setAccessibleDescription(QLatin1String(name));
-    // A control without handlers of its own keeps the mouse to itself, as
-    // the form's controls do: moves over a label never reach the sheet.
-    widget->setAttribute(Qt::WA_NoMousePropagation);
-    return widget;
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+template <class W> W* Named(W* component, const char* name) {
+    component->setObjectName(QLatin1String(name));
+    if constexpr (std::is_base_of_v<QWidget, W>) {
+        component->setAccessibleDescription(QLatin1String(name));
+        // A control without handlers of its own keeps the mouse to itself,
+        // as the form's controls do: moves over a label never reach the sheet.
+        component->setAttribute(Qt::WA_NoMousePropagation);
+    }
+    return component;
 }
 
 template <class W> W* Place(W* widget, int left, int top, int width, int height) {
@@ -139,16 +148,16 @@ void TfrmTrevalo::createComponents() {
     Timer1->start();
     pbxBump = Place(Named(new ui::PaintBox(Qt::black, tshAbout), "pbxBump"), 8, 8, 309, 402);
     using namespace about::texts;
-    Label1 = MakeLabel(tshAbout, "Label1", QString::fromUtf8(Maker), {368, 136},
+    Label1 = MakeLabel(tshAbout, "Label1", Text(Maker), {368, 136},
                        ui::PixelFont(Tahoma, 27, ui::Bold | ui::Italic), false, {393, 41});
-    Label5 = MakeLabel(tshAbout, "Label5", QString::fromUtf8(Title), {320, 24},
+    Label5 = MakeLabel(tshAbout, "Label5", Text(Title), {320, 24},
                        ui::PixelFont(QStringLiteral("Arial"), 48, ui::Bold | ui::Italic), false,
                        {473, 55});
-    Label6 = MakeLabel(tshAbout, "Label6", QString::fromUtf8(Version), {728, 72}, regular, true);
-    Label8 = MakeLabel(tshAbout, "Label8", QString::fromUtf8(By), {544, 96},
+    Label6 = MakeLabel(tshAbout, "Label6", Text(Version), {728, 72}, regular, true);
+    Label8 = MakeLabel(tshAbout, "Label8", Text(By), {544, 96},
                        ui::PixelFont(Tahoma, 21), true);
-    Label9 = MakeLabel(tshAbout, "Label9", QString::fromUtf8(EMailTitle), {464, 192}, regular, true);
-    lblEMail = MakeLabel(tshAbout, "lblEMail", QString::fromUtf8(EMailAddress), {512, 192}, regular,
+    Label9 = MakeLabel(tshAbout, "Label9", Text(EMailCaption), {464, 192}, regular, true);
+    lblEMail = MakeLabel(tshAbout, "lblEMail", Text(EMailAddress), {512, 192}, regular,
                          true);
     SetColor(lblEMail, Qt::blue);
     pbxAccZoom = Place(Named(new ui::PaintBox(palette().color(QPalette::Button), Panel2),
@@ -162,8 +171,8 @@ void TfrmTrevalo::createComponents() {
     const QFont thanks = ui::PixelFont(Tahoma, 16);
     const QFont thanksBold = ui::PixelFont(Tahoma, 16, ui::Bold);
     QPoint at(25, 21);
-    auto thanksLabel = [&](const char* name, const char* caption, const QFont& font) {
-        QLabel* label = MakeLabel(GroupBox2, name, QString::fromUtf8(caption), at, font, true);
+    auto thanksLabel = [&](const char* name, std::string_view caption, const QFont& font) {
+        QLabel* label = MakeLabel(GroupBox2, name, Text(caption), at, font, true);
         at.rx() += label->width();
         return label;
     };
@@ -174,7 +183,7 @@ void TfrmTrevalo::createComponents() {
     Label11 = thanksLabel("Label11", FromForum, thanks);
     Label12 = thanksLabel("Label12", ForumName, thanksBold);
     SetColor(Label12, Qt::blue);
-    Label13 = MakeLabel(GroupBox2, "Label13", QString::fromUtf8(ForTheIdea), {116, 53}, thanks,
+    Label13 = MakeLabel(GroupBox2, "Label13", Text(ForTheIdea), {116, 53}, thanks,
                         true);
 
     gbxResLength = Place(Named(new ui::RadioGroup(QStringLiteral("Długość przesunięcia myszki:"),

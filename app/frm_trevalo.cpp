@@ -10,6 +10,7 @@
 #include "ui/rate_list_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QGroupBox>
@@ -142,8 +143,9 @@ void TfrmTrevalo::FormCreate(Sender) {
 
 void TfrmTrevalo::FormDestroy(Sender) {
     Timer1->stop();
+    // The emblem's bitmap, then the resolution meter's snapshot.
     EmblemBitmap = {};
-    resMeter.ResSnapshot = {};
+    resMeter = {};
 }
 
 void TfrmTrevalo::tmrMouseFRTimer(Sender) {}

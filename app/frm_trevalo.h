@@ -3,6 +3,7 @@
 #include "about/emblem_tables.h"
 #include "about/frame_rate.h"
 #include "about/light_animation.h"
+#include "about/links.h"
 #include "measure/rate_log.h"
 #include "measure/rate_meter.h"
 #include "measure/res_meter.h"
@@ -140,7 +141,7 @@ private:
     void createComponents();
     void bindHandlers();
     void showRates();
-    void setLinkStyle(QLabel* link, unsigned style);
+    void setLinkStyle(QLabel* link, about::FontStyle style);
     void showResLabels(const measure::ResLabels& labels);
 
     // The list reads the log's entries through this.

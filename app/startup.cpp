@@ -29,7 +29,10 @@ void ConfigureApplication(QApplication& application) {
     QApplication::setApplicationVersion(QStringLiteral("0.0.7.5"));
     QApplication::setOrganizationName(QStringLiteral("Brezzik Software & Hardware"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.Kestovan"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/kestovan.png")));
+    QIcon icon;
+    for (int size : {16, 24, 32, 48})
+        icon.addFile(QStringLiteral(":/res/kestovan-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     ui::LoadTahoma();
 }
 

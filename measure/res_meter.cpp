@@ -60,8 +60,8 @@ ResLabels ResMeter::ResReset() {
 // other drawing (a repaint, the clear command, a new size) the whole box is
 // restored, the snapshot stretched onto the box's new size if it changed.
 Rect ResMeter::restoreSnapshot(Surface& box) {
-    const bool onlyBand = box.changeCount() == boxChanges_ &&
-                          box.width() == snapshot_.width() && box.height() == snapshot_.height();
+    const bool onlyBand = box.changeCount() == boxChanges_ && box.width() == snapshot_.width() &&
+                          box.height() == snapshot_.height();
     if (onlyBand)
         return box.copyRect(band_, snapshot_, band_, White);
     return box.copyRect(box.rect(), snapshot_, snapshot_.rect(), White);

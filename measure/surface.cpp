@@ -58,8 +58,8 @@ Rect Rect::united(const Rect& other) const {
 }
 
 Rect Rect::intersected(const Rect& other) const {
-    const Rect r{std::max(left, other.left), std::max(top, other.top),
-                 std::min(right, other.right), std::min(bottom, other.bottom)};
+    const Rect r{std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+                 std::min(bottom, other.bottom)};
     return r.empty() ? Rect{} : r;
 }
 
@@ -219,7 +219,7 @@ Rect Surface::copyRect(const Rect& dest, const Surface& source, const Rect& sour
         Stepper column = firstColumn;
         for (std::int64_t i = 0; i < span; ++i, column.next()) {
             const std::int64_t sx = sourceRect.left + column.value();
-            to[i] = sx >= 0 && sx <= source.width_ ? from[sx] : outside;
+            to[i] = sx >= 0 && sx < source.width_ ? from[sx] : outside;
         }
     }
     return changed(clip);

@@ -65,7 +65,9 @@ public:
     const std::uint8_t* bits() const {
         return reinterpret_cast<const std::uint8_t*>(pixels_.data());
     }
-    std::ptrdiff_t bytesPerLine() const { return std::ptrdiff_t{width_} * sizeof(Pixel); }
+    std::ptrdiff_t bytesPerLine() const {
+        return std::ptrdiff_t{width_} * std::ptrdiff_t{sizeof(Pixel)};
+    }
 
     // The colour at a point inside the surface.
     Pixel pixel(int x, int y) const;

@@ -28,6 +28,7 @@ struct MouseEvent {
 // - the popup menu opens after a right-button release inside the widget, so
 //   the release reaches `up` first (X11 would open it on the press).
 class MouseHandlers : public QObject {
+    Q_OBJECT
 public:
     using Handler = std::function<void(const MouseEvent&)>;
 

@@ -2,10 +2,11 @@
 
 // Small 8-bit bitmaps written byte by byte, for loading tests.
 
+#include "about/height_picture.h"
+
 #include <QByteArray>
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace about::testing {
@@ -55,8 +56,11 @@ inline QByteArray MakeBitmap(const std::vector<std::uint8_t>& indices, int width
     return bytes;
 }
 
-inline std::span<const std::uint8_t> Bytes(const QByteArray& bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
+// Loads from a copy of exactly the bytes' size, so that the address
+// sanitizer sees any read past their end.
+inline HeightPicture Load(const QByteArray& bytes) {
+    const std::vector<std::uint8_t> exact(bytes.begin(), bytes.end());
+    return LoadHeightPicture(exact);
 }
 
 } // namespace about::testing

@@ -134,7 +134,13 @@ private slots:
         TfrmTrevalo& f = fixture.show({1024, 779});
         f.resize(1600, 1000);
         QTRY_COMPARE(f.pctrlTrevalo->size(), QSize(1600, 970));
-        QCOMPARE(f.pbxAccArea->surface().width(), f.pbxAccArea->width());
+        const QSize sheet = f.tshMouseFR->size();
+        QCOMPARE(f.pbxAccArea->size(), sheet - QSize(4, 4));
+        // A hidden box takes its new size, and its surface, when shown.
+        f.pctrlTrevalo->setCurrentIndex(1);
+        QTRY_COMPARE(f.pbxAccArea->surface().width(), sheet.width() - 4);
+        QCOMPARE(f.pbxAccArea->surface().pixel(100, 100), measure::White);
+        QTRY_COMPARE(f.pbxAccArea->surface().pixel(0, 0), measure::Black);
     }
 
     void damagedEmblemStopsStartUpWithAMessage_data() {
@@ -142,7 +148,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QStringLiteral(":/res/none.bmp")
                                  << QStringLiteral("cannot be read");
-        QTest::newRow("not a picture") << QStringLiteral(":/res/kestovan.png")
+        QTest::newRow("not a picture") << QStringLiteral(":/res/kestovan-16.png")
                                        << QStringLiteral("damaged");
     }
     void damagedEmblemStopsStartUpWithAMessage() {

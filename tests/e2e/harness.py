@@ -73,11 +73,15 @@ def run_scenario(description, body, size=(1280, 800), extra=()):
     if shutil.which("Xvfb") is None:
         log("SKIP: Xvfb is not installed")
         sys.exit(SKIP)
+    session = Session(args.program, args.xinject, size=size, keep=args.keep)
     try:
-        with Session(args.program, args.xinject, size=size, keep=args.keep) as session:
+        with session:
             body(session, args)
     except Failure as e:
         log(f"FAIL: {e}")
+        output = session.program_output().strip()
+        if output:
+            log("the program's output:\n" + "\n".join(output.splitlines()[-40:]))
         sys.exit(1)
     log("PASS")
     sys.exit(0)
@@ -106,31 +110,35 @@ class Image:
     def from_xwd(data):
         # The header is 25 big-endian 32-bit fields; the pixels follow the
         # header, the window name and the colour map, in the byte order and
-        # with the channel masks that the header gives.
+        # with the channel masks that the header gives. A screen showing
+        # windows of more than one visual comes as 24 bits a pixel, packed.
         fields = struct.unpack(">25I", data[:100])
         header_size, _version, _format, depth, width, height = fields[:6]
         byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
         red_mask, green_mask, blue_mask = fields[14:17]
         ncolors = fields[19]
-        if bits_per_pixel != 32 or depth != 24:
+        if depth != 24 or bits_per_pixel not in (24, 32):
             raise Failure(f"screenshot has depth {depth} at {bits_per_pixel} bits a pixel")
+        step = bits_per_pixel // 8
         offset = header_size + ncolors * 12
-        order = "<" if byte_order == 0 else ">"
+        order = "little" if byte_order == 0 else "big"
         shifts = [mask.bit_length() - 8 for mask in (red_mask, green_mask, blue_mask)]
-        # Fast path for the usual little-endian 0x00RRGGBB layout: B, G, R, X.
-        if order == "<" and shifts == [16, 8, 0]:
-            out = bytearray(width * height * 3)
+        out = bytearray(width * height * 3)
+        if shifts == [16, 8, 0]:
+            # Red, green and blue are whole bytes: copy them by slices.
+            red, green, blue = (2, 1, 0) if order == "little" else (step - 3, step - 2, step - 1)
             for y in range(height):
-                row = data[offset + y * bytes_per_line : offset + y * bytes_per_line + width * 4]
-                out[y * width * 3 + 0 : (y + 1) * width * 3 : 3] = row[2::4]
-                out[y * width * 3 + 1 : (y + 1) * width * 3 : 3] = row[1::4]
-                out[y * width * 3 + 2 : (y + 1) * width * 3 : 3] = row[0::4]
+                row = data[offset + y * bytes_per_line : offset + y * bytes_per_line + width * step]
+                out[y * width * 3 + 0 : (y + 1) * width * 3 : 3] = row[red::step]
+                out[y * width * 3 + 1 : (y + 1) * width * 3 : 3] = row[green::step]
+                out[y * width * 3 + 2 : (y + 1) * width * 3 : 3] = row[blue::step]
             return Image(width, height, bytes(out))
-        out = bytearray()
         for y in range(height):
             for x in range(width):
-                (v,) = struct.unpack_from(order + "I", data, offset + y * bytes_per_line + x * 4)
-                out += bytes((v >> s) & 0xFF for s in shifts)
+                at = offset + y * bytes_per_line + x * step
+                v = int.from_bytes(data[at : at + step], order)
+                out[(y * width + x) * 3 : (y * width + x) * 3 + 3] = bytes(
+                    (v >> s) & 0xFF if s >= 0 else (v << -s) & 0xFF for s in shifts)
         return Image(width, height, bytes(out))
 
 
@@ -146,6 +154,7 @@ class Session:
         self.pgid = None
         self.procs = []
         self.app_proc = None
+        self.app_log = None
         self.tmp = tempfile.mkdtemp(prefix="kestovan-e2e-")
         self.env = dict(os.environ)
         self.env.pop("WAYLAND_DISPLAY", None)
@@ -180,7 +189,7 @@ class Session:
     def _on_alarm(self, _signum, _frame):
         raise Failure(f"the scenario took longer than {self.timeout} s")
 
-    def _spawn(self, argv, orphan_dies=True, **kw):
+    def _spawn(self, argv, env=None, orphan_dies=True, **kw):
         def child_setup():
             # Dies with the harness even if the harness is killed outright.
             if orphan_dies:
@@ -188,7 +197,7 @@ class Session:
 
         # The first process starts a group of its own; the rest join it.
         kw["process_group"] = 0 if self.pgid is None else self.pgid
-        proc = subprocess.Popen(argv, env=self.env, preexec_fn=child_setup, **kw)
+        proc = subprocess.Popen(argv, env=env or self.env, preexec_fn=child_setup, **kw)
         if self.pgid is None:
             self.pgid = proc.pid
         self.procs.append(proc)
@@ -251,15 +260,12 @@ class Session:
         self._import_atspi()
         wait_for(self._a11y_bus_up, 20, "the accessibility bus")
 
-        app_env = dict(self.env)
-        app_env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-                       QT_ACCESSIBILITY="1")
+        app_env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+        # Unlinked with the session's folder but still readable for a report.
         self.app_log = open(os.path.join(self.tmp, "program.log"), "w+")
-        saved, self.env = self.env, app_env
         started = time.monotonic()
-        self.app_proc = self._spawn([self.program], stdout=self.app_log,
+        self.app_proc = self._spawn([self.program], env=app_env, stdout=self.app_log,
                                     stderr=subprocess.STDOUT)
-        self.env = saved
         self.app = wait_for(self._find_app, 30, "the program on the accessibility bus")
         self.window = wait_for(self._find_window, 30, "the program's window")
         self.startup_seconds = time.monotonic() - started
@@ -280,6 +286,9 @@ class Session:
         return out.returncode == 0 and "unix:" in out.stdout
 
     def program_output(self):
+        """What the program wrote to its standard output and error."""
+        if self.app_log is None:
+            return ""
         self.app_log.flush()
         self.app_log.seek(0)
         return self.app_log.read()

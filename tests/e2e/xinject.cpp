@@ -18,7 +18,10 @@
 //       (X0 + i * DX, Y0 + i * DY).
 //   path RATE X1 Y1 X2 Y2 ...     moves through the listed points at RATE a second
 //
-// Where permitted the injector runs under a real-time policy.
+// The injector keeps the normal scheduling policy on purpose: under a
+// real-time one its spinning holds a processor that the X server, woken on
+// that processor, then waits for until it is moved to another, and events
+// reach the program in bunches several milliseconds apart.
 //
 // Every timed move changes the position: a move to where the pointer already
 // is would produce no event at all. What was sent is printed as key=value
@@ -27,7 +30,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-#include <sched.h>
 #include <sys/prctl.h>
 #include <time.h>
 
@@ -319,12 +321,6 @@ void Run(Injector& inj, const std::string& line) {
 int main(int argc, char** argv) {
     // The default slack of 50 us would put every wake-up late by that much.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-    // Where the system allows it, a real-time policy keeps other processes
-    // from delaying a move past its deadline; without it the pacing still
-    // holds on an idle machine.
-    sched_param realtime{};
-    realtime.sched_priority = 10;
-    sched_setscheduler(0, SCHED_FIFO, &realtime);
 
     std::vector<std::string> commands(argv + 1, argv + argc);
     Display* display = XOpenDisplay(nullptr);

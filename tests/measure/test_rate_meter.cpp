@@ -135,8 +135,8 @@ void TestRateMeter::average_data() {
     QTest::newRow("truncated") << repeated(OneMs + 1, 100) << 999;
     QTest::newRow("mixed spacings") << repeated(OneMs, 50) + repeated(OneMs / 2, 50) << 1333;
     QTest::newRow("all negative") << repeated(-OneMs, 100) << -1;
-    QTest::newRow("only the oldest is counted") << QList<qint64>{OneMs} + repeated(-OneMs, 99)
-                                                << 1000;
+    QTest::newRow("only the oldest is counted")
+        << QList<qint64>{OneMs} + repeated(-OneMs, 99) << 1000;
     QTest::newRow("saturated") << repeated(1, 100) << INT_MAX;
 }
 

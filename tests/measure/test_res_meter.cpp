@@ -120,30 +120,25 @@ void TestResMeter::measurement_data() {
     QTest::addColumn<int>("itemIndex");
     QTest::addColumn<Point>("start");
     QTest::addColumn<Point>("end");
-    QTest::addColumn<QString>("x1");
-    QTest::addColumn<QString>("dpi");
-    QTest::newRow("half inch, to the right") << HalfInch << Point{100, 20} << Point{500, 20}
-                                             << "500" << "800";
-    QTest::newRow("half inch, to the left") << HalfInch << Point{100, 20} << Point{60, 20} << "60"
-                                            << "80";
-    QTest::newRow("right and left alike") << HalfInch << Point{500, 20} << Point{100, 20} << "100"
-                                          << "800";
-    QTest::newRow("one inch") << 0 << Point{100, 20} << Point{500, 20} << "500" << "400";
-    QTest::newRow("quarter inch") << 2 << Point{100, 20} << Point{500, 20} << "500" << "1600";
-    QTest::newRow("no item chosen") << -1 << Point{100, 20} << Point{500, 20} << "500" << "0";
-    QTest::newRow("same x, vertical travel") << HalfInch << Point{300, 10} << Point{300, 200}
-                                             << "300" << "0";
-    QTest::newRow("negative x") << HalfInch << Point{-20, 10} << Point{30, 10} << "30" << "100";
-    QTest::newRow("32-bit wrap far outside") << 2 << Point{INT_MIN, 0} << Point{0, 0} << "0"
-                                             << "0";
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("half inch, to the right") << HalfInch << Point{100, 20} << Point{500, 20} << 800;
+    QTest::newRow("half inch, to the left") << HalfInch << Point{100, 20} << Point{60, 20} << 80;
+    QTest::newRow("right and left alike") << HalfInch << Point{500, 20} << Point{100, 20} << 800;
+    QTest::newRow("one inch") << 0 << Point{100, 20} << Point{500, 20} << 400;
+    QTest::newRow("quarter inch") << 2 << Point{100, 20} << Point{500, 20} << 1600;
+    QTest::newRow("no item chosen") << -1 << Point{100, 20} << Point{500, 20} << 0;
+    QTest::newRow("same x, vertical travel") << HalfInch << Point{300, 10} << Point{300, 200} << 0;
+    QTest::newRow("negative x") << HalfInch << Point{-20, 10} << Point{30, 10} << 100;
+    QTest::newRow("32-bit wrap far outside") << 2 << Point{INT_MIN, 0} << Point{0, 0} << 0;
 }
 
+// The three labels show the start x while measuring, then the end x and
+// the DPI at the move that closes the measurement.
 void TestResMeter::measurement() {
     QFETCH(int, itemIndex);
     QFETCH(Point, start);
     QFETCH(Point, end);
-    QFETCH(QString, x1);
-    QFETCH(QString, dpi);
+    QFETCH(int, dpi);
     Surface box = paintedBox(600, 300);
     ResMeter meter;
     meter.press(start.x, start.y, box);
@@ -154,8 +149,8 @@ void TestResMeter::measurement() {
     QCOMPARE(meter.ResClickCount(), std::int8_t{2});
     const ResMove closing = meter.move(7, 9, box, itemIndex);
     QCOMPARE(text(closing.labels.x0), QString("(unchanged)"));
-    QCOMPARE(text(closing.labels.x1), x1);
-    QCOMPARE(text(closing.labels.dpi), dpi);
+    QCOMPARE(text(closing.labels.x1), QString::number(end.x));
+    QCOMPARE(text(closing.labels.dpi), QString::number(dpi));
     QCOMPARE(meter.ResClickCount(), std::int8_t{0});
     QCOMPARE(meter.ResStart(), start);
     QCOMPARE(meter.ResEnd(), end);
@@ -290,15 +285,33 @@ void TestResMeter::resetClearsCounterAndLabelsOnly() {
 // positions far outside the box.
 void TestResMeter::restoringTheBandEqualsAFullRestore() {
     const std::vector<Event> events = {
-        Press{{20, 15}},      Move{{25, 18}},          Move{{50, 30}},
-        Move{{-10, 5}},       Move{{INT_MAX, INT_MIN}}, Move{{59, 39}},
-        Move{{20, 15}},       Move{{21, 15}},          Repaint{},
-        Move{{30, 30}},       Move{{10, 35}},          Resize{80, 50},
-        Move{{40, 40}},       Move{{79, 0}},           Resize{30, 20},
-        Move{{5, 5}},         Move{{25, 19}},          Press{{45, 33}},
-        Move{{0, 0}},         Press{{3, 3}},           Move{{60, 3}},
-        Move{{INT_MIN, 18}},  Repaint{},               Repaint{},
-        Move{{12, 12}},       Press{{1, 18}},          Move{{29, 0}},
+        Press{{20, 15}},
+        Move{{25, 18}},
+        Move{{50, 30}},
+        Move{{-10, 5}},
+        Move{{INT_MAX, INT_MIN}},
+        Move{{59, 39}},
+        Move{{20, 15}},
+        Move{{21, 15}},
+        Repaint{},
+        Move{{30, 30}},
+        Move{{10, 35}},
+        Resize{80, 50},
+        Move{{40, 40}},
+        Move{{79, 0}},
+        Resize{30, 20},
+        Move{{5, 5}},
+        Move{{25, 19}},
+        Press{{45, 33}},
+        Move{{0, 0}},
+        Press{{3, 3}},
+        Move{{60, 3}},
+        Move{{INT_MIN, 18}},
+        Repaint{},
+        Repaint{},
+        Move{{12, 12}},
+        Press{{1, 18}},
+        Move{{29, 0}},
     };
     Surface box = paintedBox(60, 40);
     Surface reference = box;

@@ -16,7 +16,6 @@ using measure::Rect;
 using measure::Surface;
 using measure::White;
 
-
 namespace {
 
 constexpr Pixel Grey = 0x808080;
@@ -155,15 +154,15 @@ void TestSurface::linesAtTheLimitsOfInt_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<Rect>("dirty");
     // On the 10 x 10 surface below.
-    QTest::newRow("corner to corner") << INT_MIN << INT_MIN << INT_MAX << INT_MAX << 10
-                                      << Rect{0, 0, 10, 10};
+    QTest::newRow("corner to corner")
+        << INT_MIN << INT_MIN << INT_MAX << INT_MAX << 10 << Rect{0, 0, 10, 10};
     QTest::newRow("across, row 3") << INT_MIN << 3 << INT_MAX << 3 << 10 << Rect{0, 3, 10, 4};
     QTest::newRow("down, column 4, backwards")
         << 4 << INT_MAX << 4 << INT_MIN << 10 << Rect{4, 0, 5, 10};
-    QTest::newRow("far left, never near") << INT_MIN << INT_MIN << INT_MIN << INT_MAX << 0 << Rect{};
+    QTest::newRow("far left, never near")
+        << INT_MIN << INT_MIN << INT_MIN << INT_MAX << 0 << Rect{};
     QTest::newRow("far above, shallow") << INT_MIN << -1000000 << INT_MAX << -999999 << 0 << Rect{};
-    QTest::newRow("ends on the top-left pixel")
-        << INT_MIN << INT_MIN << 0 << 0 << 0 << Rect{};
+    QTest::newRow("ends on the top-left pixel") << INT_MIN << INT_MIN << 0 << 0 << 0 << Rect{};
     QTest::newRow("starts on the top-left pixel")
         << 0 << 0 << INT_MIN << INT_MIN << 1 << Rect{0, 0, 1, 1};
 }

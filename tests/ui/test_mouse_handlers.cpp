@@ -1,10 +1,9 @@
 #include "ui/mouse_handlers.h"
 
 #include <QMenu>
+#include <QWindow>
 #include <QtTest>
 
-#include <string>
-#include <vector>
 
 // The mouse rules the form's handlers rely on, driven through Qt's window
 // system interface so that grabs and double clicks are Qt's own.
@@ -14,7 +13,7 @@ class TestMouseHandlers : public QObject {
     QWidget* window = nullptr;
     QWidget* box = nullptr;
     QWidget* neighbour = nullptr;
-    std::vector<std::string> log;
+    QStringList log;
 
 private slots:
     void init() {
@@ -28,14 +27,13 @@ private slots:
         auto& m = ui::Mouse(box);
         auto record = [this](const char* what) {
             return [this, what](const ui::MouseEvent& e) {
-                log.push_back(std::string(what) + " " + std::to_string(e.x) + "," +
-                              std::to_string(e.y));
+                log << QStringLiteral("%1 %2,%3").arg(QLatin1String(what)).arg(e.x).arg(e.y);
             };
         };
         m.down = record("down");
         m.move = record("move");
         m.up = record("up");
-        m.click = [this] { log.push_back("click"); };
+        m.click = [this] { log << QStringLiteral("click"); };
         auto& parent = ui::Mouse(window);
         parent.move = record("parent-move");
         window->show();
@@ -43,39 +41,44 @@ private slots:
     }
     void cleanup() { delete window; }
 
+    // The pointer arrives before it presses: the first event at a new spot
+    // is a move. Events go through the window, as the platform delivers them, so that
+    // Qt's own grab and double-click detection take part.
+    QWindow* handle() const { return window->windowHandle(); }
+    QPoint at(QWidget* w, QPoint p) const { return w->mapTo(window, p); }
+
     void clickRunsBeforeTheRelease() {
-        QTest::mousePress(box, Qt::LeftButton, {}, {5, 6});
-        QTest::mouseRelease(box, Qt::LeftButton, {}, {5, 6});
-        QCOMPARE(log, (std::vector<std::string>{"down 5,6", "click", "up 5,6"}));
+        QTest::mousePress(handle(), Qt::LeftButton, {}, at(box, {5, 6}));
+        QTest::mouseRelease(handle(), Qt::LeftButton, {}, at(box, {5, 6}));
+        QCOMPARE(log, (QStringList{"move 5,6", "down 5,6", "click", "up 5,6"}));
     }
 
     void releaseOutsideIsNoClick() {
-        QTest::mousePress(box, Qt::LeftButton, {}, {5, 6});
-        QTest::mouseMove(window, {200, 50});
-        QTest::mouseRelease(window, Qt::LeftButton, {}, {200, 50});
+        QTest::mousePress(handle(), Qt::LeftButton, {}, at(box, {5, 6}));
+        QTest::mouseMove(handle(), at(window, {200, 50}));
+        QTest::mouseRelease(handle(), Qt::LeftButton, {}, at(window, {200, 50}));
         // The box pressed on keeps the pointer: the move and the release
         // arrive in its own coordinates, outside its rectangle.
-        QCOMPARE(log, (std::vector<std::string>{"down 5,6", "move 190,40", "up 190,40"}));
+        QCOMPARE(log, (QStringList{"down 5,6", "move 190,40", "up 190,40"}));
     }
 
     void rightButtonIsNoClick() {
-        QTest::mouseClick(box, Qt::RightButton, {}, {5, 6});
-        QCOMPARE(log, (std::vector<std::string>{"down 5,6", "up 5,6"}));
+        QTest::mouseClick(handle(), Qt::RightButton, {}, at(box, {5, 6}));
+        QCOMPARE(log, (QStringList{"move 5,6", "down 5,6", "up 5,6"}));
     }
 
     void doubleClickIsTwoPressesAndOneClick() {
-        QTest::mouseDClick(box, Qt::LeftButton, {}, {7, 8});
-        QCOMPARE(log, (std::vector<std::string>{"down 7,8", "click", "up 7,8", "down 7,8",
-                                                "up 7,8"}));
+        QTest::mouseDClick(handle(), Qt::LeftButton, {}, at(box, {7, 8}));
+        QCOMPARE(log, (QStringList{"move 7,8", "down 7,8", "click", "up 7,8", "down 7,8", "up 7,8"}));
     }
 
     void movesWithoutButtonsAndNoPropagation() {
-        QTest::mouseMove(box, {20, 30});
-        QTest::mouseMove(neighbour, {20, 30});
-        QTest::mouseMove(window, {5, 150});
+        QTest::mouseMove(handle(), at(box, {20, 30}));
+        QTest::mouseMove(handle(), at(neighbour, {20, 30}));
+        QTest::mouseMove(handle(), at(window, {5, 150}));
         // The box tracks moves without a button; the neighbour has no
         // handler and keeps its moves from the parent.
-        QCOMPARE(log, (std::vector<std::string>{"move 20,30", "parent-move 5,150"}));
+        QCOMPARE(log, (QStringList{"move 20,30", "parent-move 5,150"}));
     }
 
     void popupOpensAfterTheRelease() {
@@ -83,22 +86,22 @@ private slots:
         menu.addAction(QStringLiteral("Czyść"));
         ui::Mouse(box).popupMenu = &menu;
         ui::Mouse(box).up = [&](const ui::MouseEvent&) {
-            log.push_back(menu.isVisible() ? "up with menu open" : "up");
+            log << (menu.isVisible() ? QStringLiteral("up with menu open") : QStringLiteral("up"));
         };
-        QTest::mousePress(box, Qt::RightButton, {}, {5, 6});
+        QTest::mousePress(handle(), Qt::RightButton, {}, at(box, {5, 6}));
         QVERIFY(!menu.isVisible());
-        QTest::mouseRelease(box, Qt::RightButton, {}, {5, 6});
+        QTest::mouseRelease(handle(), Qt::RightButton, {}, at(box, {5, 6}));
         QVERIFY(menu.isVisible());
-        QCOMPARE(log.back(), std::string("up"));
+        QCOMPARE(log.back(), QStringLiteral("up"));
         menu.hide();
     }
 
     void noPopupWhenReleasedOutside() {
         QMenu menu;
         ui::Mouse(box).popupMenu = &menu;
-        QTest::mousePress(box, Qt::RightButton, {}, {5, 6});
-        QTest::mouseMove(window, {200, 50});
-        QTest::mouseRelease(window, Qt::RightButton, {}, {200, 50});
+        QTest::mousePress(handle(), Qt::RightButton, {}, at(box, {5, 6}));
+        QTest::mouseMove(handle(), at(window, {200, 50}));
+        QTest::mouseRelease(handle(), Qt::RightButton, {}, at(window, {200, 50}));
         QVERIFY(!menu.isVisible());
     }
 };
