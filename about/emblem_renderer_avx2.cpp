@@ -4,6 +4,9 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+#include <bit>
+
 // Built for every x86 processor: only these functions use AVX2, and the
 // renderer calls them only where the processor has it. A block of 16 pixels
 // is worked on at once, one 16-bit lane per pixel.
@@ -85,9 +88,14 @@ ReachedBlocks(const RowBlocks& b, const LightLanes& l) {
 }
 
 // The integer square roots of 4 (u^2 + v^2) for 8 pairs (2u, 2v).
+static std::uint8_t* GatherTable = [] {
+    static std::uint8_t t[65029 + 4];
+    for (int m = 0; m <= 65028; ++m) { int d = 0; while ((d + 1) * (d + 1) <= m) ++d; t[m] = std::uint8_t(255 - std::min(d, 255)); }
+    return t;
+}();
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Roots(__m256i pairs) {
-    const __m256i squared = _mm256_madd_epi16(pairs, pairs);
-    return _mm256_cvttps_epi32(_mm256_sqrt_ps(_mm256_cvtepi32_ps(squared)));
+    const __m256i squared = _mm256_min_epi32(_mm256_madd_epi16(pairs, pairs), _mm256_set1_epi32(65028));
+    return _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(GatherTable), squared, 1), _mm256_set1_epi32(255));
 }
 
 // One light's intensities for 16 pixels of any relief, from their apparent
@@ -110,7 +118,7 @@ Intensities(const LightLanes& l, __m256i apparentX, __m256i twiceApparentY) {
     const __m256i pairs1 = _mm256_unpackhi_epi16(twiceU, twiceV);
     // Packing puts the pixels back in order.
     const __m256i d = _mm256_packus_epi32(Roots(pairs0), Roots(pairs1));
-    return _mm256_subs_epu16(_mm256_set1_epi16(255), d);
+    return d;
 }
 
 // One light's intensities for a block whose pixels all share dx and dy:
@@ -157,6 +165,16 @@ WriteBlock(std::uint8_t* out, int count, __m256i first, __m256i second) {
                            _mm256_or_si256(second, _mm256_and_si256(old1, fourth)));
 }
 
+// Darkens the blocks from `first` up to `end` of a row of `width` pixels.
+[[gnu::target("avx2"), gnu::always_inline]] inline void ClearBlocks(std::uint8_t* row, int first,
+                                                                    int end, int width) {
+    const __m256i none = _mm256_setzero_si256();
+    for (int block = first; block < end; ++block) {
+        const int x0 = block * R::BlockPixels;
+        WriteBlock(row + 4 * x0, width - x0, none, none);
+    }
+}
+
 // Writes 16 pixels from their red, green and blue intensities in 16-bit lanes.
 [[gnu::target("avx2"), gnu::always_inline]] inline void
 StoreBlock(std::uint8_t* out, int count, __m256i red, __m256i green, __m256i blue) {
@@ -189,16 +207,20 @@ StoreBlock(std::uint8_t* out, int count, __m256i red, __m256i green, __m256i blu
         const std::size_t slots = std::size_t(y) * R::BlockSlots;
         const __m256i twiceY = _mm256_set1_epi16(std::int16_t(2 * y));
 
+        // From one block that some light reaches to the next, the blocks
+        // between are dark.
+        const std::uint32_t lit = reached[0] | reached[1] | reached[2];
         for (int block = 0; block < blocks; ++block) {
+            const std::uint32_t ahead = lit >> block;
+            const int next = ahead ? std::min(blocks, block + std::countr_zero(ahead)) : blocks;
+            ClearBlocks(row, block, next, frame.width);
+            block = next;
+            if (block == blocks)
+                break;
             const int x0 = block * R::BlockPixels;
             const bool lit0 = reached[0] >> block & 1;
             const bool lit1 = reached[1] >> block & 1;
             const bool lit2 = reached[2] >> block & 1;
-            if (!(lit0 || lit1 || lit2)) {
-                WriteBlock(row + 4 * x0, frame.width - x0, _mm256_setzero_si256(),
-                           _mm256_setzero_si256());
-                continue;
-            }
             // Light 0 is red, 1 green, 2 blue.
             __m256i red = _mm256_setzero_si256();
             __m256i green = _mm256_setzero_si256();

@@ -50,12 +50,12 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPo
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
     label->setAccessibleName(caption);
-    if (autoSize) {
-        const QFontMetrics metrics(font);
-        label->setGeometry(QRect(at, QSize(metrics.horizontalAdvance(caption), metrics.height())));
-    } else {
-        label->setGeometry(QRect(at, fixed));
-    }
+    const QFontMetrics metrics(font);
+    const QSize text(metrics.horizontalAdvance(caption), metrics.height());
+    // A fixed size was chosen for the designer's fonts; where the face at
+    // hand is wider (Debian's Tahoma, a fallback for Arial) the label grows
+    // so that no text is cut off.
+    label->setGeometry(QRect(at, autoSize ? text : fixed.expandedTo({text.width(), 0})));
     return label;
 }
 

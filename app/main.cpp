@@ -1,6 +1,7 @@
 #include "app/frm_trevalo.h"
 #include "app/startup.h"
 #include "ui/application.h"
+#include "ui/maximize.h"
 
 #include <cstdio>
 
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
     app::ConfigureApplication(application);
     try {
         TfrmTrevalo form;
-        form.showMaximized();
+        ui::ShowMaximized(&form);
         return application.exec();
     } catch (...) {
         ui::ShowException(std::current_exception());

@@ -9,30 +9,50 @@ from harness import Image, check, log, run_scenario
 SIZE = (309, 402)
 # The frame-rate readout is drawn into this corner of every frame.
 READOUT = (SIZE[0] - 25, SIZE[1] - 15)
-# Pointer positions over the emblem for the white light: one in the middle,
-# one near the readout, one at the top-left edge.
-LIGHTS = [(100, 50), (250, 330), (0, 0)]
+
+
+def visible_part(s, bump):
+    """The part of the emblem on the screen, in its own pixels: (x, y, w, h).
+    The layout may push the emblem past its sheet's edge on a small screen."""
+    bx, by, bw, bh = s.extents(bump)
+    sx, sy, sw, sh = s.extents(s.find("tshAbout"))
+    left, top = max(bx, sx), max(by, sy)
+    right, bottom = min(bx + bw, sx + sw), min(by + bh, sy + sh)
+    return (left - bx, top - by, right - left, bottom - top)
 
 
 def emblem(s, bump, name):
-    x, y, w, h = s.extents(bump)
-    return s.screenshot(name).crop(x, y, w, h)
+    """The emblem's pixels as the screen shows them, the hidden part black."""
+    bx, by, bw, bh = s.extents(bump)
+    vx, vy, vw, vh = visible_part(s, bump)
+    shot = s.screenshot(name).crop(bx + vx, by + vy, vw, vh)
+    return Image(bw, bh, bytes(paste(shot, bw, bh, vx, vy)))
 
 
-def differing(a, b, skip_readout=True):
-    """Pixels at which two emblem pictures differ: (x, y, ours, theirs)."""
+def paste(img, width, height, x, y):
+    out = bytearray(width * height * 3)
+    for row in range(img.height):
+        at = ((y + row) * width + x) * 3
+        out[at : at + img.width * 3] = img.rgb[row * img.width * 3 : (row + 1) * img.width * 3]
+    return out
+
+
+def differing(a, b, part):
+    """Pixels of the visible part at which two emblem pictures differ,
+    the readout corner left out: (x, y, a's, b's)."""
+    px, py, pw, ph = part
     out = []
-    for y in range(a.height):
-        ra = a.rgb[y * a.width * 3 : (y + 1) * a.width * 3]
-        rb = b.rgb[y * b.width * 3 : (y + 1) * b.width * 3]
+    for y in range(py, py + ph):
+        ra = a.rgb[(y * a.width + px) * 3 : (y * a.width + px + pw) * 3]
+        rb = b.rgb[(y * b.width + px) * 3 : (y * b.width + px + pw) * 3]
         if ra == rb:
             continue
-        for x in range(a.width):
-            if skip_readout and x >= READOUT[0] and y >= READOUT[1]:
+        for x in range(px, px + pw):
+            if x >= READOUT[0] and y >= READOUT[1]:
                 continue
-            pa, pb = ra[x * 3 : x * 3 + 3], rb[x * 3 : x * 3 + 3]
-            if pa != pb:
-                out.append((x, y, tuple(pa), tuple(pb)))
+            i = (x - px) * 3
+            if ra[i : i + 3] != rb[i : i + 3]:
+                out.append((x, y, tuple(ra[i : i + 3]), tuple(rb[i : i + 3])))
     return out
 
 
@@ -50,13 +70,15 @@ def animating(s, bump, name):
     first = emblem(s, bump, name + "-1")
     time.sleep(0.3)
     second = emblem(s, bump, name + "-2")
-    return len(differing(first, second))
+    return len(differing(first, second, visible_part(s, bump)))
 
 
 def scenario(s, args):
     bump = s.open_tab("O programie", "pbxBump")
     x, y, w, h = s.extents(bump)
     check((w, h) == SIZE, f"the emblem is {w}x{h}")
+    part = visible_part(s, bump)
+    log(f"emblem at {x},{y}; visible part {part}")
 
     changed = animating(s, bump, "animating")
     log(f"animating: {changed} pixels changed between two screenshots 0.3 s apart")
@@ -68,19 +90,22 @@ def scenario(s, args):
     log(f"after a click: {changed} pixels changed")
     check(changed == 0, "the emblem still changes after a click on it")
 
-    for lx, ly in LIGHTS:
+    # The white light in the upper middle, near the readout, and on the
+    # emblem's top-left visible pixel.
+    lights = [(100, 50), (250, 330), part[:2]]
+    for lx, ly in lights:
         s.inject(f"move {x + lx} {y + ly}")
         s.settle(0.3)
         shown = emblem(s, bump, f"light-{lx}-{ly}")
         expected = reference(args, lx, ly)
         check((expected.width, expected.height) == SIZE,
               f"the reference frame is {expected.width}x{expected.height}")
-        wrong = differing(shown, expected)
-        log(f"white light at ({lx}, {ly}): {len(wrong)} pixels differ from the reference "
-            f"frame outside the readout corner")
+        wrong = differing(shown, expected, part)
+        log(f"white light at ({lx}, {ly}): {len(wrong)} of {part[2] * part[3]} pixels differ "
+            f"from the reference frame (readout corner left out)")
         check(not wrong, f"{len(wrong)} pixels differ, first (x, y, shown, expected): {wrong[:3]}")
 
-    s.inject(f"click {x + LIGHTS[-1][0]} {y + LIGHTS[-1][1]} left")
+    s.inject(f"click {x + lights[-1][0]} {y + lights[-1][1]} left")
     s.settle(0.3)
     changed = animating(s, bump, "restarted")
     log(f"after a second click: {changed} pixels changed")

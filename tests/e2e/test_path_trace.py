@@ -99,7 +99,7 @@ def scenario(s, _args):
     drawn = black_pixels(s.screenshot("resolution-band"), rect)
     check(drawn, "no rubber band on the resolution box")
     check(s.text(labels[0]) == "100", f"start x reads {s.text(labels[0])!r}")
-    clear_from_menu(s, bx + 500, by + 200)
+    clear_from_menu(s, bx + 20, by + 20)
     left = black_pixels(s.screenshot("resolution-cleared"), rect)
     texts = [s.text(label) for label in labels]
     log(f"resolution box: {len(drawn)} black pixels before 'Czyść', {len(left)} after; "
@@ -110,7 +110,8 @@ def scenario(s, _args):
     # The trace and the magnifier, cleared from the trace area's menu.
     area = s.open_tab("Interpolacja", "pbxAccArea")
     rect, hole = drag(s, area, zoom)
-    clear_from_menu(s, rect[0] + 600, rect[1] + 300)
+    # Top left: the magnifier sits in the lower right corner and has no menu.
+    clear_from_menu(s, rect[0] + 20, rect[1] + 20)
     img = s.screenshot("trace-cleared")
     left = black_pixels(img, rect, [hole])
     magnified = black_pixels(img, hole)
