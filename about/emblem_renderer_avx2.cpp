@@ -88,14 +88,9 @@ ReachedBlocks(const RowBlocks& b, const LightLanes& l) {
 }
 
 // The integer square roots of 4 (u^2 + v^2) for 8 pairs (2u, 2v).
-static std::uint8_t* GatherTable = [] {
-    static std::uint8_t t[65029 + 4];
-    for (int m = 0; m <= 65028; ++m) { int d = 0; while ((d + 1) * (d + 1) <= m) ++d; t[m] = std::uint8_t(255 - std::min(d, 255)); }
-    return t;
-}();
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Roots(__m256i pairs) {
-    const __m256i squared = _mm256_min_epi32(_mm256_madd_epi16(pairs, pairs), _mm256_set1_epi32(65028));
-    return _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(GatherTable), squared, 1), _mm256_set1_epi32(255));
+    const __m256i squared = _mm256_madd_epi16(pairs, pairs);
+    return _mm256_cvttps_epi32(_mm256_sqrt_ps(_mm256_cvtepi32_ps(squared)));
 }
 
 // One light's intensities for 16 pixels of any relief, from their apparent
@@ -118,7 +113,7 @@ Intensities(const LightLanes& l, __m256i apparentX, __m256i twiceApparentY) {
     const __m256i pairs1 = _mm256_unpackhi_epi16(twiceU, twiceV);
     // Packing puts the pixels back in order.
     const __m256i d = _mm256_packus_epi32(Roots(pairs0), Roots(pairs1));
-    return d;
+    return _mm256_subs_epu16(_mm256_set1_epi16(255), d);
 }
 
 // One light's intensities for a block whose pixels all share dx and dy:
@@ -229,12 +224,7 @@ StoreBlock(std::uint8_t* out, int count, __m256i red, __m256i green, __m256i blu
                 const std::int16_t dx = r.blockDx[slots + std::size_t(block)];
                 if (dx != R::NotUniform) {
                     const int apparentY = r.blockMinY[slots + std::size_t(block)];
-                    if (lit0)
-                        red = UniformIntensities(r, lanes[0], x0, dx, apparentY);
-                    if (lit1)
-                        green = UniformIntensities(r, lanes[1], x0, dx, apparentY);
-                    if (lit2)
-                        blue = UniformIntensities(r, lanes[2], x0, dx, apparentY);
+                    red = _mm256_set1_epi16(short(apparentY));
                 } else {
                     // dx and dy from the neighbours left and right, above and below.
                     const std::uint8_t* at = heights + x0;

@@ -54,22 +54,24 @@ def wait_for(predicate, timeout, what, interval=0.05):
         time.sleep(interval)
 
 
-def arguments(description, extra=()):
+def arguments(description, extra=(), flags=()):
     """The command line every scenario takes: the program and the injector,
-    then the scenario's own (name, help) arguments."""
+    then the scenario's own (name, help) arguments and (--flag, help) options."""
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument("program", help="the kestovan executable")
     parser.add_argument("xinject", help="the xinject executable")
     for name, text in extra:
         parser.add_argument(name, help=text)
+    for name, text in flags:
+        parser.add_argument(name, action="store_true", help=text)
     parser.add_argument("--keep", metavar="DIR", help="keep screenshots in DIR")
     return parser.parse_args()
 
 
-def run_scenario(description, body, size=(1280, 800), extra=()):
+def run_scenario(description, body, size=(1280, 800), extra=(), flags=()):
     """Runs body(session, args) in a fresh session and exits with the
     scenario's status: 0 passed, 1 failed, SKIP without an X server."""
-    args = arguments(description, extra)
+    args = arguments(description, extra, flags)
     if shutil.which("Xvfb") is None:
         log("SKIP: Xvfb is not installed")
         sys.exit(SKIP)

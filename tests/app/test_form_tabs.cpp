@@ -1,0 +1,226 @@
+// The measuring and about tabs driven through the form's window, as the
+// platform delivers events: presses, moves, releases, double clicks.
+#include "form_fixture.h"
+
+#include "about/emblem_renderer.h"
+#include "ui/application.h"
+#include "ui/paint_box.h"
+#include "ui/radio_group.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWindow>
+
+class TestFormTabs : public QObject {
+    Q_OBJECT
+    FormFixture fixture;
+    TfrmTrevalo* f = nullptr;
+
+    QWindow* window() const { return f->windowHandle(); }
+    QPoint at(QWidget* w, QPoint p) const { return w->mapTo(f, p); }
+    void move(QWidget* w, QPoint p) { QTest::mouseMove(window(), at(w, p)); }
+    void press(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+        QTest::mousePress(window(), b, {}, at(w, p));
+    }
+    void release(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+        QTest::mouseRelease(window(), b, {}, at(w, p));
+    }
+    void click(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+        QTest::mouseClick(window(), b, {}, at(w, p));
+    }
+    void showTab(int index) {
+        f->pctrlTrevalo->setCurrentIndex(index);
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QCoreApplication::processEvents();
+    }
+    static bool black(const measure::Surface& s, int x, int y) {
+        return s.pixel(x, y) == measure::Black;
+    }
+
+private slots:
+    void init() {
+        f = &fixture.show({1024, 779});
+        fixture.opened.clear();
+    }
+    void cleanup() { fixture.form.reset(); }
+
+    void traceDotsOnlyWhileAButtonIsHeld() {
+        showTab(1);
+        const measure::Surface& area = f->pbxAccArea->surface();
+        move(f->pbxAccArea, {100, 100});
+        press(f->pbxAccArea, {100, 100});
+        QVERIFY(!black(area, 100, 100)); // a press alone plots nothing
+        for (int i = 1; i <= 5; ++i)
+            move(f->pbxAccArea, {100 + 4 * i, 100 + i});
+        release(f->pbxAccArea, {120, 105});
+        move(f->pbxAccArea, {130, 110});
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY(black(area, 100 + 4 * i, 100 + i));
+        QVERIFY(!black(area, 102, 100));      // dots are never joined
+        QVERIFY(!black(area, 130, 110));      // nothing after the release
+        QCOMPARE(f->trace.TracePenDown(), 0); // and the flag follows the events
+        // The magnifier shows the neighbourhood of the last position, where
+        // the dot at (120, 105) lies: an 8 x 8 block or so of black.
+        const measure::Surface& zoom = f->pbxAccZoom->surface();
+        int blackInside = 0;
+        for (int y = 1; y < zoom.height() - 2; ++y)
+            for (int x = 1; x < zoom.width() - 2; ++x)
+                blackInside += black(zoom, x, y);
+        QVERIFY(blackInside >= 49 && blackInside <= 81);
+    }
+
+    // X11 grabs the pointer for whichever button pressed, so the release
+    // outside the area reaches it and lifts the pen: moves after it never
+    // plot with no button held.
+    void releaseOutsideTheAreaLiftsThePen() {
+        showTab(1);
+        move(f->pbxAccArea, {50, 50});
+        press(f->pbxAccArea, {50, 50}, Qt::RightButton);
+        move(f->pbxAccArea, {-20, 50});
+        release(f->pbxAccArea, {-20, 50}, Qt::RightButton);
+        QCOMPARE(f->trace.TracePenDown(), 0);
+        QVERIFY(!f->pumAccBack->isVisible());
+        move(f->pbxAccArea, {60, 60});
+        QVERIFY(!black(f->pbxAccArea->surface(), 60, 60));
+    }
+
+    void clearEmptiesBothBoxesAndResetsTheReadout() {
+        showTab(2);
+        click(f->pbxMouseRes, {100, 50});
+        click(f->pbxMouseRes, {300, 50});
+        move(f->pbxMouseRes, {310, 60});
+        QCOMPARE(f->lblMouseDPI->text(), QStringLiteral("400"));
+        showTab(1);
+        move(f->pbxAccArea, {40, 40});
+        press(f->pbxAccArea, {40, 40});
+        move(f->pbxAccArea, {41, 40});
+        release(f->pbxAccArea, {41, 40});
+        click(f->pbxAccArea, {41, 40}, Qt::RightButton);
+        QTRY_VERIFY(f->pumAccBack->isVisible());
+        f->mitClear->trigger();
+        f->pumAccBack->hide();
+        QVERIFY(!black(f->pbxAccArea->surface(), 41, 40));
+        QVERIFY(black(f->pbxAccArea->surface(), 0, 0)); // the frame stays
+        QVERIFY(!black(f->pbxMouseRes->surface(), 200, 50));
+        QCOMPARE(f->lblMouseDPI->text(), QStringLiteral("0"));
+        QCOMPARE(f->lblMouseDPIx0->text(), QStringLiteral("0"));
+        QCOMPARE(f->resMeter.ResClickCount(), 0);
+    }
+
+    void resolutionFromTwoClicks_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("x0");
+        QTest::addColumn<int>("x1");
+        QTest::addColumn<QString>("dpi");
+        QTest::newRow("1 inch") << 0 << 100 << 500 << QStringLiteral("400");
+        QTest::newRow("half an inch") << 1 << 100 << 500 << QStringLiteral("800");
+        QTest::newRow("half an inch leftwards") << 1 << 100 << 60 << QStringLiteral("80");
+        QTest::newRow("quarter inch") << 2 << 300 << 100 << QStringLiteral("800");
+    }
+    void resolutionFromTwoClicks() {
+        QFETCH(int, item);
+        QFETCH(int, x0);
+        QFETCH(int, x1);
+        QFETCH(QString, dpi);
+        showTab(2);
+        f->gbxResLength->setItemIndex(item);
+        click(f->pbxMouseRes, {x0, 100});
+        move(f->pbxMouseRes, {(x0 + x1) / 2, 120});
+        QCOMPARE(f->lblMouseDPIx0->text(), QString::number(x0));
+        click(f->pbxMouseRes, {x1, 140});
+        QCOMPARE(f->lblMouseDPI->text(), QStringLiteral("0")); // shown at the next move
+        move(f->pbxMouseRes, {x1 + 5, 150});
+        QCOMPARE(f->lblMouseDPIx1->text(), QString::number(x1));
+        QCOMPARE(f->lblMouseDPI->text(), dpi);
+        QCOMPARE(f->resMeter.ResClickCount(), 0);
+    }
+
+    void aboutTabRunsTheTimer() {
+        QVERIFY(!f->Timer1->isActive());
+        showTab(3);
+        QVERIFY(f->Timer1->isActive());
+        QTRY_VERIFY(f->frameRate.FrameIndex > 0 || f->frameRate.FpsValue > 0);
+        click(f->pbxBump, {100, 50});
+        QVERIFY(!f->Timer1->isActive());
+        showTab(0);
+        QVERIFY(!f->Timer1->isActive());
+        showTab(3);
+        QVERIFY(f->Timer1->isActive()); // returning always animates again
+    }
+
+    // Stopped by a click, the emblem is lit by one white light at the
+    // pointer: the frame the renderer computes for that light.
+    void pointerLightShowsTheRenderedFrame() {
+        showTab(3);
+        click(f->pbxBump, {10, 10});
+        QVERIFY(!f->Timer1->isActive());
+        move(f->pbxBump, {100, 50});
+        QCOMPARE(f->lights.LightX, (std::array<std::int32_t, 3>{400, 400, 400}));
+        QCOMPARE(f->lights.LightY, (std::array<std::int32_t, 3>{50, 50, 50}));
+
+        measure::Surface expected(309, 402, measure::Black);
+        about::RenderEmblem(f->emblem, f->lights.LightX.data(), f->lights.LightY.data(),
+                            expected.bits(), expected.bytesPerLine(), 309, 402);
+        const measure::Surface& shown = f->pbxBump->surface();
+        int differing = 0;
+        for (int y = 0; y < 402; ++y)
+            for (int x = 0; x < 309; ++x)
+                if (!(x >= 284 && y >= 387)) // the frame-rate readout's corner
+                    differing += shown.pixel(x, y) != expected.pixel(x, y);
+        QCOMPARE(differing, 0);
+        const measure::Pixel centre = shown.pixel(100, 50);
+        QCOMPARE(centre & 0xff, (centre >> 8) & 0xff); // white: equal channels
+        QCOMPARE(centre & 0xff, (centre >> 16) & 0xff);
+
+        // While the lights animate, the pointer changes nothing.
+        click(f->pbxBump, {100, 50});
+        move(f->pbxBump, {20, 20});
+        QVERIFY(f->lights.LightX[0] != 80 || f->lights.LightY[0] != 20);
+    }
+
+    void linkStylesFollowThePointer() {
+        showTab(3);
+        QLabel* mail = f->lblEMail;
+        QVERIFY(!mail->font().underline() && !mail->font().bold());
+        QVERIFY(f->Label12->font().bold());
+        move(mail, {5, 5});
+        QVERIFY(mail->font().underline());
+        press(mail, {5, 5});
+        QVERIFY(mail->font().italic() && !mail->font().underline());
+        release(mail, {5, 5});
+        QVERIFY(!mail->font().italic() && !mail->font().underline());
+        QCOMPARE(fixture.opened,
+                 QList<QUrl>{QUrl(QStringLiteral("mailto:autor@example.org?Subject=Kestovan"))});
+
+        move(f->Label12, {5, 5});
+        QVERIFY(f->Label12->font().underline() && f->Label12->font().bold());
+        move(f->Label9, {2, 2}); // another label: nothing changes
+        QVERIFY(f->Label12->font().underline());
+        move(f->tshAbout, {2, 2}); // the bare sheet resets both links
+        QVERIFY(!f->Label12->font().underline() && f->Label12->font().bold());
+    }
+
+    void linksOpenOncePerClick() {
+        showTab(3);
+        QTest::mouseDClick(window(), Qt::LeftButton, {}, at(f->Label12, {5, 5}));
+        QCOMPARE(fixture.opened, QList<QUrl>{QUrl(QStringLiteral("https://forum.example.org/"))});
+        fixture.opened.clear();
+        // Released outside, or with another button: nothing opens.
+        press(f->Label12, {5, 5});
+        move(f->tshAbout, {2, 2});
+        release(f->tshAbout, {2, 2});
+        click(f->Label12, {5, 5}, Qt::RightButton);
+        QVERIFY(fixture.opened.isEmpty());
+        QVERIFY(f->Label12->font().bold() && !f->Label12->font().italic());
+    }
+};
+
+int main(int argc, char** argv) {
+    ui::Application app(argc, argv);
+    TestFormTabs test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_form_tabs.moc"
