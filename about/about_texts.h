@@ -5,20 +5,20 @@
 // Every text of the about page, each beside the label that shows it.
 namespace about::texts {
 
-inline constexpr std::string_view Title = "Kestovan";                      // Label5
-inline constexpr std::string_view Version = "ver. 0.0.7a";                 // Label6
-inline constexpr std::string_view By = "by";                               // Label8
+inline constexpr std::string_view Title = "Kestovan";      // Label5
+inline constexpr std::string_view Version = "ver. 0.0.7a"; // Label6
+inline constexpr std::string_view By = "by";               // Label8
 // One ampersand as shown; written "&&" where a toolkit reads "&" as a mnemonic.
-inline constexpr std::string_view Maker = "Brezzik Software & Hardware";   // Label1
-inline constexpr std::string_view EMailCaption = "e-mail:";                // Label9
-inline constexpr std::string_view EMailAddress = "autor@example.org";      // lblEMail
+inline constexpr std::string_view Maker = "Brezzik Software & Hardware"; // Label1
+inline constexpr std::string_view EMailCaption = "e-mail:";              // Label9
+inline constexpr std::string_view EMailAddress = "autor@example.org";    // lblEMail
 // The thanks box: its first six labels make one line, Label13 the second.
-inline constexpr std::string_view ThanksTo = "Podziękowania dla ";         // Label2
-inline constexpr std::string_view FirstThanked = "Kret";                   // Label7
-inline constexpr std::string_view And = " oraz ";                          // Label10
-inline constexpr std::string_view SecondThanked = "Wirek";                 // Label3
-inline constexpr std::string_view FromForum = " z forum ";                 // Label11
-inline constexpr std::string_view ForumName = "Forum Myszy";               // Label12
+inline constexpr std::string_view ThanksTo = "Podziękowania dla ";             // Label2
+inline constexpr std::string_view FirstThanked = "Kret";                       // Label7
+inline constexpr std::string_view And = " oraz ";                              // Label10
+inline constexpr std::string_view SecondThanked = "Wirek";                     // Label3
+inline constexpr std::string_view FromForum = " z forum ";                     // Label11
+inline constexpr std::string_view ForumName = "Forum Myszy";                   // Label12
 inline constexpr std::string_view ForTheIdea = "za pomysł na benchmark myszy"; // Label13
 
 // Where the two links lead: the forum's page, and the subject of the mail.

@@ -37,8 +37,7 @@ struct FrameLight {
 
     bool reachesBlock(std::int32_t minX, std::int32_t maxX, std::int32_t minY,
                       std::int32_t maxY) const {
-        return maxX >= x - FirstX && minX <= x + LastX && maxY >= y - ReachY &&
-               minY <= y + ReachY;
+        return maxX >= x - FirstX && minX <= x + LastX && maxY >= y - ReachY && minY <= y + ReachY;
     }
 };
 

@@ -3,6 +3,7 @@
 #include "about/emblem_render_paths.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace about {
 
@@ -24,24 +25,51 @@ std::uint8_t Intensity(const EmblemTables& tables, const FrameLight& light, std:
 
 void RenderPortable(const EmblemTables& tables, const std::array<FrameLight, Lights>& lights,
                     const Frame& frame) {
-    const RendererTables& r = tables.renderer;
-    constexpr int BlockPixels = RendererTables::BlockPixels;
+    using R = RendererTables;
+    const R& r = tables.renderer;
     for (int y = 0; y < frame.height; ++y) {
-        std::uint8_t* pixel = frame.row0 + frame.stride * y;
-        for (int block = 0; block * BlockPixels < frame.width; ++block) {
-            const std::size_t slot = std::size_t(y) * RendererTables::BlockSlots + block;
-            std::array<bool, Lights> lit{};
-            for (int k = 0; k < Lights; ++k)
-                lit[k] = lights[k].reaches &&
-                         lights[k].reachesBlock(r.blockMinX[slot], r.blockMaxX[slot],
-                                                r.blockMinY[slot], r.blockMaxY[slot]);
-            const int end = std::min(frame.width, (block + 1) * BlockPixels);
-            for (int x = block * BlockPixels; x < end; ++x, pixel += 4) {
-                const std::int32_t ax = 4 * x + r.heightAt(x - 1, y) - r.heightAt(x + 1, y);
-                const std::int32_t ay = y + r.heightAt(x, y - 1) - r.heightAt(x, y + 1);
-                // Light 0 is red (the third byte), 1 green, 2 blue (the first).
-                for (int k = 0; k < Lights; ++k)
-                    pixel[2 - k] = lit[k] ? Intensity(tables, lights[k], ax, ay) : std::uint8_t(0);
+        std::uint8_t* out = frame.row0 + frame.stride * y;
+        // The heights of this row and of those above and below, from x = -1 on.
+        const std::uint8_t* here = &r.heights[std::size_t(y + 1) * std::size_t(r.heightPitch)];
+        const std::uint8_t* above = here - r.heightPitch;
+        const std::uint8_t* below = here + r.heightPitch;
+        for (int x0 = 0; x0 < frame.width; x0 += R::BlockPixels) {
+            const int count = std::min(R::BlockPixels, frame.width - x0);
+            const std::size_t slot =
+                std::size_t(y) * R::BlockSlots + std::size_t(x0 / R::BlockPixels);
+            // Each light's intensities for the block's pixels; 0 where it cannot reach.
+            std::uint8_t channel[Lights][R::BlockPixels] = {};
+            for (int k = 0; k < Lights; ++k) {
+                const FrameLight& light = lights[k];
+                if (!light.reaches || !light.reachesBlock(r.blockMinX[slot], r.blockMaxX[slot],
+                                                          r.blockMinY[slot], r.blockMaxY[slot]))
+                    continue;
+                const int dx = r.blockDx[slot];
+                if (dx != R::NotUniform) {
+                    // All pixels share dx and dy: one row of LightMap, stepping one column a
+                    // pixel. Reaching the block keeps the row between 1 and 255 and the first
+                    // column between -14 and 255, inside the row or its margins.
+                    const int b = r.blockMinY[slot] - light.y + 128;
+                    const int a = (4 * x0 + dx - light.x + 128 * 4) >> 2;
+                    std::memcpy(channel[k],
+                                &r.lightRows[std::size_t(b) * R::LightRowPitch +
+                                             std::size_t(R::MarginBytes + a)],
+                                R::BlockPixels);
+                    continue;
+                }
+                for (int i = 0; i < count; ++i) {
+                    const int x = x0 + i;
+                    const std::int32_t ax = 4 * x + here[x] - here[x + 2];
+                    const std::int32_t ay = y + above[x + 1] - below[x + 1];
+                    channel[k][i] = Intensity(tables, light, ax, ay);
+                }
+            }
+            // Light 0 is red (the third byte), 1 green, 2 blue (the first).
+            for (int i = 0; i < count; ++i) {
+                std::uint8_t* pixel = out + 4 * (x0 + i);
+                pixel[0] = channel[2][i];
+                pixel[1] = channel[1][i];
+                pixel[2] = channel[0][i];
             }
         }
     }

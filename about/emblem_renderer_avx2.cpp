@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <vector>
 
 // Built for every x86 processor: only these functions use AVX2, and the
 // renderer calls them only where the processor has it. A block of 16 pixels
@@ -20,8 +21,6 @@ using R = RendererTables;
 // One light's position and reach, in every lane. A light that reaches the
 // picture stands close enough to it for 16 bits.
 struct LightLanes {
-    std::int32_t x;
-    std::int32_t y;
     __m256i atX;
     __m256i atTwiceY;
     // A block is out of reach when its greatest apparent position is at or
@@ -34,8 +33,6 @@ struct LightLanes {
 
 [[gnu::target("avx2")]] LightLanes MakeLightLanes(const FrameLight& light) {
     LightLanes l;
-    l.x = light.x;
-    l.y = light.y;
     l.atX = _mm256_set1_epi16(std::int16_t(light.x));
     l.atTwiceY = _mm256_set1_epi16(std::int16_t(2 * light.y));
     l.belowX = _mm256_set1_epi16(std::int16_t(light.x - FirstX - 1));
@@ -116,15 +113,15 @@ Intensities(const LightLanes& l, __m256i apparentX, __m256i twiceApparentY) {
     return _mm256_subs_epu16(_mm256_set1_epi16(255), d);
 }
 
-// One light's intensities for a block whose pixels all share dx and dy:
-// their apparent positions step by one pixel along one row of LightMap.
+// One light's intensities for a block whose pixels all share dx and dy and
+// that the light reaches: their apparent positions step by one pixel along
+// one row of LightMap. Reaching the block puts the row offset b between 1
+// and 255 and the first column offset a between -14 and 255, so the 16
+// bytes read lie in the row or its margins.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i
-UniformIntensities(const R& r, const LightLanes& l, int x0, int dx, int apparentY) {
-    const int b = apparentY - l.y + 128;
-    const int a = (4 * x0 + dx - l.x + 128 * 4) >> 2;
-    // Rows 0 and 256 and everything beyond the margins are dark.
-    if (b <= 0 || b >= LightMapSide - 1 || a < -R::MarginBytes || a >= LightMapSide)
-        return _mm256_setzero_si256();
+UniformIntensities(const R& r, const FrameLight& light, int x0, int dx, int apparentY) {
+    const int b = apparentY - light.y + 128;
+    const int a = (4 * x0 + dx - light.x + 128 * 4) >> 2;
     return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(
         &r.lightRows[std::size_t(b) * R::LightRowPitch + std::size_t(R::MarginBytes + a)])));
 }
@@ -137,8 +134,8 @@ UniformIntensities(const R& r, const LightLanes& l, int x0, int dx, int apparent
 // Writes 16 pixels (fewer at the end of a row), given as pixels 0-7 and
 // 8-15 with their fourth bytes 0, keeping each pixel's fourth byte: the old
 // pixels are read and that byte is stored back unchanged.
-[[gnu::target("avx2"), gnu::always_inline]] inline void
-WriteBlock(std::uint8_t* out, int count, __m256i first, __m256i second) {
+[[gnu::target("avx2"), gnu::always_inline]] inline void WriteBlock(std::uint8_t* out, int count,
+                                                                   __m256i first, __m256i second) {
     const __m256i fourth = _mm256_set1_epi32(int(0xFF000000u));
     auto* p0 = reinterpret_cast<__m256i*>(out);
     auto* p1 = reinterpret_cast<__m256i*>(out + 32);
@@ -191,6 +188,11 @@ StoreBlock(std::uint8_t* out, int count, __m256i red, __m256i green, __m256i blu
     const __m256i quarterSteps =
         _mm256_setr_epi16(0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60);
     const int blocks = (frame.width + R::BlockPixels - 1) / R::BlockPixels;
+    // For the blocks of one row: their apparent positions (where the relief
+    // is uneven) and each light's intensities, light 0 red, 1 green, 2 blue.
+    __m256i apparentX[R::BlockSlots];
+    __m256i twiceApparentY[R::BlockSlots];
+    __m256i channel[Lights][R::BlockSlots];
 
     for (int y = 0; y < frame.height; ++y) {
         std::uint8_t* row = frame.row0 + frame.stride * y;
@@ -198,52 +200,53 @@ StoreBlock(std::uint8_t* out, int count, __m256i red, __m256i green, __m256i blu
         std::uint32_t reached[Lights];
         for (int k = 0; k < Lights; ++k)
             reached[k] = lights[k].reaches ? ReachedBlocks(bounds, lanes[k]) : 0;
-        const std::uint8_t* heights = &r.heights[std::size_t(y + 1) * std::size_t(r.heightPitch)];
-        const std::size_t slots = std::size_t(y) * R::BlockSlots;
-        const __m256i twiceY = _mm256_set1_epi16(std::int16_t(2 * y));
-
-        // From one block that some light reaches to the next, the blocks
-        // between are dark.
         const std::uint32_t lit = reached[0] | reached[1] | reached[2];
-        for (int block = 0; block < blocks; ++block) {
-            const std::uint32_t ahead = lit >> block;
-            const int next = ahead ? std::min(blocks, block + std::countr_zero(ahead)) : blocks;
-            ClearBlocks(row, block, next, frame.width);
-            block = next;
-            if (block == blocks)
-                break;
+        if (lit == 0) {
+            ClearBlocks(row, 0, blocks, frame.width);
+            continue;
+        }
+        // The blocks from the first to the last that a light reaches; those
+        // before and after are dark.
+        const int first = std::countr_zero(lit);
+        const int end = std::min(blocks, 32 - std::countl_zero(lit));
+        ClearBlocks(row, 0, first, frame.width);
+        ClearBlocks(row, end, blocks, frame.width);
+
+        const std::uint32_t uniform = r.uniformBlocks[std::size_t(y)];
+        const std::size_t slots = std::size_t(y) * R::BlockSlots;
+        const std::uint8_t* heights = &r.heights[std::size_t(y + 1) * std::size_t(r.heightPitch)];
+        const __m256i twiceY = _mm256_set1_epi16(std::int16_t(2 * y));
+        for (int block = first; block < end; ++block) {
+            if (uniform >> block & 1)
+                continue;
+            // dx and dy from the neighbours left and right, above and below.
             const int x0 = block * R::BlockPixels;
-            const bool lit0 = reached[0] >> block & 1;
-            const bool lit1 = reached[1] >> block & 1;
-            const bool lit2 = reached[2] >> block & 1;
-            // Light 0 is red, 1 green, 2 blue.
-            __m256i red = _mm256_setzero_si256();
-            __m256i green = _mm256_setzero_si256();
-            __m256i blue = _mm256_setzero_si256();
-            {
-                const std::int16_t dx = r.blockDx[slots + std::size_t(block)];
-                if (dx != R::NotUniform) {
-                    const int apparentY = r.blockMinY[slots + std::size_t(block)];
-                    red = _mm256_set1_epi16(short(apparentY));
+            const std::uint8_t* at = heights + x0;
+            const __m256i dxs = _mm256_sub_epi16(Heights(at), Heights(at + 2));
+            const __m256i dys =
+                _mm256_sub_epi16(Heights(at + 1 - r.heightPitch), Heights(at + 1 + r.heightPitch));
+            apparentX[block] = _mm256_add_epi16(
+                dxs, _mm256_add_epi16(quarterSteps, _mm256_set1_epi16(std::int16_t(4 * x0))));
+            twiceApparentY[block] = _mm256_add_epi16(_mm256_add_epi16(dys, dys), twiceY);
+        }
+        for (int k = 0; k < Lights; ++k) {
+            for (int block = first; block < end; ++block) {
+                if (!(reached[k] >> block & 1)) {
+                    channel[k][block] = _mm256_setzero_si256();
+                } else if (uniform >> block & 1) {
+                    channel[k][block] = UniformIntensities(r, lights[k], block * R::BlockPixels,
+                                                           r.blockDx[slots + std::size_t(block)],
+                                                           r.blockMinY[slots + std::size_t(block)]);
                 } else {
-                    // dx and dy from the neighbours left and right, above and below.
-                    const std::uint8_t* at = heights + x0;
-                    const __m256i dxs = _mm256_sub_epi16(Heights(at), Heights(at + 2));
-                    const __m256i dys = _mm256_sub_epi16(Heights(at + 1 - r.heightPitch),
-                                                         Heights(at + 1 + r.heightPitch));
-                    const __m256i apparentX = _mm256_add_epi16(
-                        dxs, _mm256_add_epi16(quarterSteps, _mm256_set1_epi16(std::int16_t(4 * x0))));
-                    const __m256i twiceApparentY =
-                        _mm256_add_epi16(_mm256_add_epi16(dys, dys), twiceY);
-                    if (lit0)
-                        red = Intensities(lanes[0], apparentX, twiceApparentY);
-                    if (lit1)
-                        green = Intensities(lanes[1], apparentX, twiceApparentY);
-                    if (lit2)
-                        blue = Intensities(lanes[2], apparentX, twiceApparentY);
+                    channel[k][block] =
+                        Intensities(lanes[k], apparentX[block], twiceApparentY[block]);
                 }
             }
-            StoreBlock(row + 4 * x0, frame.width - x0, red, green, blue);
+        }
+        for (int block = first; block < end; ++block) {
+            const int x0 = block * R::BlockPixels;
+            StoreBlock(row + 4 * x0, frame.width - x0, channel[0][block], channel[1][block],
+                       channel[2][block]);
         }
     }
 }

@@ -29,8 +29,7 @@ std::vector<std::uint8_t> BuildHeightMap(const HeightPicture& picture) {
     std::vector<std::uint8_t> map(std::size_t(HeightMapColumns) * HeightMapColumnBytes);
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
-            map[std::size_t(x + 1) * HeightMapColumnBytes + std::size_t(y + 1)] =
-                picture.at(x, y);
+            map[std::size_t(x + 1) * HeightMapColumnBytes + std::size_t(y + 1)] = picture.at(x, y);
     return map;
 }
 
@@ -55,6 +54,7 @@ RendererTables BuildRendererTables(const EmblemTables& tables) {
     renderer.blockMinY.assign(slots, Highest);
     renderer.blockMaxY.assign(slots, Lowest);
     renderer.blockDx.assign(slots, R::NotUniform);
+    renderer.uniformBlocks.assign(std::size_t(tables.height), 0);
     renderer.minX = renderer.minY = Highest;
     renderer.maxX = renderer.maxY = Lowest;
     for (int y = 0; y < tables.height; ++y) {
@@ -80,8 +80,10 @@ RendererTables BuildRendererTables(const EmblemTables& tables) {
                 renderer.blockMinY[slot] = std::min(renderer.blockMinY[slot], ay);
                 renderer.blockMaxY[slot] = std::max(renderer.blockMaxY[slot], ay);
             }
-            if (uniform)
+            if (uniform) {
                 renderer.blockDx[slot] = static_cast<std::int16_t>(firstDx);
+                renderer.uniformBlocks[std::size_t(y)] |= 1u << block;
+            }
             renderer.minX = std::min(renderer.minX, renderer.blockMinX[slot]);
             renderer.maxX = std::max(renderer.maxX, renderer.blockMaxX[slot]);
             renderer.minY = std::min(renderer.minY, renderer.blockMinY[slot]);
@@ -92,8 +94,9 @@ RendererTables BuildRendererTables(const EmblemTables& tables) {
     renderer.lightRows.assign(std::size_t(R::LightRowPitch) * LightMapSide, 0);
     for (int b = 0; b < LightMapSide; ++b)
         for (int a = 0; a < LightMapSide; ++a)
-            renderer.lightRows[std::size_t(b) * R::LightRowPitch + R::MarginBytes +
-                               std::size_t(a)] = tables.light(a, b);
+            renderer
+                .lightRows[std::size_t(b) * R::LightRowPitch + R::MarginBytes + std::size_t(a)] =
+                tables.light(a, b);
     return renderer;
 }
 
@@ -101,9 +104,10 @@ RendererTables BuildRendererTables(const EmblemTables& tables) {
 
 EmblemTables BuildEmblemTables(const HeightPicture& picture) {
     // A picture made up by hand rather than loaded may not fit the table.
-    const bool usable = picture.loaded() && picture.width >= 0 && picture.height >= 0 &&
-                        picture.width <= MaxPictureWidth && picture.height <= MaxPictureHeight &&
-                        picture.indices.size() == std::size_t(picture.width) * std::size_t(picture.height);
+    const bool usable =
+        picture.loaded() && picture.width >= 0 && picture.height >= 0 &&
+        picture.width <= MaxPictureWidth && picture.height <= MaxPictureHeight &&
+        picture.indices.size() == std::size_t(picture.width) * std::size_t(picture.height);
     static const HeightPicture none;
     const HeightPicture& heights = usable ? picture : none;
 

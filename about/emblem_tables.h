@@ -58,7 +58,8 @@ struct RendererTables {
     std::vector<std::int16_t> blockMaxX;
     std::vector<std::int16_t> blockMinY;
     std::vector<std::int16_t> blockMaxY;
-    std::vector<std::int16_t> blockDx; // NotUniform unless all dx and dy are equal
+    std::vector<std::int16_t> blockDx;        // NotUniform unless all dx and dy are equal
+    std::vector<std::uint32_t> uniformBlocks; // [y]: bit i set when block i keeps its dx
     // Over the whole picture.
     std::int16_t minX = 0;
     std::int16_t maxX = 0;

@@ -12,7 +12,8 @@ void FrameRate::frame(timing::TimeStamp t, std::int64_t cpuHz) {
         float sum = 0.0f;
         for (const std::int64_t ticks : FrameTicks)
             sum = static_cast<float>(static_cast<double>(sum) + static_cast<double>(ticks));
-        FpsValue = static_cast<float>(static_cast<double>(cpuHz) / (static_cast<double>(sum) * 0.01));
+        FpsValue =
+            static_cast<float>(static_cast<double>(cpuHz) / (static_cast<double>(sum) * 0.01));
     }
     LastFrameStamp = t;
 }

@@ -71,8 +71,7 @@ HeightPicture LoadHeightPicture(std::span<const std::uint8_t> bytes) {
     if (planes != 1)
         return Failure("bitmap has " + std::to_string(planes) + " planes, not 1");
     if (bitsPerPixel != 8)
-        return Failure("bitmap has " + std::to_string(bitsPerPixel) +
-                       " bits per pixel, not 8");
+        return Failure("bitmap has " + std::to_string(bitsPerPixel) + " bits per pixel, not 8");
     if (compression != 0)
         return Failure("bitmap is compressed (method " + std::to_string(compression) + ")");
     if (coloursUsed > 256)
@@ -111,8 +110,8 @@ HeightPicture LoadHeightPicture(std::span<const std::uint8_t> bytes) {
     picture.indices.resize(std::size_t(width) * std::size_t(height));
     for (int y = 0; y < picture.height; ++y) {
         const int storedRow = topDown ? y : picture.height - 1 - y;
-        const auto row = bytes.subspan(pixelOffset + rowBytes * std::size_t(storedRow),
-                                       std::size_t(width));
+        const auto row =
+            bytes.subspan(pixelOffset + rowBytes * std::size_t(storedRow), std::size_t(width));
         std::copy(row.begin(), row.end(),
                   picture.indices.begin() + std::ptrdiff_t(y) * std::ptrdiff_t(width));
     }

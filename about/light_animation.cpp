@@ -37,8 +37,7 @@ void LightAnimation::tick(std::int32_t halfWidthBytes, std::int32_t halfHeight) 
 }
 
 void LightAnimation::pointerLight(std::int32_t x, std::int32_t y, std::int32_t boxWidth,
-                                  std::int32_t boxHeight, std::int32_t width,
-                                  std::int32_t height) {
+                                  std::int32_t boxHeight, std::int32_t width, std::int32_t height) {
     const std::int32_t pictureX = WrappingMul(width, x) / boxWidth;
     const std::int32_t pictureY = WrappingMul(height, y) / boxHeight;
     for (std::size_t k = 0; k < 3; ++k) {

@@ -19,8 +19,8 @@ public:
     // boxHeight showing a picture of width x height, scaled to the picture
     // in 32-bit signed arithmetic with truncating division. The box sizes
     // must be positive.
-    void pointerLight(std::int32_t x, std::int32_t y, std::int32_t boxWidth,
-                      std::int32_t boxHeight, std::int32_t width, std::int32_t height);
+    void pointerLight(std::int32_t x, std::int32_t y, std::int32_t boxWidth, std::int32_t boxHeight,
+                      std::int32_t width, std::int32_t height);
 
     // The angles, in radians, only ever grow and are never reduced.
     std::array<float, 3> LightPhaseX{};

@@ -25,8 +25,8 @@ FontStyle StyleAfter(Link link, LinkEvent event) {
 }
 
 std::string MailTarget() {
-    return "mailto:" + std::string(texts::EMailAddress) + "?Subject=" +
-           std::string(texts::MailSubject);
+    return "mailto:" + std::string(texts::EMailAddress) +
+           "?Subject=" + std::string(texts::MailSubject);
 }
 
 std::string ForumTarget() {

@@ -30,10 +30,11 @@ void Apply(QWidget* w, const app::Bounds& b) {
 
 void TfrmTrevalo::FormPaint(Sender) {
     // The tab strip and page frame come from the style; they are known once
-    // the page control has laid out its sheets, which it does when shown.
+    // the page control has laid out its sheets, which it does when shown,
+    // and then only for the sheet on top.
     if (!pctrlTrevalo->isVisible())
         return;
-    const QSize inset = pctrlTrevalo->size() - tshMouseFR->size();
+    const QSize inset = pctrlTrevalo->size() - pctrlTrevalo->currentWidget()->size();
 
     app::LayoutInput in;
     in.formClientWidth = width();

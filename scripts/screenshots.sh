@@ -15,5 +15,5 @@ if [ ! -f "$build/build.ninja" ]; then
     cmake --preset default >/dev/null
 fi
 cmake --build "$build" --target kestovan xinject -j "$(nproc)"
-exec /usr/bin/python3 tests/e2e/take_screenshots.py \
+exec /usr/bin/python3 -B tests/e2e/take_screenshots.py \
     "$build/app/kestovan" "$build/tests/e2e/xinject" docs/screenshots

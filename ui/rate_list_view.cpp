@@ -36,6 +36,9 @@ RateListView::RateListView(QWidget* parent) : QAbstractScrollArea(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(1);
+    // Qt's scroll-bar menu runs a nested event loop; a list box's scroll bar
+    // needs none, and nothing should hold up the meter's events.
+    verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     updateScrollRange();
 }
 

@@ -73,7 +73,8 @@ void SquaredDistances(std::vector<float>& f, int n) {
         float s;
         for (;;) {
             const int p = v[std::size_t(k)];
-            s = ((f[std::size_t(q)] + float(q) * float(q)) - (f[std::size_t(p)] + float(p) * float(p))) /
+            s = ((f[std::size_t(q)] + float(q) * float(q)) -
+                 (f[std::size_t(p)] + float(p) * float(p))) /
                 float(2 * q - 2 * p);
             if (s > z[std::size_t(k)] || k == 0)
                 break;
@@ -117,7 +118,8 @@ Field DistanceFrom(const std::vector<bool>& from) {
                     field.begin() + std::ptrdiff_t(y + 1) * FineWidth);
         SquaredDistances(line, FineWidth);
         for (int x = 0; x < FineWidth; ++x)
-            field[std::size_t(y) * FineWidth + std::size_t(x)] = std::sqrt(line[std::size_t(x)]) / Fine;
+            field[std::size_t(y) * FineWidth + std::size_t(x)] =
+                std::sqrt(line[std::size_t(x)]) / Fine;
     }
     return field;
 }
@@ -284,7 +286,8 @@ std::vector<std::uint8_t> PictureHeights(const Field& fine) {
             float sum = 0;
             for (int fy = 0; fy < Fine; ++fy)
                 for (int fx = 0; fx < Fine; ++fx)
-                    sum += fine[std::size_t(y * Fine + fy) * FineWidth + std::size_t(x * Fine + fx)];
+                    sum +=
+                        fine[std::size_t(y * Fine + fy) * FineWidth + std::size_t(x * Fine + fx)];
             const float level = std::clamp(sum / (Fine * Fine), 0.0f, 1.0f);
             const bool edge = x == 0 || x == Width - 1;
             picture[std::size_t(y) * Width + std::size_t(x)] =

@@ -248,10 +248,8 @@ private slots:
         QFETCH(QString, lights);
         const EmblemTables& t = tables(picture);
         const std::map<QString, std::vector<LightSet>> sets = {
-            {"animation", Animation(t, 60)},
-            {"white grid", WhiteGrid(t)},
-            {"scattered", Scattered(t, 30)},
-            {"across the reach", AcrossTheReach(t)},
+            {"animation", Animation(t, 60)}, {"white grid", WhiteGrid(t)},
+            {"scattered", Scattered(t, 30)}, {"across the reach", AcrossTheReach(t)},
             {"32-bit limits", Extremes()},
         };
         ExpectSameFrames(t, sets.at(lights), t.width, t.height);
@@ -274,8 +272,9 @@ private slots:
             for (int column = 0; column < 40; ++column)
                 if (row >= 21 || column >= 37)
                     for (int byte = 0; byte < 4; ++byte)
-                        QCOMPARE(int(frame.bytes[std::size_t(row * frame.stride + 4 * column + byte)]),
-                                 0xC3);
+                        QCOMPARE(
+                            int(frame.bytes[std::size_t(row * frame.stride + 4 * column + byte)]),
+                            0xC3);
     }
 
     void pinnedIntensities_data() {
@@ -320,7 +319,8 @@ private slots:
             {"dy 100", with(flat, {{2, 1, 150}, {2, 3, 50}}), 2, 2, 0, 8, 2, 55},
             {"dy 200", with(flat, {{2, 1, 250}, {2, 3, 50}}), 2, 2, 0, 8, 2, 0},
             {"dy -100", with(flat, {{2, 1, 50}, {2, 3, 150}}), 2, 2, 0, 8, 2, 55},
-            {"dy 100, light 100 rows down", with(flat, {{2, 1, 150}, {2, 3, 50}}), 2, 2, 0, 8, 102, 255},
+            {"dy 100, light 100 rows down", with(flat, {{2, 1, 150}, {2, 3, 50}}), 2, 2, 0, 8, 102,
+             255},
             {"left column, column 1 at 255", white, 0, 2, 0, 0, 2, 127},
             {"left column, column 1 at 100", with(white, {{1, 2, 100}}), 0, 2, 0, 0, 2, 205},
             {"left column at 0, column 1 at 255", with(white, {{0, 2, 0}}), 0, 2, 0, 0, 2, 127},
@@ -364,7 +364,8 @@ private slots:
         });
         for (RenderPath path : AvailablePaths())
             check(Name(path), [&](Buffer& frame) {
-                RenderEmblemWith(path, t, xs.data(), ys.data(), frame.row0(false), frame.stride, 5, 5);
+                RenderEmblemWith(path, t, xs.data(), ys.data(), frame.row0(false), frame.stride, 5,
+                                 5);
             });
     }
 
@@ -394,7 +395,8 @@ private slots:
         const Lights x{0, 0, 0};
         Buffer frame(4, 4);
         RenderEmblem(t, x.data(), x.data(), frame.row0(false), frame.stride, 4, 4);
-        QVERIFY(std::all_of(frame.bytes.begin(), frame.bytes.end(), [](auto b) { return b == 0xC3; }));
+        QVERIFY(
+            std::all_of(frame.bytes.begin(), frame.bytes.end(), [](auto b) { return b == 0xC3; }));
     }
 };
 

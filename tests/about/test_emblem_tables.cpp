@@ -40,7 +40,7 @@ private slots:
         QTest::newRow("3 across, 4 down") << 131 << 132 << 245;
         QTest::newRow("127 pixels") << 1 << 128 << 1;
         QTest::newRow("128 pixels") << 256 << 128 << 0;
-        QTest::newRow("just inside 127.5") << 128 + 90 << 128 + 90 << 1;  // sqrt(16200) = 127.3
+        QTest::newRow("just inside 127.5") << 128 + 90 << 128 + 90 << 1; // sqrt(16200) = 127.3
         QTest::newRow("just beyond 127.5") << 128 + 90 << 128 + 91 << 0; // sqrt(16381) = 127.9
         QTest::newRow("corner") << 0 << 0 << 0;
     }
@@ -96,7 +96,8 @@ private slots:
         HeightPicture picture = Picture(MaxPictureWidth, MaxPictureHeight, 0);
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x)
-                picture.indices[std::size_t(y * picture.width + x)] = std::uint8_t(1 + (x + y) % 255);
+                picture.indices[std::size_t(y * picture.width + x)] =
+                    std::uint8_t(1 + (x + y) % 255);
         const EmblemTables tables = BuildEmblemTables(picture);
         QCOMPARE(tables.HeightMap.size(), std::size_t(HeightMapColumns * HeightMapColumnBytes));
         for (int x = -1; x <= picture.width; ++x) {
@@ -104,13 +105,17 @@ private slots:
                 const bool inside = x >= 0 && y >= 0 && x < picture.width && y < picture.height;
                 const int expected = inside ? picture.at(x, y) : 0;
                 if (tables.heightAt(x, y) != expected)
-                    QFAIL(qPrintable(QString("height(%1, %2) = %3").arg(x).arg(y).arg(tables.heightAt(x, y))));
+                    QFAIL(qPrintable(
+                        QString("height(%1, %2) = %3").arg(x).arg(y).arg(tables.heightAt(x, y))));
             }
         }
         // Column by column, one zero byte above each column of the picture.
-        QCOMPARE(int(tables.HeightMap[std::size_t(1 * HeightMapColumnBytes + 1)]), int(picture.at(0, 0)));
-        QCOMPARE(int(tables.HeightMap[std::size_t(1 * HeightMapColumnBytes + 2)]), int(picture.at(0, 1)));
-        QCOMPARE(int(tables.HeightMap[std::size_t(2 * HeightMapColumnBytes + 1)]), int(picture.at(1, 0)));
+        QCOMPARE(int(tables.HeightMap[std::size_t(1 * HeightMapColumnBytes + 1)]),
+                 int(picture.at(0, 0)));
+        QCOMPARE(int(tables.HeightMap[std::size_t(1 * HeightMapColumnBytes + 2)]),
+                 int(picture.at(0, 1)));
+        QCOMPARE(int(tables.HeightMap[std::size_t(2 * HeightMapColumnBytes + 1)]),
+                 int(picture.at(1, 0)));
     }
 
     void unusablePictureGivesEmptyTables_data() {

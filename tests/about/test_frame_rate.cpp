@@ -37,13 +37,15 @@ private slots:
         std::vector<qint64> pause(99, 48000000);
         pause.push_back(180000000000);
         // 184752000000 rounded to single precision is 184751996928.
-        QTest::newRow("one pause of 60 s") << pause << float(3e9 / (184751996928.0 * 0.01)) << "1.6";
+        QTest::newRow("one pause of 60 s")
+            << pause << float(3e9 / (184751996928.0 * 0.01)) << "1.6";
         QTest::newRow("1 ms frames") << std::vector<qint64>(100, 3000000) << 1000.0f << "1E3";
         // 2^24 + 1 is not a float: each slot of 1 after one of 2^24 is lost
         // in the single-precision sum.
         std::vector<qint64> lost(100, 1);
         lost[0] = 16777216;
-        QTest::newRow("single-precision sum") << lost << float(3e9 / (16777216.0 * 0.01)) << "1.79E4";
+        QTest::newRow("single-precision sum")
+            << lost << float(3e9 / (16777216.0 * 0.01)) << "1.79E4";
     }
     void blockRate() {
         QFETCH(std::vector<qint64>, intervals);

@@ -13,7 +13,8 @@ using about::testing::PutU32;
 namespace {
 
 // 5 x 3: rows padded by 3 bytes, every pixel different.
-const std::vector<std::uint8_t> Small = {10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 30, 31, 32, 33, 34};
+const std::vector<std::uint8_t> Small = {10, 11, 12, 13, 14, 20, 21, 22,
+                                         23, 24, 30, 31, 32, 33, 34};
 
 QByteArray SmallBitmap() {
     return MakeBitmap(Small, 5, 3, false, true);
@@ -93,33 +94,43 @@ private slots:
         QTest::newRow("three bytes") << good.left(3) << "too short";
         QTest::newRow("file header only") << good.left(20) << "too short";
         QTest::newRow("information header cut") << good.mid(14, 30) << "too short";
-        QTest::newRow("wrong signature") << changed([](QByteArray& b) { b[1] = 'X'; }) << "not a bitmap";
-        QTest::newRow("core header") << changed([](QByteArray& b) { PutU32(b, 14, 12); }) << "header";
+        QTest::newRow("wrong signature")
+            << changed([](QByteArray& b) { b[1] = 'X'; }) << "not a bitmap";
+        QTest::newRow("core header")
+            << changed([](QByteArray& b) { PutU32(b, 14, 12); }) << "header";
         QTest::newRow("two planes") << changed([](QByteArray& b) { PutU16(b, 26, 2); }) << "planes";
-        QTest::newRow("24 bits") << changed([](QByteArray& b) { PutU16(b, 28, 24); }) << "bits per pixel";
-        QTest::newRow("4 bits") << changed([](QByteArray& b) { PutU16(b, 28, 4); }) << "bits per pixel";
-        QTest::newRow("run-length") << changed([](QByteArray& b) { PutU32(b, 30, 1); }) << "compressed";
-        QTest::newRow("too many colours") << changed([](QByteArray& b) { PutU32(b, 46, 300); }) << "palette";
+        QTest::newRow("24 bits") << changed([](QByteArray& b) { PutU16(b, 28, 24); })
+                                 << "bits per pixel";
+        QTest::newRow("4 bits") << changed([](QByteArray& b) { PutU16(b, 28, 4); })
+                                << "bits per pixel";
+        QTest::newRow("run-length")
+            << changed([](QByteArray& b) { PutU32(b, 30, 1); }) << "compressed";
+        QTest::newRow("too many colours")
+            << changed([](QByteArray& b) { PutU32(b, 46, 300); }) << "palette";
         QTest::newRow("zero width") << changed([](QByteArray& b) { PutU32(b, 18, 0); }) << "empty";
-        QTest::newRow("negative width") << changed([](QByteArray& b) { PutU32(b, 18, std::uint32_t(-5)); }) << "empty";
+        QTest::newRow("negative width")
+            << changed([](QByteArray& b) { PutU32(b, 18, std::uint32_t(-5)); }) << "empty";
         QTest::newRow("zero height") << changed([](QByteArray& b) { PutU32(b, 22, 0); }) << "empty";
         QTest::newRow("too wide") << changed([](QByteArray& b) { PutU32(b, 18, 310); }) << "larger";
         QTest::newRow("too high") << changed([](QByteArray& b) { PutU32(b, 22, 403); }) << "larger";
-        QTest::newRow("too high top-down") << changed([](QByteArray& b) { PutU32(b, 22, std::uint32_t(-403)); }) << "larger";
-        QTest::newRow("lowest height") << changed([](QByteArray& b) { PutU32(b, 22, 0x80000000u); }) << "larger";
+        QTest::newRow("too high top-down")
+            << changed([](QByteArray& b) { PutU32(b, 22, std::uint32_t(-403)); }) << "larger";
+        QTest::newRow("lowest height")
+            << changed([](QByteArray& b) { PutU32(b, 22, 0x80000000u); }) << "larger";
         QTest::newRow("one pixel byte short") << good.left(good.size() - 1) << "needs";
-        QTest::newRow("more rows than bytes") << changed([](QByteArray& b) { PutU32(b, 22, 4); }) << "needs";
-        QTest::newRow("pixels beyond the end") << changed([](QByteArray& b) { PutU32(b, 10, 0xFFFFFFF0u); }) << "needs";
-        QTest::newRow("pixels inside headers") << changed([](QByteArray& b) { PutU32(b, 10, 20); }) << "inside";
-        QTest::newRow("bare, palette cut")
-            << good.mid(14, 40 + 100) << "needs";
+        QTest::newRow("more rows than bytes")
+            << changed([](QByteArray& b) { PutU32(b, 22, 4); }) << "needs";
+        QTest::newRow("pixels beyond the end")
+            << changed([](QByteArray& b) { PutU32(b, 10, 0xFFFFFFF0u); }) << "needs";
+        QTest::newRow("pixels inside headers")
+            << changed([](QByteArray& b) { PutU32(b, 10, 20); }) << "inside";
+        QTest::newRow("bare, palette cut") << good.mid(14, 40 + 100) << "needs";
     }
     void damaged() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, complaint);
         const HeightPicture picture = Load(bytes);
-        QVERIFY2(QString::fromStdString(picture.error).contains(complaint),
-                 picture.error.c_str());
+        QVERIFY2(QString::fromStdString(picture.error).contains(complaint), picture.error.c_str());
         QVERIFY(!picture.loaded());
         QCOMPARE(picture.width, 0);
         QCOMPARE(picture.height, 0);

@@ -66,7 +66,8 @@ private slots:
         QTest::newRow("box twice the size") << 101 << 51 << 618 << 804 << 200 << 25;
         QTest::newRow("truncated toward zero") << -3 << -3 << 618 << 804 << -4 << -1;
         // 309 * 7000000 wraps in 32 bits to -2131967296.
-        QTest::newRow("product wraps") << 7000000 << 0 << 309 << 402 << 4 * (-2131967296 / 309) << 0;
+        QTest::newRow("product wraps")
+            << 7000000 << 0 << 309 << 402 << 4 * (-2131967296 / 309) << 0;
     }
     void pointer() {
         QFETCH(int, px);

@@ -29,11 +29,13 @@ private slots:
         QTest::addColumn<Link>("link");
         QTest::addColumn<LinkEvent>("event");
         QTest::addColumn<FontStyle>("style");
-        QTest::newRow("address, pointer over it") << Link::EMail << LinkEvent::PointerMove << Underline;
+        QTest::newRow("address, pointer over it")
+            << Link::EMail << LinkEvent::PointerMove << Underline;
         QTest::newRow("address, pressed") << Link::EMail << LinkEvent::ButtonPress << Italic;
         QTest::newRow("address, released") << Link::EMail << LinkEvent::ButtonRelease << Regular;
         QTest::newRow("address, bare sheet") << Link::EMail << LinkEvent::BareSheetMove << Regular;
-        QTest::newRow("forum, pointer over it") << Link::Forum << LinkEvent::PointerMove << BoldUnderline;
+        QTest::newRow("forum, pointer over it")
+            << Link::Forum << LinkEvent::PointerMove << BoldUnderline;
         QTest::newRow("forum, pressed") << Link::Forum << LinkEvent::ButtonPress << BoldItalic;
         QTest::newRow("forum, released") << Link::Forum << LinkEvent::ButtonRelease << Bold;
         QTest::newRow("forum, bare sheet") << Link::Forum << LinkEvent::BareSheetMove << Bold;

@@ -93,7 +93,7 @@ def scenario(s, _args):
     # A drawing on the resolution box, cleared from its own menu.
     box = s.open_tab("Rozdzielczość", "pbxMouseRes")
     labels = [s.find(n) for n in ("lblMouseDPIx0", "lblMouseDPIx1", "lblMouseDPI")]
-    bx, by, bw, bh = rect = s.extents(box)
+    bx, by, _, _ = rect = s.extents(box)
     s.inject(f"click {bx + 100} {by + 100} left", f"move {bx + 300} {by + 160}")
     s.settle()
     drawn = black_pixels(s.screenshot("resolution-band"), rect)
@@ -104,7 +104,8 @@ def scenario(s, _args):
     texts = [s.text(label) for label in labels]
     log(f"resolution box: {len(drawn)} black pixels before 'Czyść', {len(left)} after; "
         f"readout {texts}")
-    check(not left, f"{len(left)} black pixels left on the resolution box, first {sorted(left)[:5]}")
+    check(not left, f"{len(left)} black pixels left on the resolution box, "
+                    f"first {sorted(left)[:5]}")
     check(texts == ["0", "0", "0"], f"readout after 'Czyść': {texts}")
 
     # The trace and the magnifier, cleared from the trace area's menu.
