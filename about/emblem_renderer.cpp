@@ -91,9 +91,9 @@ bool RenderPathAvailable(RenderPath path) {
     return false;
 }
 
-void RenderEmblemWith(RenderPath path, const EmblemTables& tables, const std::int32_t lightX[3],
-                      const std::int32_t lightY[3], std::uint8_t* row0, std::ptrdiff_t stride,
-                      int width, int height) {
+void RenderEmblemWith([[maybe_unused]] RenderPath path, const EmblemTables& tables,
+                      const std::int32_t lightX[3], const std::int32_t lightY[3],
+                      std::uint8_t* row0, std::ptrdiff_t stride, int width, int height) {
     const render::Frame frame{row0, stride, std::clamp(width, 0, tables.width),
                               std::clamp(height, 0, tables.height)};
     const auto lights = render::FrameLights(tables.renderer, lightX, lightY);

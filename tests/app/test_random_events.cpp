@@ -71,6 +71,8 @@ private slots:
                 clicks = 0;
         };
         f.pbxMouseRes->installEventFilter(&res);
+        // The command may also come from the menu, opened by a right click.
+        connect(f.mitClear, &QAction::triggered, this, [&] { clicks = 0; });
 
         const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
         const int extremes[] = {INT_MIN, INT_MIN + 1, -1, 0, INT_MAX - 1, INT_MAX};
@@ -108,7 +110,6 @@ private slots:
                          huge ? pick(2000, 4320) : pick(1, 1000));
             } else if (kind < 89) {
                 f.mitClear->trigger();
-                clicks = 0;
             } else if (kind < 94) {
                 f.Timer1Timer(f.Timer1);
             } else {
