@@ -188,6 +188,7 @@ StoreBlock(std::uint8_t* out, int count, __m256i red, __m256i green, __m256i blu
     const __m256i quarterSteps =
         _mm256_setr_epi16(0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60);
     const int blocks = (frame.width + R::BlockPixels - 1) / R::BlockPixels;
+    const std::uint32_t inFrame = (1u << blocks) - 1;
     // For the blocks of one row: their apparent positions (where the relief
     // is uneven) and each light's intensities, light 0 red, 1 green, 2 blue.
     __m256i apparentX[R::BlockSlots];
@@ -199,7 +200,7 @@ StoreBlock(std::uint8_t* out, int count, __m256i red, __m256i green, __m256i blu
         const RowBlocks bounds = LoadRowBlocks(r, y);
         std::uint32_t reached[Lights];
         for (int k = 0; k < Lights; ++k)
-            reached[k] = lights[k].reaches ? ReachedBlocks(bounds, lanes[k]) : 0;
+            reached[k] = lights[k].reaches ? ReachedBlocks(bounds, lanes[k]) & inFrame : 0;
         const std::uint32_t lit = reached[0] | reached[1] | reached[2];
         if (lit == 0) {
             ClearBlocks(row, 0, blocks, frame.width);
@@ -208,7 +209,7 @@ StoreBlock(std::uint8_t* out, int count, __m256i red, __m256i green, __m256i blu
         // The blocks from the first to the last that a light reaches; those
         // before and after are dark.
         const int first = std::countr_zero(lit);
-        const int end = std::min(blocks, 32 - std::countl_zero(lit));
+        const int end = 32 - std::countl_zero(lit);
         ClearBlocks(row, 0, first, frame.width);
         ClearBlocks(row, end, blocks, frame.width);
 

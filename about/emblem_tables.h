@@ -46,7 +46,7 @@ struct RendererTables {
     static constexpr int BlockPixels = 16;
     // Blocks kept per row (the unused ones reach nothing): two vectors of 16.
     static constexpr int BlockSlots = 32;
-    static_assert((MaxPictureWidth + BlockPixels - 1) / BlockPixels <= BlockSlots);
+    static_assert((MaxPictureWidth + BlockPixels - 1) / BlockPixels < BlockSlots);
     static constexpr std::int16_t NotUniform = -32768;
     static constexpr int MarginBytes = 16;
     static constexpr int LightRowPitch = MarginBytes + LightMapSide + MarginBytes;

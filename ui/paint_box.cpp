@@ -1,11 +1,14 @@
 #include "ui/paint_box.h"
 
+#include "ui/frame_pacer.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace ui {
 
-PaintBox::PaintBox(const QColor& color, QWidget* parent) : QWidget(parent), color_(color) {
+PaintBox::PaintBox(const QColor& color, QWidget* parent)
+    : QWidget(parent), color_(color), pacer_(new FramePacer(this, [this] { showChanges(); })) {
     // The box paints every pixel itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_.setBrush(color.rgb() & 0xffffff);
@@ -18,13 +21,19 @@ void PaintBox::wrapSurface() {
 }
 
 void PaintBox::changed(const measure::Rect& r) {
-    if (!painting_ && !r.empty())
-        update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+    if (painting_ || r.empty())
+        return;
+    pending_ |= QRect(r.left, r.top, int(r.width()), int(r.height()));
+    pacer_->request();
 }
 
 void PaintBox::changedAll() {
-    if (!painting_)
-        update();
+    changed(surface_.rect());
+}
+
+void PaintBox::showChanges() {
+    update(pending_);
+    pending_ = {};
 }
 
 void PaintBox::resizeEvent(QResizeEvent*) {

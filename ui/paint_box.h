@@ -3,11 +3,14 @@
 #include "measure/surface.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
 
 namespace ui {
+
+class FramePacer;
 
 // A paint box whose picture lives in an off-screen surface: the program
 // draws into the surface at any time and the box shows it. The box's own
@@ -21,7 +24,9 @@ public:
     measure::Surface& surface() { return surface_; }
     const QColor& color() const { return color_; }
 
-    // Shows what changed in the surface; cheap, painting happens later.
+    // Shows what changed in the surface. Cheap: the changes of a display
+    // frame add up and are painted together once per frame, however many
+    // events drew them.
     void changed(const measure::Rect& rect);
     void changedAll();
 
@@ -34,10 +39,13 @@ protected:
 
 private:
     void wrapSurface();
+    void showChanges();
 
     QColor color_;
     measure::Surface surface_;
     QImage image_;
+    QRect pending_;
+    FramePacer* pacer_;
     bool paintHandlerDue_ = true;
     bool painting_ = false;
 };
