@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <sys/prctl.h>
+
 namespace app {
 
 bool PrepareDisplay() {
@@ -14,6 +16,12 @@ bool PrepareDisplay() {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // The emblem asks for a frame every millisecond. GLib's event loop
+    // rounds its waits up to whole milliseconds and the kernel's default
+    // timer slack adds up to 50 us more, so ticks would come late and be
+    // skipped; Qt's own loop waits with nanosecond timeouts.
+    qputenv("QT_NO_GLIB", "1");
+    prctl(PR_SET_TIMERSLACK, 1UL);
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     return true;

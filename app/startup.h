@@ -5,9 +5,9 @@ class QApplication;
 namespace app {
 
 // Settings that must be in place before the application object exists:
-// the X11 platform (also under Wayland, through XWayland) and no scaling,
-// since the resolution meter counts device pixels. False when there is no
-// display to connect to.
+// the X11 platform (also under Wayland, through XWayland), no scaling,
+// since the resolution meter counts device pixels, and an event loop with
+// precise timers. False when there is no display to connect to.
 bool PrepareDisplay();
 
 // Settings that need the application object: its name, version and maker,
