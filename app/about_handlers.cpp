@@ -25,14 +25,15 @@ void TfrmTrevalo::Bump(const std::int32_t* lightX, const std::int32_t* lightY) {
     frameRate.frame(timing::ReadTimeStamp(), timing::CpuHz);
 
     const QString separator = QLocale().decimalPoint();
-    const std::string readout =
-        about::FormatFrameRate(frameRate.FpsValue, separator.isEmpty() ? '.' : separator[0].toLatin1());
+    const std::string readout = about::FormatFrameRate(
+        frameRate.FpsValue, separator.isEmpty() ? '.' : separator[0].toLatin1());
     QImage canvas(EmblemBitmap.bits(), w, h, EmblemBitmap.bytesPerLine(), QImage::Format_RGB32);
     {
         QPainter painter(&canvas);
         painter.setPen(Qt::white);
         painter.setFont(emblemFont_);
-        painter.drawText(QRect(w - 25, h - 15, 25, 15), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+        painter.drawText(QRect(w - 25, h - 15, 25, 15),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                          QString::fromStdString(readout));
     }
 

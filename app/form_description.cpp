@@ -100,16 +100,16 @@ void TfrmTrevalo::createComponents() {
                        0, 0, 600, 721);
     tmrMouseFR = Named(new QTimer(this), "tmrMouseFR");
     tmrMouseFR->setInterval(500);
-    gbxMouseFR = Place(Named(new QGroupBox(QStringLiteral("Wynik pomiaru:"), tshMouseFR),
-                             "gbxMouseFR"),
-                       927, 0, 89, 721);
+    gbxMouseFR =
+        Place(Named(new QGroupBox(QStringLiteral("Wynik pomiaru:"), tshMouseFR), "gbxMouseFR"), 927,
+              0, 89, 721);
     Label4 = MakeLabel(gbxMouseFR, "Label4", QStringLiteral("AVG:"), {5, 472}, bold, true);
-    labMouseAvg = MakeLabel(gbxMouseFR, "labMouseAvg", QStringLiteral("pomiar..."), {35, 472},
-                            bold, false, {50, 13});
+    labMouseAvg = MakeLabel(gbxMouseFR, "labMouseAvg", QStringLiteral("pomiar..."), {35, 472}, bold,
+                            false, {50, 13});
 
     // "Interpolacja": the path trace and its magnifier.
-    Panel2 = Place(Named(new ui::Panel(QStringLiteral("Panel2"), tshMouseBA), "Panel2"), 0, 0,
-                   1016, 721);
+    Panel2 = Place(Named(new ui::Panel(QStringLiteral("Panel2"), tshMouseBA), "Panel2"), 0, 0, 1016,
+                   721);
     pbxAccArea = Place(Named(new ui::PaintBox(Qt::white, Panel2), "pbxAccArea"), 2, 2, 1012, 717);
     pumAccBack = Named(new QMenu(this), "pumAccBack");
     mitClear = pumAccBack->addAction(QStringLiteral("Czyść"));
@@ -120,13 +120,13 @@ void TfrmTrevalo::createComponents() {
                         0, 0, 1016, 591);
     pbxMouseRes =
         Place(Named(new ui::PaintBox(Qt::white, pnlMouseRes), "pbxMouseRes"), 2, 2, 1012, 587);
-    gbxResResult = Place(Named(new QGroupBox(QStringLiteral("Wynik pomiaru rozdzielczości:"),
-                                             tshMouseDPI),
-                               "gbxResResult"),
-                         416, 592, 201, 89);
+    gbxResResult =
+        Place(Named(new QGroupBox(QStringLiteral("Wynik pomiaru rozdzielczości:"), tshMouseDPI),
+                    "gbxResResult"),
+              416, 592, 201, 89);
     auto number = [&](const char* name, int top, const QFont& font) {
-        auto* label = MakeLabel(gbxResResult, name, QStringLiteral("0"), {130, top}, font, false,
-                                {38, 13});
+        auto* label =
+            MakeLabel(gbxResResult, name, QStringLiteral("0"), {130, top}, font, false, {38, 13});
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         label->setLayoutDirection(Qt::LeftToRight);
         return label;
@@ -154,15 +154,13 @@ void TfrmTrevalo::createComponents() {
                        ui::PixelFont(QStringLiteral("Arial"), 48, ui::Bold | ui::Italic), false,
                        {473, 55});
     Label6 = MakeLabel(tshAbout, "Label6", Text(Version), {728, 72}, regular, true);
-    Label8 = MakeLabel(tshAbout, "Label8", Text(By), {544, 96},
-                       ui::PixelFont(Tahoma, 21), true);
+    Label8 = MakeLabel(tshAbout, "Label8", Text(By), {544, 96}, ui::PixelFont(Tahoma, 21), true);
     Label9 = MakeLabel(tshAbout, "Label9", Text(EMailCaption), {464, 192}, regular, true);
-    lblEMail = MakeLabel(tshAbout, "lblEMail", Text(EMailAddress), {512, 192}, regular,
-                         true);
+    lblEMail = MakeLabel(tshAbout, "lblEMail", Text(EMailAddress), {512, 192}, regular, true);
     SetColor(lblEMail, Qt::blue);
-    pbxAccZoom = Place(Named(new ui::PaintBox(palette().color(QPalette::Button), Panel2),
-                             "pbxAccZoom"),
-                       600, 476, 205, 205);
+    pbxAccZoom =
+        Place(Named(new ui::PaintBox(palette().color(QPalette::Button), Panel2), "pbxAccZoom"), 600,
+              476, 205, 205);
     lbxCurrMFR = Place(Named(new ui::RateListView(gbxMouseFR), "lbxCurrMFR"), 8, 16, 73, 449);
     lbxCurrMFR->setSuffix(QStringLiteral(" Hz"));
     GroupBox2 = Place(Named(new QGroupBox(tshAbout), "GroupBox2"), 344, 240, 441, 89);
@@ -183,15 +181,14 @@ void TfrmTrevalo::createComponents() {
     Label11 = thanksLabel("Label11", FromForum, thanks);
     Label12 = thanksLabel("Label12", ForumName, thanksBold);
     SetColor(Label12, Qt::blue);
-    Label13 = MakeLabel(GroupBox2, "Label13", Text(ForTheIdea), {116, 53}, thanks,
-                        true);
+    Label13 = MakeLabel(GroupBox2, "Label13", Text(ForTheIdea), {116, 53}, thanks, true);
 
-    gbxResLength = Place(Named(new ui::RadioGroup(QStringLiteral("Długość przesunięcia myszki:"),
-                                                  {QStringLiteral("1.00 \""),
-                                                   QStringLiteral("0.50 \""),
-                                                   QStringLiteral("0.25 \"")},
-                                                  tshMouseDPI),
-                               "gbxResLength"),
-                         632, 592, 169, 89);
+    gbxResLength =
+        Place(Named(new ui::RadioGroup(QStringLiteral("Długość przesunięcia myszki:"),
+                                       {QStringLiteral("1.00 \""), QStringLiteral("0.50 \""),
+                                        QStringLiteral("0.25 \"")},
+                                       tshMouseDPI),
+                    "gbxResLength"),
+              632, 592, 169, 89);
     gbxResLength->setItemIndex(1);
 }

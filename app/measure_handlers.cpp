@@ -58,8 +58,8 @@ void TfrmTrevalo::pbxAccZoomPaint(Sender) {
 }
 
 void TfrmTrevalo::mitClearClick(Sender) {
-    const measure::ClearedBoxes cleared = measure::clearBoxes(
-        pbxAccArea->surface(), pbxMouseRes->surface(), pbxAccZoom->surface());
+    const measure::ClearedBoxes cleared =
+        measure::clearBoxes(pbxAccArea->surface(), pbxMouseRes->surface(), pbxAccZoom->surface());
     pbxAccArea->changed(cleared.accArea);
     pbxMouseRes->changed(cleared.mouseRes);
     pbxAccZoom->changed(cleared.accZoom);

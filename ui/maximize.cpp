@@ -25,9 +25,8 @@ bool WindowManagerRuns() {
     unsigned long items = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    const int status =
-        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                           &type, &format, &items, &remaining, &data);
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &items, &remaining, &data);
     if (data)
         XFree(data);
     return status == Success && type == XA_WINDOW && items == 1;

@@ -45,14 +45,22 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         const std::pair<const char*, const char*> rows[] = {
-            {"labMouseAvg", "pomiar..."},      {"Label4", "AVG:"},
-            {"lblMouseDPI", "0"},              {"lblMouseDPIx0", "0"},
-            {"lblMouseDPIx1", "0"},            {"lblMsDPIx0", "Punkt początkowy:"},
-            {"lblMsDPIx1", "Punkt końcowy:"},  {"lblMsDPI", "Zmierzone DPI:"},
-            {"Label5", "Kestovan"},            {"Label6", "ver. 0.0.7a"},
-            {"Label8", "by"},                  {"Label1", "Brezzik Software & Hardware"},
-            {"Label9", "e-mail:"},             {"Label2", "Podziękowania dla "},
-            {"Label10", " oraz "},             {"Label11", " z forum "},
+            {"labMouseAvg", "pomiar..."},
+            {"Label4", "AVG:"},
+            {"lblMouseDPI", "0"},
+            {"lblMouseDPIx0", "0"},
+            {"lblMouseDPIx1", "0"},
+            {"lblMsDPIx0", "Punkt początkowy:"},
+            {"lblMsDPIx1", "Punkt końcowy:"},
+            {"lblMsDPI", "Zmierzone DPI:"},
+            {"Label5", "Kestovan"},
+            {"Label6", "ver. 0.0.7a"},
+            {"Label8", "by"},
+            {"Label1", "Brezzik Software & Hardware"},
+            {"Label9", "e-mail:"},
+            {"Label2", "Podziękowania dla "},
+            {"Label10", " oraz "},
+            {"Label11", " z forum "},
             {"Label13", "za pomysł na benchmark myszy"},
         };
         for (const auto& [name, text] : rows)
@@ -148,8 +156,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QStringLiteral(":/res/none.bmp")
                                  << QStringLiteral("cannot be read");
-        QTest::newRow("not a picture") << QStringLiteral(":/res/kestovan-16.png")
-                                       << QStringLiteral("damaged");
+        QTest::newRow("not a picture")
+            << QStringLiteral(":/res/kestovan-16.png") << QStringLiteral("damaged");
     }
     void damagedEmblemStopsStartUpWithAMessage() {
         QFETCH(QString, resource);

@@ -76,9 +76,7 @@ private slots:
 
         const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
         const int extremes[] = {INT_MIN, INT_MIN + 1, -1, 0, INT_MAX - 1, INT_MAX};
-        auto anywhere = [&] {
-            return QPoint(pick(0, f.width() - 1), pick(0, f.height() - 1));
-        };
+        auto anywhere = [&] { return QPoint(pick(0, f.width() - 1), pick(0, f.height() - 1)); };
 
         for (int i = 0; i < events; ++i) {
             const int kind = pick(0, 99);
@@ -96,11 +94,23 @@ private slots:
                 const int x = extremes[pick(0, 5)];
                 const int y = extremes[pick(0, 5)];
                 switch (pick(0, 4)) {
-                case 0: f.pbxAccAreaMouseMove(f.pbxAccArea, {}, x, y); break;
-                case 1: f.pbxMouseResMouseMove(f.pbxMouseRes, {}, x, y); clicks = clicks == 2 ? 0 : clicks; break;
-                case 2: f.pbxMouseResMouseDown(f.pbxMouseRes, Qt::LeftButton, {}, x, y); clicks = std::int8_t(clicks + 1); break;
-                case 3: f.pbxBumpMouseMove(f.pbxBump, {}, x, y); break;
-                default: f.Zooming(x, y); break;
+                case 0:
+                    f.pbxAccAreaMouseMove(f.pbxAccArea, {}, x, y);
+                    break;
+                case 1:
+                    f.pbxMouseResMouseMove(f.pbxMouseRes, {}, x, y);
+                    clicks = clicks == 2 ? 0 : clicks;
+                    break;
+                case 2:
+                    f.pbxMouseResMouseDown(f.pbxMouseRes, Qt::LeftButton, {}, x, y);
+                    clicks = std::int8_t(clicks + 1);
+                    break;
+                case 3:
+                    f.pbxBumpMouseMove(f.pbxBump, {}, x, y);
+                    break;
+                default:
+                    f.Zooming(x, y);
+                    break;
                 }
             } else if (kind < 84) {
                 f.pctrlTrevalo->setCurrentIndex(pick(0, 3));

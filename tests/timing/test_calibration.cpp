@@ -99,10 +99,10 @@ private slots:
         p.process = process;
         p.thread = {policy, priority};
         timing::MeasureCpuMHz(p);
-        const std::vector<std::string> expected{
-            "process -20", "thread 1/99",
-            "thread " + std::to_string(policy) + "/" + std::to_string(priority),
-            "process " + std::to_string(process)};
+        const std::vector<std::string> expected{"process -20", "thread 1/99",
+                                                "thread " + std::to_string(policy) + "/" +
+                                                    std::to_string(priority),
+                                                "process " + std::to_string(process)};
         QCOMPARE(p.log, expected);
     }
 };

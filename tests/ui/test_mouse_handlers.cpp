@@ -4,7 +4,6 @@
 #include <QWindow>
 #include <QtTest>
 
-
 // The mouse rules the form's handlers rely on, driven through Qt's window
 // system interface so that grabs and double clicks are Qt's own.
 class TestMouseHandlers : public QObject {
@@ -69,7 +68,8 @@ private slots:
 
     void doubleClickIsTwoPressesAndOneClick() {
         QTest::mouseDClick(handle(), Qt::LeftButton, {}, at(box, {7, 8}));
-        QCOMPARE(log, (QStringList{"move 7,8", "down 7,8", "click", "up 7,8", "down 7,8", "up 7,8"}));
+        QCOMPARE(log,
+                 (QStringList{"move 7,8", "down 7,8", "click", "up 7,8", "down 7,8", "up 7,8"}));
     }
 
     void movesWithoutButtonsAndNoPropagation() {
