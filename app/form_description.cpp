@@ -49,7 +49,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPo
     auto* label = Named(new QLabel(caption, parent), name);
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
-    label->setAccessibleName(caption);
     const QFontMetrics metrics(font);
     const QSize text(metrics.horizontalAdvance(caption), metrics.height());
     // A fixed size was chosen for the designer's fonts; where the face at
