@@ -64,6 +64,8 @@ void RenderPortable(const EmblemTables& tables, const std::array<FrameLight, Lig
 #if defined(__x86_64__) || defined(__i386__)
 void RenderAvx2(const EmblemTables& tables, const std::array<FrameLight, Lights>& lights,
                 const Frame& frame);
+void RenderAvx512(const EmblemTables& tables, const std::array<FrameLight, Lights>& lights,
+                  const Frame& frame);
 #endif
 
 } // namespace about::render

@@ -87,6 +87,12 @@ bool RenderPathAvailable(RenderPath path) {
 #else
         return false;
 #endif
+    case RenderPath::Avx512:
+#if defined(__x86_64__) || defined(__i386__)
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+#else
+        return false;
+#endif
     }
     return false;
 }
@@ -98,19 +104,35 @@ void RenderEmblemWith([[maybe_unused]] RenderPath path, const EmblemTables& tabl
                               std::clamp(height, 0, tables.height)};
     const auto lights = render::FrameLights(tables.renderer, lightX, lightY);
 #if defined(__x86_64__) || defined(__i386__)
-    if (path == RenderPath::Avx2) {
+    switch (path) {
+    case RenderPath::Avx512:
+        render::RenderAvx512(tables, lights, frame);
+        return;
+    case RenderPath::Avx2:
         render::RenderAvx2(tables, lights, frame);
         return;
+    case RenderPath::Portable:
+        break;
     }
 #endif
     render::RenderPortable(tables, lights, frame);
 }
 
+namespace {
+
+RenderPath FastestPath() {
+    for (RenderPath path : {RenderPath::Avx512, RenderPath::Avx2})
+        if (RenderPathAvailable(path))
+            return path;
+    return RenderPath::Portable;
+}
+
+} // namespace
+
 void RenderEmblem(const EmblemTables& tables, const std::int32_t lightX[3],
                   const std::int32_t lightY[3], std::uint8_t* row0, std::ptrdiff_t stride,
                   int width, int height) {
-    static const RenderPath fastest =
-        RenderPathAvailable(RenderPath::Avx2) ? RenderPath::Avx2 : RenderPath::Portable;
+    static const RenderPath fastest = FastestPath();
     RenderEmblemWith(fastest, tables, lightX, lightY, row0, stride, width, height);
 }
 

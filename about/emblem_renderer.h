@@ -10,7 +10,8 @@ namespace about {
 // The ways of rendering a frame; each gives the same bytes.
 enum class RenderPath {
     Portable, // plain C++, built for every processor
-    Avx2,     // x86 processors with AVX2 only
+    Avx2,     // x86 processors with AVX2
+    Avx512,   // x86 processors with AVX-512 F and BW; never writes the fourth byte
 };
 
 bool RenderPathAvailable(RenderPath path);

@@ -55,6 +55,8 @@ RendererTables BuildRendererTables(const EmblemTables& tables) {
     renderer.blockMaxY.assign(slots, Lowest);
     renderer.blockDx.assign(slots, R::NotUniform);
     renderer.uniformBlocks.assign(std::size_t(tables.height), 0);
+    renderer.apparentPitch = renderer.blocks * R::BlockPixels;
+    renderer.apparent.assign(std::size_t(renderer.apparentPitch) * std::size_t(tables.height), 0);
     renderer.minX = renderer.minY = Highest;
     renderer.maxX = renderer.maxY = Lowest;
     for (int y = 0; y < tables.height; ++y) {
@@ -75,6 +77,9 @@ RendererTables BuildRendererTables(const EmblemTables& tables) {
                 uniform = uniform && dx == firstDx && dy == firstDy;
                 const auto ax = static_cast<std::int16_t>(4 * x + dx);
                 const auto ay = static_cast<std::int16_t>(y + dy);
+                renderer.apparent[std::size_t(y) * std::size_t(renderer.apparentPitch) +
+                                  std::size_t(x)] =
+                    std::uint32_t(std::uint16_t(ay)) << 16 | std::uint16_t(ax);
                 renderer.blockMinX[slot] = std::min(renderer.blockMinX[slot], ax);
                 renderer.blockMaxX[slot] = std::max(renderer.blockMaxX[slot], ax);
                 renderer.blockMinY[slot] = std::min(renderer.blockMinY[slot], ay);

@@ -38,6 +38,11 @@ std::uint8_t LightIntensity(std::int32_t squaredDistance);
 // (flat or evenly sloping ground) keeps that dx: such a block sees a light
 // along one row of LightMap.
 //
+// The apparent positions of every pixel, 4x + dx in the low and y + dy in
+// the high 16 bits, at y * apparentPitch + x, rows padded to whole blocks
+// with zeros: the AVX-512 path reads them rather than working them out from
+// the heights block by block, which costs it more than the lighting.
+//
 // LightMap again, transposed so that for one apparent row offset b the
 // intensities for all column offsets a are contiguous, with a margin of zeros
 // (darkness) of MarginBytes on either side: LightMap[a * 257 + b] at
@@ -60,6 +65,8 @@ struct RendererTables {
     std::vector<std::int16_t> blockMaxY;
     std::vector<std::int16_t> blockDx;        // NotUniform unless all dx and dy are equal
     std::vector<std::uint32_t> uniformBlocks; // [y]: bit i set when block i keeps its dx
+    int apparentPitch = 0;
+    std::vector<std::uint32_t> apparent;
     // Over the whole picture.
     std::int16_t minX = 0;
     std::int16_t maxX = 0;

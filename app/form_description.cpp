@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <string_view>
 #include <type_traits>
 
@@ -180,6 +181,12 @@ void TfrmTrevalo::createComponents() {
     Label11 = thanksLabel("Label11", FromForum, thanks);
     Label12 = thanksLabel("Label12", ForumName, thanksBold);
     SetColor(Label12, Qt::blue);
+    // Where the faces at hand make the line wider than the box, it moves
+    // left, as far as the box's edge, so that the forum's name stays whole.
+    const int overflow = at.x() - (GroupBox2->width() - 8);
+    if (overflow > 0)
+        for (QLabel* label : {Label2, Label7, Label10, Label3, Label11, Label12})
+            label->move(label->x() - std::min(overflow, 25 - 8), label->y());
     Label13 = MakeLabel(GroupBox2, "Label13", Text(ForTheIdea), {116, 53}, thanks, true);
 
     gbxResLength =

@@ -68,6 +68,11 @@ void RenderAvx2(const EmblemTables& t, const std::int32_t* x, const std::int32_t
     RenderEmblemWith(RenderPath::Avx2, t, x, y, row0, stride, width, height);
 }
 
+void RenderAvx512(const EmblemTables& t, const std::int32_t* x, const std::int32_t* y,
+                  std::uint8_t* row0, std::ptrdiff_t stride, int width, int height) {
+    RenderEmblemWith(RenderPath::Avx512, t, x, y, row0, stride, width, height);
+}
+
 void RenderPortable(const EmblemTables& t, const std::int32_t* x, const std::int32_t* y,
                     std::uint8_t* row0, std::ptrdiff_t stride, int width, int height) {
     RenderEmblemWith(RenderPath::Portable, t, x, y, row0, stride, width, height);
@@ -107,6 +112,9 @@ void BM_PortableFrame(benchmark::State& state) {
 void BM_Avx2Frame(benchmark::State& state) {
     Frames(state, RenderAvx2, RenderPath::Avx2);
 }
+void BM_Avx512Frame(benchmark::State& state) {
+    Frames(state, RenderAvx512, RenderPath::Avx512);
+}
 // What the program calls: the fastest path of this processor.
 void BM_RenderEmblem(benchmark::State& state) {
     Frames(state, RenderEmblem, RenderPath::Portable);
@@ -114,6 +122,7 @@ void BM_RenderEmblem(benchmark::State& state) {
 BENCHMARK(BM_ReferenceFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PortableFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Avx2Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Avx512Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderEmblem)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadHeightPicture(benchmark::State& state) {

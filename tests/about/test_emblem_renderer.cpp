@@ -31,14 +31,22 @@ constexpr std::int32_t Highest = std::numeric_limits<std::int32_t>::max();
 
 std::vector<RenderPath> AvailablePaths() {
     std::vector<RenderPath> paths;
-    for (RenderPath path : {RenderPath::Portable, RenderPath::Avx2})
+    for (RenderPath path : {RenderPath::Portable, RenderPath::Avx2, RenderPath::Avx512})
         if (RenderPathAvailable(path))
             paths.push_back(path);
     return paths;
 }
 
 const char* Name(RenderPath path) {
-    return path == RenderPath::Avx2 ? "AVX2" : "portable";
+    switch (path) {
+    case RenderPath::Avx2:
+        return "AVX2";
+    case RenderPath::Avx512:
+        return "AVX-512";
+    case RenderPath::Portable:
+        break;
+    }
+    return "portable";
 }
 
 HeightPicture Generated(int width, int height, auto heightAt) {

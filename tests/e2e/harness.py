@@ -30,7 +30,7 @@ _libc = ctypes.CDLL(None, use_errno=True)
 
 
 class Failure(AssertionError):
-    pass
+    """A check of a scenario that did not hold."""
 
 
 def check(condition, message):
@@ -391,9 +391,13 @@ class Session:
         return (x + w // 2, y + h // 2)
 
     def wait_rows(self, lst, count, timeout=30):
-        """Waits until the list has `count` rows and stops there."""
-        wait_for(lambda: self.row_count(lst) >= count, timeout, f"{count} rows in the list",
-                 interval=0.1)
+        """Waits until the list has `count` rows and checks that it stops there."""
+        try:
+            wait_for(lambda: self.row_count(lst) >= count, timeout, f"{count} rows in the list",
+                     interval=0.1)
+        except Failure:
+            raise Failure(f"the list has {self.row_count(lst)} rows after {timeout} s, "
+                          f"{count} expected") from None
         time.sleep(0.3)
         n = self.row_count(lst)
         check(n == count, f"the list has {n} rows where {count} were expected")

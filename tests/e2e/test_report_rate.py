@@ -49,7 +49,7 @@ def run(s, panel_xy, lst, avg, rate, count, button):
         f"{sent['late_mean_us']} us, max {sent['late_max_us']} us); received {received}; "
         f"average {average} Hz ({(average - injected) / injected:+.2%})")
     check(received == count, f"{count} moves sent, {received} list entries added")
-    return average, injected, before
+    return average, injected, before, float(sent["late_mean_us"])
 
 
 def measure(s, xy, lst, avg, rate, count, button, counts_only):
@@ -60,7 +60,7 @@ def measure(s, xy, lst, avg, rate, count, button, counts_only):
     moves the average by more than the tolerance without any fault of the
     program. Every attempt is logged, with the spread of its per-event rates."""
     for attempt in range(1, ATTEMPTS + 1):
-        average, injected, before = run(s, xy, lst, avg, rate, count, button)
+        average, injected, before, late = run(s, xy, lst, avg, rate, count, button)
         close = abs(average - injected) <= TOLERANCE * injected
         if close or counts_only or attempt == ATTEMPTS:
             # The first entry measures the pause before the run, not the run.
@@ -70,7 +70,9 @@ def measure(s, xy, lst, avg, rate, count, button, counts_only):
         log(f"  attempt {attempt}: more than {TOLERANCE:.0%} away; again")
     if not counts_only:
         check(close, f"average {average} Hz is more than {TOLERANCE:.0%} away from the "
-                     f"injected {injected:.2f} Hz in {ATTEMPTS} attempts")
+                     f"injected {injected:.2f} Hz in {ATTEMPTS} attempts (the injector's "
+                     f"moves left {late:.0f} us after their deadlines on average; more than "
+                     f"about 50 us means other work was competing for the processors)")
 
 
 def load(s, xy, lst, avg):

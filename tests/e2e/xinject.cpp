@@ -41,7 +41,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -109,10 +108,10 @@ public:
     void Sync() { XSync(display_, False); }
 
     // Sends the moves, one at each deadline of a grid that starts one
-    // interval from now, and prints what was achieved: the rate over the whole
+    // interval from now, and tells what was achieved: the rate over the whole
     // run and over its last 100 intervals, which is the stretch that a meter
     // averaging its newest 100 samples sees at the end.
-    void MoveAtRate(double rate, const std::vector<Point>& points) {
+    std::string MoveAtRate(double rate, const std::vector<Point>& points) {
         for (std::size_t i = 1; i < points.size(); ++i) {
             if (points[i] == points[i - 1]) {
                 throw std::runtime_error("two consecutive moves to the same position");
@@ -142,12 +141,15 @@ public:
             }
             return double(intervals) * 1e9 / double(sent[n - 1] - sent[n - 1 - intervals]);
         };
-        std::printf("sent=%zu asked=%.3f rate=%.3f tail_rate=%.3f seconds=%.6f "
-                    "late_mean_us=%.1f late_max_us=%.1f\n",
-                    n, rate, rateOver(n ? n - 1 : 0),
-                    rateOver(std::min<std::size_t>(n ? n - 1 : 0, 100)),
-                    n ? double(sent[n - 1] - sent[0]) / 1e9 : 0.0,
-                    n ? double(lateSum) / double(n) / 1e3 : 0.0, double(lateMax) / 1e3);
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "sent=%zu asked=%.3f rate=%.3f tail_rate=%.3f seconds=%.6f "
+                      "late_mean_us=%.1f late_max_us=%.1f",
+                      n, rate, rateOver(n ? n - 1 : 0),
+                      rateOver(std::min<std::size_t>(n ? n - 1 : 0, 100)),
+                      n ? double(sent[n - 1] - sent[0]) / 1e9 : 0.0,
+                      n ? double(lateSum) / double(n) / 1e3 : 0.0, double(lateMax) / 1e3);
+        return text;
     }
 
 private:
@@ -186,7 +188,6 @@ public:
         }
         return words_[next_++];
     }
-    bool Peek(const std::string& w) const { return !Done() && words_[next_] == w; }
     long Int() { return Number<long>(Text()); }
     double Real() { return Number<double>(Text()); }
     void End() const {
@@ -253,11 +254,11 @@ void MoveRate(Injector& inj, Words& w) {
     if (button) {
         inj.Button(button, true);
     }
-    std::printf("move-rate positioned=%d ", positioned ? 1 : 0);
-    inj.MoveAtRate(rate, points);
+    const std::string sent = inj.MoveAtRate(rate, points);
     if (button) {
         inj.Button(button, false);
     }
+    std::printf("move-rate positioned=%d %s\n", positioned ? 1 : 0, sent.c_str());
 }
 
 void Path(Injector& inj, Words& w) {
@@ -267,8 +268,7 @@ void Path(Injector& inj, Words& w) {
         const int x = int(w.Int());
         points.push_back({x, int(w.Int())});
     }
-    std::printf("path ");
-    inj.MoveAtRate(rate, points);
+    std::printf("path %s\n", inj.MoveAtRate(rate, points).c_str());
 }
 
 void Run(Injector& inj, const std::string& line) {
