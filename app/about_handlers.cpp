@@ -9,7 +9,6 @@
 #include "ui/paint_box.h"
 
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTimer>
@@ -24,9 +23,7 @@ void TfrmTrevalo::Bump(const std::int32_t* lightX, const std::int32_t* lightY) {
                         h);
     frameRate.frame(timing::ReadTimeStamp(), timing::CpuHz);
 
-    const QString separator = QLocale().decimalPoint();
-    const std::string readout = about::FormatFrameRate(
-        frameRate.FpsValue, separator.isEmpty() ? '.' : separator[0].toLatin1());
+    const std::string readout = about::FormatFrameRate(frameRate.FpsValue, decimalSeparator_);
     QImage canvas(EmblemBitmap.bits(), w, h, EmblemBitmap.bytesPerLine(), QImage::Format_RGB32);
     {
         QPainter painter(&canvas);
@@ -78,6 +75,10 @@ void TfrmTrevalo::setLinkStyle(QLabel* link, about::FontStyle style) {
     font.setBold(style.bold);
     font.setItalic(style.italic);
     font.setUnderline(style.underline);
+    // Moves over the sheet reset both links on every event; most find them
+    // as they are already.
+    if (font == link->font())
+        return;
     link->setFont(font);
     // The link keeps its left edge; the layout pass centres it again on its
     // next run.

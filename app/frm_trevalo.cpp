@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
@@ -30,6 +31,9 @@ TfrmTrevalo::TfrmTrevalo(FormEnvironment environment) : environment_(std::move(e
         environment_.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     createComponents();
     emblemFont_ = ui::PixelFont(QStringLiteral("Tahoma"), 11);
+    // The frame-rate readout follows the user's locale (a comma in Polish).
+    if (const QString point = QLocale().decimalPoint(); point.size() == 1)
+        decimalSeparator_ = point[0].toLatin1();
     bindHandlers();
     FormCreate(this);
 }

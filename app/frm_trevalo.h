@@ -156,6 +156,7 @@ private:
     LogRows rateRows_{rateLog};
     ui::FramePacer* ratePacer_ = nullptr;
     QFont emblemFont_;
+    char decimalSeparator_ = '.';
     std::int32_t pendingAverage_ = 0;
     bool averageDue_ = false;
 };
