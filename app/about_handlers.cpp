@@ -64,7 +64,9 @@ void TfrmTrevalo::pbxBumpMouseMove(Sender, Shift, int X, int Y) {
 }
 
 void TfrmTrevalo::pctrlTrevaloChange(Sender) {
-    if (pctrlTrevalo->currentIndex() == 3)
+    // The emblem animates while its own page is on top, wherever the page
+    // stands among the tabs.
+    if (pctrlTrevalo->currentWidget() == tshAbout)
         Timer1->start();
     else
         Timer1->stop();

@@ -90,6 +90,11 @@ void TfrmTrevalo::createComponents() {
     tshMouseFR = sheet("tshMouseFR", QStringLiteral("Odświeżanie"));
     tshMouseBA = sheet("tshMouseBA", QStringLiteral("Interpolacja"));
     tshMouseDPI = sheet("tshMouseDPI", QStringLiteral("Rozdzielczość"));
+    // The device's own reports: timing beside the desktop's delivery, the
+    // buttons and wheel, the sensor. Each sheet holds one tab widget.
+    tshAnalysis = sheet("tshAnalysis", QStringLiteral("Analiza"));
+    tshButtons = sheet("tshButtons", QStringLiteral("Przyciski"));
+    tshSensor = sheet("tshSensor", QStringLiteral("Czujnik"));
     tshAbout = sheet("tshAbout", QStringLiteral("O programie"));
 
     // "Odświeżanie": the report-rate meter.

@@ -71,6 +71,9 @@ public:
     QLabel* lblMsDPIx0;
     QLabel* lblMsDPIx1;
     QLabel* lblMsDPI;
+    QWidget* tshAnalysis;
+    QWidget* tshButtons;
+    QWidget* tshSensor;
     QWidget* tshAbout;
     QTimer* Timer1;
     ui::PaintBox* pbxBump;

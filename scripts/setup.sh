@@ -6,10 +6,16 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libbenchmark-dev
+    # device capture: udev discovery, RealtimeKit over D-Bus; plots
+    libudev-dev libsystemd-dev libqcustomplot-dev
+    # translations, the manual page, the desktop validators
+    qt6-l10n-tools help2man desktop-file-utils appstream
     # the Tahoma face the form asks for, and Arial's metric twin for the title
     fonts-wine fonts-liberation2
     # end-to-end tests: a real X server, XTest input, AT-SPI, screenshots
     xvfb xauth libx11-dev libxtst-dev dbus at-spi2-core python3-pyatspi x11-apps imagemagick
+    # fake input devices for the capture tests
+    umockdev libumockdev-dev
 )
 
 missing=()

@@ -78,7 +78,10 @@ private slots:
     void tabsAndBoxes() {
         TfrmTrevalo& f = fixture.show();
         const QStringList tabs{QStringLiteral("Odświeżanie"), QStringLiteral("Interpolacja"),
-                               QStringLiteral("Rozdzielczość"), QStringLiteral("O programie")};
+                               QStringLiteral("Rozdzielczość"), QStringLiteral("Analiza"),
+                               QStringLiteral("Przyciski"),     QStringLiteral("Czujnik"),
+                               QStringLiteral("O programie")};
+        QCOMPARE(f.pctrlTrevalo->count(), tabs.size());
         for (int i = 0; i < tabs.size(); ++i)
             QCOMPARE(f.pctrlTrevalo->tabText(i), tabs[i]);
         QCOMPARE(f.gbxMouseFR->title(), QStringLiteral("Wynik pomiaru:"));

@@ -31,8 +31,8 @@ class TestFormTabs : public QObject {
     void click(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) {
         QTest::mouseClick(window(), b, {}, at(w, p));
     }
-    void showTab(int index) {
-        f->pctrlTrevalo->setCurrentIndex(index);
+    void showTab(QWidget* page) {
+        f->pctrlTrevalo->setCurrentWidget(page);
         QVERIFY(QTest::qWaitForWindowExposed(f));
         QCoreApplication::processEvents();
     }
@@ -48,7 +48,7 @@ private slots:
     void cleanup() { fixture.form.reset(); }
 
     void traceDotsOnlyWhileAButtonIsHeld() {
-        showTab(1);
+        showTab(f->tshMouseBA);
         const measure::Surface& area = f->pbxAccArea->surface();
         move(f->pbxAccArea, {100, 100});
         press(f->pbxAccArea, {100, 100});
@@ -76,7 +76,7 @@ private slots:
     // outside the area reaches it and lifts the pen: moves after it never
     // plot with no button held.
     void releaseOutsideTheAreaLiftsThePen() {
-        showTab(1);
+        showTab(f->tshMouseBA);
         move(f->pbxAccArea, {50, 50});
         press(f->pbxAccArea, {50, 50}, Qt::RightButton);
         move(f->pbxAccArea, {-20, 50});
@@ -88,12 +88,12 @@ private slots:
     }
 
     void clearEmptiesBothBoxesAndResetsTheReadout() {
-        showTab(2);
+        showTab(f->tshMouseDPI);
         click(f->pbxMouseRes, {100, 50});
         click(f->pbxMouseRes, {300, 50});
         move(f->pbxMouseRes, {310, 60});
         QCOMPARE(f->lblMouseDPI->text(), QStringLiteral("400"));
-        showTab(1);
+        showTab(f->tshMouseBA);
         move(f->pbxAccArea, {40, 40});
         press(f->pbxAccArea, {40, 40});
         move(f->pbxAccArea, {41, 40});
@@ -125,7 +125,7 @@ private slots:
         QFETCH(int, x0);
         QFETCH(int, x1);
         QFETCH(QString, dpi);
-        showTab(2);
+        showTab(f->tshMouseDPI);
         f->gbxResLength->setItemIndex(item);
         click(f->pbxMouseRes, {x0, 100});
         move(f->pbxMouseRes, {(x0 + x1) / 2, 120});
@@ -140,21 +140,26 @@ private slots:
 
     void aboutTabRunsTheTimer() {
         QVERIFY(!f->Timer1->isActive());
-        showTab(3);
+        showTab(f->tshAbout);
         QVERIFY(f->Timer1->isActive());
         QTRY_VERIFY(f->frameRate.FrameIndex > 0 || f->frameRate.FpsValue > 0);
         click(f->pbxBump, {100, 50});
         QVERIFY(!f->Timer1->isActive());
-        showTab(0);
+        showTab(f->tshMouseFR);
         QVERIFY(!f->Timer1->isActive());
-        showTab(3);
+        showTab(f->tshAbout);
         QVERIFY(f->Timer1->isActive()); // returning always animates again
+        // The rule follows the about page, not its place among the tabs.
+        for (QWidget* other : {f->tshAnalysis, f->tshButtons, f->tshSensor}) {
+            showTab(other);
+            QVERIFY(!f->Timer1->isActive());
+        }
     }
 
     // Stopped by a click, the emblem is lit by one white light at the
     // pointer: the frame the renderer computes for that light.
     void pointerLightShowsTheRenderedFrame() {
-        showTab(3);
+        showTab(f->tshAbout);
         click(f->pbxBump, {10, 10});
         QVERIFY(!f->Timer1->isActive());
         move(f->pbxBump, {100, 50});
@@ -182,7 +187,7 @@ private slots:
     }
 
     void linkStylesFollowThePointer() {
-        showTab(3);
+        showTab(f->tshAbout);
         QLabel* mail = f->lblEMail;
         QVERIFY(!mail->font().underline() && !mail->font().bold());
         QVERIFY(f->Label12->font().bold());
@@ -204,7 +209,7 @@ private slots:
     }
 
     void linksOpenOncePerClick() {
-        showTab(3);
+        showTab(f->tshAbout);
         QTest::mouseDClick(window(), Qt::LeftButton, {}, at(f->Label12, {5, 5}));
         QCOMPARE(fixture.opened, QList<QUrl>{QUrl(QStringLiteral("https://forum.example.org/"))});
         fixture.opened.clear();

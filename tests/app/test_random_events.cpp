@@ -113,7 +113,7 @@ private slots:
                     break;
                 }
             } else if (kind < 84) {
-                f.pctrlTrevalo->setCurrentIndex(pick(0, 3));
+                f.pctrlTrevalo->setCurrentIndex(pick(0, f.pctrlTrevalo->count() - 1));
             } else if (kind < 87) {
                 const bool huge = pick(0, 19) == 0;
                 f.resize(huge ? pick(4000, 7680) : pick(1, 1600),

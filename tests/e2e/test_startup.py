@@ -3,7 +3,8 @@
 from harness import check, log, run_scenario
 
 TITLE = "Kestovan ver. 0.0.7a"
-TABS = ["Odświeżanie", "Interpolacja", "Rozdzielczość", "O programie"]
+TABS = ["Odświeżanie", "Interpolacja", "Rozdzielczość", "Analiza", "Przyciski", "Czujnik",
+        "O programie"]
 SCREEN = (1280, 800)
 
 
