@@ -1,0 +1,9 @@
+#include "cli/command.h"
+
+namespace cli {
+
+std::vector<Command> Commands() {
+    return {};
+}
+
+} // namespace cli
