@@ -1,0 +1,7 @@
+#pragma once
+
+#include "cli/command.h"
+
+namespace cli {
+
+// One function a command, each in its own file.
