@@ -1,0 +1,64 @@
+#include "analysis/interval_stats.h"
+
+namespace analysis {
+
+IntervalStats::IntervalStats(bool keepIntervals, std::size_t reserve)
+    : intervals_(keepIntervals, reserve) {}
+
+void IntervalStats::add(const capture::Report& report) {
+    if (reports_ == 0)
+        firstUs_ = report.timeUs;
+    lastUs_ = report.timeUs;
+    ++reports_;
+    lost_ += (report.flags & capture::flag::AfterLoss) != 0;
+    if (!report.moved())
+        return;
+    ++motionReports_;
+    countsX_ += report.dx;
+    countsY_ += report.dy;
+    const std::int64_t interval = report.timeUs - lastMotionUs_;
+    if (moving_ && interval >= 0 && interval <= PauseUs) {
+        intervals_.add(std::uint32_t(interval));
+        grid_.add(report.timeUs, std::uint32_t(interval));
+        motionUs_ += interval;
+    }
+    moving_ = true;
+    lastMotionUs_ = report.timeUs;
+}
+
+IntervalSummary IntervalStats::counts() const {
+    IntervalSummary s;
+    s.reports = reports_;
+    s.motionReports = motionReports_;
+    s.lost = lost_;
+    s.motionUs = motionUs_;
+    s.rateHz = motionUs_ > 0 ? double(intervals_.count()) * 1e6 / double(motionUs_) : 0;
+    s.countsX = countsX_;
+    s.countsY = countsY_;
+    s.firstUs = firstUs_;
+    s.lastUs = lastUs_;
+    s.grid = grid_.result();
+    return s;
+}
+
+IntervalSummary IntervalStats::summary() const {
+    IntervalSummary s = counts();
+    s.intervalUs = intervals_.spread();
+    return s;
+}
+
+IntervalSummary IntervalStats::exactSummary() {
+    IntervalSummary s = counts();
+    s.intervalUs = intervals_.exactSpread();
+    return s;
+}
+
+void IntervalStats::clear() {
+    intervals_.clear();
+    grid_.clear();
+    reports_ = motionReports_ = lost_ = 0;
+    motionUs_ = countsX_ = countsY_ = firstUs_ = lastUs_ = lastMotionUs_ = 0;
+    moving_ = false;
+}
+
+} // namespace analysis

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "analysis/interval_distribution.h"
+#include "analysis/polling_grid.h"
+#include "capture/report.h"
+
+#include <cstdint>
+#include <span>
+
+namespace analysis {
+
+// The timing of one source (a device's reports, a window's events or a
+// recording), as the statistics and the command line show it.
+struct IntervalSummary {
+    std::uint64_t reports = 0;
+    std::uint64_t motionReports = 0; // reports with dx or dy other than 0
+    std::uint64_t lost = 0;          // reports that follow a loss of the kernel's
+    std::int64_t motionUs = 0;       // time moving: the sum of the intervals below
+    // Motion reports a second while moving: intervals / motion time, so that
+    // pauses over PauseUs do not lower it.
+    double rateHz = 0;
+    Spread intervalUs; // between consecutive motion reports, pauses left out
+    std::int64_t countsX = 0;
+    std::int64_t countsY = 0;
+    std::int64_t firstUs = 0; // time of the first and last report of any kind
+    std::int64_t lastUs = 0;
+    GridResult grid;
+};
+
+// Statistics of the intervals between motion reports, fed one report at a
+// time in time order, O(1) each (about 20 ns: see bench_analysis_intervals).
+//
+// An interval runs from one motion report to the next; reports without motion
+// (buttons, wheel) count as reports but do not end intervals. An interval
+// longer than PauseUs is a pause: the next motion starts afresh and the pause
+// counts neither in the intervals, the motion time nor the polling grid. A
+// report whose time is before the previous motion report's (a clock step, a
+// damaged recording) starts afresh the same way.
+class IntervalStats {
+public:
+    static constexpr std::int64_t PauseUs = 1'000'000;
+
+    // keepIntervals and reserve: see IntervalDistribution. Keeping them costs
+    // 4 bytes a motion report and gives exact percentiles from exactSummary().
+    explicit IntervalStats(bool keepIntervals = true, std::size_t reserve = 0);
+
+    void add(const capture::Report& report);
+    void add(std::span<const capture::Report> reports) {
+        for (const capture::Report& report : reports)
+            add(report);
+    }
+
+    // Percentiles from the histogram (within 0.4 %): for live display.
+    IntervalSummary summary() const;
+    // Exact percentiles from the kept intervals (reorders them): at stop, for
+    // the command line and an opened recording.
+    IntervalSummary exactSummary();
+
+    const IntervalDistribution& intervals() const { return intervals_; }
+    const PollingGrid& grid() const { return grid_; }
+
+    void clear();
+
+private:
+    IntervalSummary counts() const;
+
+    IntervalDistribution intervals_;
+    PollingGrid grid_;
+    std::uint64_t reports_ = 0;
+    std::uint64_t motionReports_ = 0;
+    std::uint64_t lost_ = 0;
+    std::int64_t motionUs_ = 0;
+    std::int64_t countsX_ = 0;
+    std::int64_t countsY_ = 0;
+    std::int64_t firstUs_ = 0;
+    std::int64_t lastUs_ = 0;
+    std::int64_t lastMotionUs_ = 0;
+    bool moving_ = false; // a motion report has been seen since the last pause
+};
+
+} // namespace analysis
