@@ -1,0 +1,91 @@
+#pragma once
+
+#include "capture/device_info.h"
+#include "capture/device_node.h"
+#include "capture/report.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+class QSocketNotifier;
+class QTimer;
+
+namespace capture {
+class CaptureThread;
+class DeviceDirectory;
+class DeviceRoster;
+struct InputNode;
+} // namespace capture
+
+namespace ui {
+
+// The mice this program reads, for the whole program (the form owns one).
+// It finds the pointing devices through udev, follows them being plugged in
+// and out, opens those this user may read and hands their reports to the
+// window thread once per display frame. With no device it can read it starts
+// no thread and no timer.
+class DeviceFeed : public QObject {
+    Q_OBJECT
+public:
+    // Every pointing device present now and seen since start (ids stay valid for the run).
+    struct Device {
+        int id;
+        capture::DeviceInfo info;
+        bool present;
+        bool readable;
+    };
+
+    // What the feed takes from the system; a test hands in its own parts.
+    struct Environment {
+        // The device list and its hot-plug news; nullptr without udev.
+        std::function<std::unique_ptr<capture::DeviceDirectory>()> directory;
+        // Opens an event node for reading (capture::OpenEventNode).
+        std::function<capture::OpenedNode(const std::string& node)> open;
+    };
+
+    explicit DeviceFeed(QObject* parent = nullptr, Environment environment = {});
+    ~DeviceFeed() override;
+
+    const std::vector<Device>& devices() const { return devices_; }
+    // One plain Polish sentence when a mouse cannot be read, else empty.
+    QString accessProblem() const { return accessProblem_; }
+    // What the capture thread got, in Polish; empty while nothing is read.
+    QString scheduling() const;
+    // How many times the kernel lost events of the device since start.
+    std::uint64_t losses(int deviceId) const;
+
+signals:
+    void devicesChanged();
+    // Once per display frame, per device with new reports, on the window thread.
+    void reportsArrived(int deviceId, std::span<const capture::Report> reports);
+
+private:
+    void consider(const capture::InputNode& node);
+    void leave(const std::string& sysPath);
+    void takeChanges();
+    void drain();
+    Device* find(int id);
+    void updateAccessProblem();
+
+    Environment environment_;
+    std::unique_ptr<capture::DeviceDirectory> directory_;
+    std::unique_ptr<capture::DeviceRoster> roster_;
+    std::unique_ptr<capture::CaptureThread> thread_;
+    QSocketNotifier* changes_ = nullptr;
+    QTimer* drainTimer_ = nullptr;
+    std::vector<Device> devices_;
+    std::vector<bool> reading_;         // by id - 1: handed to the thread and not gone
+    std::vector<int> openError_;        // by id - 1: errno of the last failed open
+    std::vector<std::uint64_t> losses_; // by id - 1
+    std::vector<capture::Report> batch_;
+    QString accessProblem_;
+};
+
+} // namespace ui
