@@ -27,8 +27,10 @@ class EvemuWriter {
 public:
     enum class Error : std::uint8_t {
         None,
-        Write,        // the sink failed; nothing more is written
-        NegativeTime, // an event before 0 s, which the format cannot hold
+        Write, // the sink failed; nothing more is written
+        // A time the format cannot hold (before 0 s, or microseconds outside
+        // 0..999999); nothing more is written.
+        BadTime,
     };
 
     explicit EvemuWriter(ByteSink sink);

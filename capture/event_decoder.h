@@ -89,7 +89,7 @@ public:
 
     // Sets the button state (the device's own state when a reader of a live
     // device starts), without making a report.
-    void setButtons(std::uint8_t buttons) { buttons_ = buttons; }
+    void setButtons(std::uint8_t buttons) { buttons_ = frameStartButtons_ = buttons; }
     std::uint8_t buttons() const { return buttons_; }
     // True between a SYN_DROPPED and the SYN_REPORT that ends the discard.
     bool discarding() const { return discarding_; }
@@ -110,10 +110,14 @@ private:
     std::uint8_t buttons_ = 0;
     std::uint8_t changed_ = 0;
     std::uint8_t frameFlags_ = 0;
+    // Buttons that the state read back after a loss changed, for the report
+    // after it.
+    std::uint8_t lossChanged_ = 0;
+    std::uint8_t frameStartButtons_ = 0;
+    std::uint32_t frameEvents_ = 0;
     std::int64_t lastEventUs_ = 0;
     std::int64_t previousReportUs_ = 0;
     bool haveReport_ = false;
-    bool frameHasEvents_ = false;
     bool discarding_ = false;
     bool afterLoss_ = false;
     DecoderCounts counts_;

@@ -1,0 +1,470 @@
+#include "capture/evemu_reader.h"
+
+#include <linux/input-event-codes.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace capture {
+
+namespace {
+
+constexpr std::size_t BufferSize = std::size_t{1} << 16;
+static_assert(EvemuReader::MaxLineLength < BufferSize);
+
+// What a line is, from its first characters.
+enum class Kind { Blank, Comment, Name, Id, Property, Bits, Event, Unused, Unknown };
+
+Kind Classify(std::string_view line) {
+    if (line.empty())
+        return Kind::Blank;
+    if (line[0] == '#')
+        return Kind::Comment;
+    if (line.size() < 2 || line[1] != ':')
+        return Kind::Unknown;
+    switch (line[0]) {
+    case 'E':
+        return Kind::Event;
+    case 'N':
+        return Kind::Name;
+    case 'I':
+        return Kind::Id;
+    case 'P':
+        return Kind::Property;
+    case 'B':
+        return Kind::Bits;
+    case 'A': // absolute axes, LEDs and switches: not a mouse's business
+    case 'L':
+    case 'S':
+        return Kind::Unused;
+    default:
+        return Kind::Unknown;
+    }
+}
+
+// A cursor over one line for the small strict parsers below.
+class Cursor {
+public:
+    explicit Cursor(std::string_view s) : s_(s) {}
+
+    // At least one blank.
+    bool blanks() {
+        const std::size_t before = i_;
+        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t'))
+            ++i_;
+        return i_ > before;
+    }
+    bool take(char c) {
+        if (i_ < s_.size() && s_[i_] == c) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+    // 1..maxDigits hex digits.
+    bool hex(std::size_t maxDigits, std::uint32_t& out) {
+        std::size_t n = 0;
+        std::uint32_t v = 0;
+        while (i_ < s_.size()) {
+            const char c = s_[i_];
+            unsigned d;
+            if (c >= '0' && c <= '9')
+                d = unsigned(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                d = unsigned(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                d = unsigned(c - 'A' + 10);
+            else
+                break;
+            if (++n > maxDigits)
+                return false;
+            v = v * 16 + d;
+            ++i_;
+        }
+        out = v;
+        return n > 0;
+    }
+    // 1..maxDigits decimal digits, exactly `exact` of them when not 0.
+    bool decimal(std::size_t maxDigits, std::uint64_t& out, std::size_t exact = 0) {
+        std::size_t n = 0;
+        std::uint64_t v = 0;
+        while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') {
+            if (++n > maxDigits)
+                return false;
+            v = v * 10 + unsigned(s_[i_] - '0');
+            ++i_;
+        }
+        out = v;
+        return n > 0 && (exact == 0 || n == exact);
+    }
+    bool int32(std::int32_t& out) {
+        const bool negative = take('-');
+        if (!negative)
+            take('+');
+        std::uint64_t magnitude = 0;
+        // Leading zeros are allowed (evemu pads values), so the digit count
+        // alone does not bound the value.
+        if (!decimal(16, magnitude))
+            return false;
+        if (magnitude > (negative ? 2147483648u : 2147483647u))
+            return false;
+        out = negative ? std::int32_t(-std::int64_t(magnitude)) : std::int32_t(magnitude);
+        return true;
+    }
+    // The end of the line, or a comment after blanks.
+    bool end() {
+        blanks();
+        return i_ == s_.size() || s_[i_] == '#';
+    }
+    std::string_view rest() const { return s_.substr(i_); }
+
+private:
+    std::string_view s_;
+    std::size_t i_ = 0;
+};
+
+// E: <sec>.<usec> <type> <code> <value>. Twelve digits of seconds (31,000
+// years) keep every stamp inside 64-bit microseconds.
+bool ParseEvent(std::string_view line, InputEvent& ev) {
+    Cursor c(line.substr(2));
+    std::uint64_t sec = 0;
+    std::uint64_t usec = 0;
+    std::uint32_t type = 0;
+    std::uint32_t code = 0;
+    if (!(c.blanks() && c.decimal(12, sec) && c.take('.') && c.decimal(6, usec, 6) && c.blanks() &&
+          c.hex(4, type) && c.blanks() && c.hex(4, code) && c.blanks() && c.int32(ev.value) &&
+          c.end()))
+        return false;
+    ev.sec = std::int64_t(sec);
+    ev.usec = std::int64_t(usec);
+    ev.type = std::uint16_t(type);
+    ev.code = std::uint16_t(code);
+    return true;
+}
+
+// `count` hex numbers of at most `digits` digits each, then the end.
+template <std::size_t Count>
+bool ParseHexFields(Cursor& c, std::size_t digits, std::uint32_t (&out)[Count]) {
+    for (std::uint32_t& v : out)
+        if (!(c.blanks() && c.hex(digits, v)))
+            return false;
+    return c.end();
+}
+
+void ParseVersion(std::string_view comment, int& major, int& minor) {
+    constexpr std::string_view Mark = "# EVEMU ";
+    if (comment.substr(0, Mark.size()) != Mark)
+        return;
+    Cursor c(comment.substr(Mark.size()));
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    if (c.decimal(4, a) && c.take('.') && c.decimal(4, b)) {
+        major = int(a);
+        minor = int(b);
+    }
+}
+
+std::string_view TrimName(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    return s;
+}
+
+} // namespace
+
+struct EvemuReader::State {
+    explicit State(ByteSource src) : source(std::move(src)), buffer(new char[BufferSize]) {}
+
+    // The next line without its end; false at the end of input or when the
+    // source failed. A line longer than MaxLineLength comes back cut to that
+    // length with `tooLong` set, and the rest of it is skipped.
+    bool nextLine(std::string_view& line, bool& tooLong);
+    bool fill();
+    bool skipRestOfLine();
+    // Reads lines up to the next event, handling the others; false at the end
+    // or on an error.
+    bool nextEventLine(InputEvent& ev);
+    bool handleHeaderLine(Kind kind, std::string_view line);
+    void fail(EvemuError e) {
+        error = e;
+        errorLine = e == EvemuError::Read ? 0 : std::max<std::uint64_t>(line, 1);
+    }
+
+    ByteSource source;
+    std::unique_ptr<char[]> buffer;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool atEnd = false;
+    bool skipPending = false;
+
+    std::uint64_t line = 0;
+    std::uint64_t skipped = 0;
+    bool recognised = false;
+    bool headerRead = false;
+    bool havePending = false;
+    bool finished = false;
+    InputEvent pending;
+    DeviceInfo device;
+    int major = 0;
+    int minor = 0;
+    std::size_t propertyBytes = 0;
+    std::size_t maskBytes[EV_CNT] = {};
+    EventDecoder decoder;
+    EvemuError error = EvemuError::None;
+    std::uint64_t errorLine = 0;
+};
+
+bool EvemuReader::State::fill() {
+    if (atEnd || error != EvemuError::None)
+        return false;
+    if (begin > 0) {
+        std::memmove(buffer.get(), buffer.get() + begin, end - begin);
+        end -= begin;
+        begin = 0;
+    }
+    const std::ptrdiff_t n = source(buffer.get() + end, BufferSize - end);
+    if (n < 0) {
+        fail(EvemuError::Read);
+        return false;
+    }
+    if (n == 0) {
+        atEnd = true;
+        return false;
+    }
+    end += std::size_t(n);
+    return true;
+}
+
+bool EvemuReader::State::skipRestOfLine() {
+    for (;;) {
+        const void* nl = std::memchr(buffer.get() + begin, '\n', end - begin);
+        if (nl) {
+            begin = std::size_t(static_cast<const char*>(nl) - buffer.get()) + 1;
+            return true;
+        }
+        begin = end = 0;
+        if (!fill())
+            return error == EvemuError::None;
+    }
+}
+
+bool EvemuReader::State::nextLine(std::string_view& out, bool& tooLong) {
+    if (skipPending) {
+        skipPending = false;
+        if (!skipRestOfLine())
+            return false;
+    }
+    tooLong = false;
+    std::size_t length = 0;
+    std::size_t next = 0;
+    for (;;) {
+        const void* nl = std::memchr(buffer.get() + begin, '\n', end - begin);
+        if (nl) {
+            length = std::size_t(static_cast<const char*>(nl) - (buffer.get() + begin));
+            next = begin + length + 1;
+            break;
+        }
+        if (end - begin > EvemuReader::MaxLineLength) {
+            // The line goes on beyond the buffer: what is here is enough to
+            // tell what it is, the rest is skipped before the next line.
+            length = end - begin;
+            next = end;
+            skipPending = true;
+            break;
+        }
+        if (!fill()) {
+            if (error != EvemuError::None || begin == end)
+                return false;
+            length = end - begin; // the last line, without its end
+            next = end;
+            break;
+        }
+    }
+    ++line;
+    if (length > EvemuReader::MaxLineLength) {
+        length = EvemuReader::MaxLineLength;
+        tooLong = true;
+    }
+    out = std::string_view(buffer.get() + begin, length);
+    if (!tooLong && !out.empty() && out.back() == '\r')
+        out.remove_suffix(1);
+    begin = next;
+    return true;
+}
+
+bool EvemuReader::State::nextEventLine(InputEvent& ev) {
+    if (error != EvemuError::None)
+        return false;
+    std::string_view text;
+    bool tooLong = false;
+    while (nextLine(text, tooLong)) {
+        const Kind kind = Classify(text);
+        switch (kind) {
+        case Kind::Event:
+            recognised = true;
+            if (tooLong) {
+                fail(EvemuError::LineTooLong);
+                return false;
+            }
+            if (!ParseEvent(text, ev)) {
+                fail(EvemuError::BadEvent);
+                return false;
+            }
+            return true;
+        case Kind::Name:
+        case Kind::Id:
+        case Kind::Property:
+        case Kind::Bits:
+            recognised = true;
+            if (headerRead) {
+                ++skipped; // a second description in one file is not read
+                break;
+            }
+            if (tooLong) {
+                fail(EvemuError::LineTooLong);
+                return false;
+            }
+            if (!handleHeaderLine(kind, text))
+                return false;
+            break;
+        case Kind::Comment:
+            if (!headerRead && !tooLong && text.starts_with("# EVEMU ")) {
+                recognised = true;
+                ParseVersion(text, major, minor);
+            }
+            break;
+        case Kind::Blank:
+        case Kind::Unused:
+            break;
+        case Kind::Unknown:
+            ++skipped;
+            break;
+        }
+    }
+    if (error == EvemuError::None && !recognised)
+        fail(EvemuError::NotRecording);
+    return false;
+}
+
+bool EvemuReader::State::handleHeaderLine(Kind kind, std::string_view text) {
+    Cursor c(text.substr(2));
+    switch (kind) {
+    case Kind::Name:
+        device.name = std::string(TrimName(c.rest()));
+        return true;
+    case Kind::Id: {
+        std::uint32_t id[4];
+        if (!ParseHexFields(c, 4, id))
+            break;
+        device.bus = std::uint16_t(id[0]);
+        device.vendor = std::uint16_t(id[1]);
+        device.product = std::uint16_t(id[2]);
+        device.version = std::uint16_t(id[3]);
+        return true;
+    }
+    case Kind::Property: {
+        std::uint32_t bytes[8];
+        if (!ParseHexFields(c, 2, bytes))
+            break;
+        // Bytes beyond the properties a device can have are not kept.
+        for (std::uint32_t b : bytes)
+            if (propertyBytes < device.caps.properties.size())
+                device.caps.properties[propertyBytes++] = std::uint8_t(b);
+        return true;
+    }
+    case Kind::Bits: {
+        std::uint32_t type = 0;
+        std::uint32_t bytes[8];
+        if (!(c.blanks() && c.hex(2, type) && type < EV_CNT && ParseHexFields(c, 2, bytes)))
+            break;
+        // Each line of a type holds its next 8 bytes; types and bytes that
+        // are not kept are read and left.
+        const std::span<std::uint8_t> mask = device.caps.mask(std::uint16_t(type));
+        std::size_t& at = maskBytes[type];
+        for (std::uint32_t b : bytes) {
+            if (at < mask.size())
+                mask[at] = std::uint8_t(b);
+            ++at;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+    fail(EvemuError::BadHeader);
+    return false;
+}
+
+EvemuReader::EvemuReader(ByteSource source) : s_(std::make_unique<State>(std::move(source))) {}
+
+EvemuReader::~EvemuReader() = default;
+
+bool EvemuReader::readHeader() {
+    if (!s_->headerRead) {
+        s_->havePending = s_->nextEventLine(s_->pending);
+        s_->headerRead = true;
+    }
+    return s_->error == EvemuError::None;
+}
+
+const DeviceInfo& EvemuReader::device() const {
+    return s_->device;
+}
+int EvemuReader::versionMajor() const {
+    return s_->major;
+}
+int EvemuReader::versionMinor() const {
+    return s_->minor;
+}
+
+bool EvemuReader::nextEvent(InputEvent& event) {
+    if (!readHeader())
+        return false;
+    if (s_->havePending) {
+        s_->havePending = false;
+        event = s_->pending;
+        return true;
+    }
+    return s_->nextEventLine(event);
+}
+
+std::size_t EvemuReader::nextReports(std::vector<Report>& out, std::size_t max) {
+    std::size_t count = 0;
+    InputEvent ev;
+    while (count < max) {
+        if (!nextEvent(ev)) {
+            if (s_->error == EvemuError::None && !s_->finished) {
+                s_->finished = true;
+                if (const std::optional<Report> last = s_->decoder.flush()) {
+                    out.push_back(*last);
+                    ++count;
+                }
+            }
+            break;
+        }
+        if (s_->decoder.push(ev)) {
+            out.push_back(s_->decoder.report());
+            ++count;
+        }
+    }
+    return count;
+}
+
+const EventDecoder& EvemuReader::decoder() const {
+    return s_->decoder;
+}
+EvemuError EvemuReader::error() const {
+    return s_->error;
+}
+std::uint64_t EvemuReader::errorLine() const {
+    return s_->errorLine;
+}
+std::uint64_t EvemuReader::lines() const {
+    return s_->line;
+}
+std::uint64_t EvemuReader::skippedLines() const {
+    return s_->skipped;
+}
+
+} // namespace capture

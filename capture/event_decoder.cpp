@@ -1,0 +1,229 @@
+#include "capture/event_decoder.h"
+
+#include <linux/input-event-codes.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace capture {
+
+namespace {
+
+using Limits64 = std::numeric_limits<std::int64_t>;
+
+std::int32_t Clamp32(std::int64_t v) {
+    return std::int32_t(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max()));
+}
+
+// The event's stamp in microseconds. Bytes from a damaged source may hold
+// any seconds at all; those stamps stop at the ends of the range instead of
+// overflowing.
+std::int64_t StampUs(const InputEvent& ev) {
+    std::int64_t us = 0;
+    if (__builtin_mul_overflow(ev.sec, std::int64_t{1000000}, &us))
+        return ev.sec < 0 ? Limits64::min() : Limits64::max();
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(us, ev.usec, &sum))
+        return ev.usec < 0 ? Limits64::min() : Limits64::max();
+    return sum;
+}
+
+} // namespace
+
+EventDecoder::EventDecoder(ButtonReader readButtons) : readButtons_(std::move(readButtons)) {}
+
+bool EventDecoder::push(const InputEvent& ev) {
+    ++counts_.events;
+    if (discarding_) {
+        if (ev.type == EV_SYN && ev.code == SYN_DROPPED) {
+            ++counts_.losses;
+        } else if (ev.type == EV_SYN && ev.code == SYN_REPORT) {
+            discarding_ = false;
+            resync();
+        } else {
+            ++counts_.discarded;
+        }
+        return false;
+    }
+    const std::int64_t timeUs = StampUs(ev);
+    switch (ev.type) {
+    case EV_SYN:
+        if (ev.code == SYN_REPORT) {
+            finishFrame(timeUs, 0);
+            return true;
+        }
+        if (ev.code == SYN_DROPPED) {
+            ++counts_.losses;
+            counts_.discarded += frameEvents_;
+            // The frame's key events go with the rest of it; the state read
+            // back from the device (or the next key events) puts them right.
+            buttons_ = frameStartButtons_;
+            beginFrame();
+            discarding_ = true;
+            return false;
+        }
+        ++counts_.ignored;
+        break;
+    case EV_REL:
+        switch (ev.code) {
+        case REL_X:
+            dx_ += ev.value;
+            break;
+        case REL_Y:
+            dy_ += ev.value;
+            break;
+        case REL_WHEEL:
+            wheel_ += ev.value;
+            break;
+        case REL_HWHEEL:
+            hwheel_ += ev.value;
+            break;
+        case REL_WHEEL_HI_RES:
+            wheelHiRes_ += ev.value;
+            break;
+        case REL_HWHEEL_HI_RES:
+            hwheelHiRes_ += ev.value;
+            break;
+        default:
+            ++counts_.ignored;
+            break;
+        }
+        break;
+    case EV_KEY:
+        // Value 2 is autorepeat, which a button does not have.
+        if (ev.code >= BTN_LEFT && ev.code < BTN_LEFT + ButtonCount &&
+            (ev.value == 0 || ev.value == 1)) {
+            const auto bit = std::uint8_t(1u << (ev.code - BTN_LEFT));
+            changed_ |= bit;
+            buttons_ = ev.value ? std::uint8_t(buttons_ | bit) : std::uint8_t(buttons_ & ~bit);
+        } else {
+            ++counts_.ignored;
+        }
+        break;
+    case EV_MSC:
+        if (ev.code == MSC_TIMESTAMP) {
+            deviceTime_ = std::uint32_t(ev.value);
+            frameFlags_ |= flag::DeviceTime;
+        } else {
+            ++counts_.ignored;
+        }
+        break;
+    default:
+        ++counts_.ignored;
+        break;
+    }
+    ++frameEvents_;
+    lastEventUs_ = timeUs;
+    return false;
+}
+
+void EventDecoder::feed(std::span<const InputEvent> events, std::vector<Report>& out) {
+    for (const InputEvent& ev : events)
+        if (push(ev))
+            out.push_back(out_);
+}
+
+void EventDecoder::feed(std::span<const std::byte> bytes, std::vector<Report>& out) {
+    InputEvent ev;
+    if (partialSize_ > 0) {
+        const std::size_t take = std::min(sizeof(InputEvent) - partialSize_, bytes.size());
+        std::memcpy(partial_ + partialSize_, bytes.data(), take);
+        partialSize_ += take;
+        bytes = bytes.subspan(take);
+        if (partialSize_ < sizeof(InputEvent))
+            return;
+        std::memcpy(&ev, partial_, sizeof ev);
+        partialSize_ = 0;
+        if (push(ev))
+            out.push_back(out_);
+    }
+    const std::size_t whole = bytes.size() / sizeof(InputEvent);
+    for (std::size_t i = 0; i < whole; ++i) {
+        std::memcpy(&ev, bytes.data() + i * sizeof(InputEvent), sizeof ev);
+        if (push(ev))
+            out.push_back(out_);
+    }
+    const std::size_t rest = bytes.size() - whole * sizeof(InputEvent);
+    std::memcpy(partial_, bytes.data() + whole * sizeof(InputEvent), rest);
+    partialSize_ = rest;
+}
+
+std::optional<Report> EventDecoder::flush() {
+    if (partialSize_ > 0) {
+        ++counts_.ignored;
+        partialSize_ = 0;
+    }
+    if (discarding_) {
+        // The stream ended inside a loss: there is no frame to give.
+        discarding_ = false;
+        resync();
+        return std::nullopt;
+    }
+    if (frameEvents_ == 0)
+        return std::nullopt;
+    finishFrame(lastEventUs_, flag::Unterminated);
+    return out_;
+}
+
+void EventDecoder::beginFrame() {
+    dx_ = dy_ = wheel_ = hwheel_ = wheelHiRes_ = hwheelHiRes_ = 0;
+    deviceTime_ = 0;
+    changed_ = 0;
+    frameFlags_ = 0;
+    frameEvents_ = 0;
+    frameStartButtons_ = buttons_;
+}
+
+void EventDecoder::finishFrame(std::int64_t timeUs, std::uint8_t extraFlags) {
+    out_.timeUs = timeUs;
+    out_.dx = Clamp32(dx_);
+    out_.dy = Clamp32(dy_);
+    out_.wheel = Clamp32(wheel_);
+    out_.hwheel = Clamp32(hwheel_);
+    out_.wheelHiRes = Clamp32(wheelHiRes_);
+    out_.hwheelHiRes = Clamp32(hwheelHiRes_);
+    out_.deviceTimeUs = deviceTime_;
+    out_.buttons = buttons_;
+    out_.changed = changed_ | lossChanged_;
+    out_.flags = frameFlags_ | extraFlags;
+    if (afterLoss_)
+        out_.flags |= flag::AfterLoss;
+    if (haveReport_ && timeUs < previousReportUs_) {
+        out_.flags |= flag::TimeWentBack;
+        ++counts_.timeWentBack;
+    }
+    if (frameEvents_ == 0)
+        ++counts_.emptyReports;
+    ++counts_.reports;
+    previousReportUs_ = timeUs;
+    haveReport_ = true;
+    afterLoss_ = false;
+    lossChanged_ = 0;
+    beginFrame();
+}
+
+void EventDecoder::resync() {
+    afterLoss_ = true;
+    if (!readButtons_)
+        return;
+    if (const std::optional<std::uint8_t> now = readButtons_()) {
+        lossChanged_ |= std::uint8_t(buttons_ ^ *now);
+        buttons_ = *now;
+        frameStartButtons_ = buttons_;
+    }
+}
+
+std::int64_t DeviceClock::unwrap(std::uint32_t raw) {
+    if (!started_) {
+        total_ = raw;
+        started_ = true;
+    } else {
+        total_ += std::uint32_t(raw - last_);
+    }
+    last_ = raw;
+    return total_;
+}
+
+} // namespace capture

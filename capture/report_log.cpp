@@ -1,0 +1,118 @@
+#include "capture/report_log.h"
+
+#include <algorithm>
+#include <cassert>
+#include <limits>
+
+namespace capture {
+
+namespace {
+
+constexpr int TimeBits = 56;
+constexpr std::uint64_t TimeMask = (std::uint64_t{1} << TimeBits) - 1;
+constexpr std::uint8_t WideMark = 1u << 7;
+
+template <class Small> bool Fits(std::int32_t v) {
+    return v >= std::numeric_limits<Small>::min() && v <= std::numeric_limits<Small>::max();
+}
+
+bool Packable(const Report& r) {
+    constexpr std::int64_t TimeLimit = std::int64_t{1} << (TimeBits - 1);
+    return r.timeUs >= -TimeLimit && r.timeUs < TimeLimit && !(r.flags & WideMark) &&
+           Fits<std::int16_t>(r.dx) && Fits<std::int16_t>(r.dy) &&
+           Fits<std::int16_t>(r.wheelHiRes) && Fits<std::int16_t>(r.hwheelHiRes) &&
+           Fits<std::int8_t>(r.wheel) && Fits<std::int8_t>(r.hwheel);
+}
+
+} // namespace
+
+ReportLog::ReportLog(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {}
+
+void ReportLog::append(const Report& r) {
+    if (size_ == capacity_)
+        dropOldest();
+    const std::size_t end = first_ + size_;
+    if (end == chunks_.size() * ReportsPerChunk)
+        chunks_.push_back(spare_ ? std::move(spare_)
+                                 : std::make_unique_for_overwrite<Packed[]>(ReportsPerChunk));
+    Packed& p = chunks_[end / ReportsPerChunk][end % ReportsPerChunk];
+    if (Packable(r)) {
+        p = Packed{(std::uint64_t(r.timeUs) & TimeMask) | (std::uint64_t(r.flags) << TimeBits),
+                   std::int16_t(r.dx),
+                   std::int16_t(r.dy),
+                   std::int16_t(r.wheelHiRes),
+                   std::int16_t(r.hwheelHiRes),
+                   r.deviceTimeUs,
+                   std::int8_t(r.wheel),
+                   std::int8_t(r.hwheel),
+                   r.buttons,
+                   r.changed};
+    } else {
+        p = Packed{std::uint64_t(WideMark) << TimeBits, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        wide_.push_back(Wide{dropped_ + size_, r});
+    }
+    ++size_;
+}
+
+Report ReportLog::at(std::size_t row) const {
+    assert(row < size_);
+    const std::size_t i = first_ + row;
+    const Packed& p = chunks_[i / ReportsPerChunk][i % ReportsPerChunk];
+    const auto flags = std::uint8_t(p.timeAndFlags >> TimeBits);
+    if (flags & WideMark) {
+        const std::uint64_t number = dropped_ + row;
+        const auto found =
+            std::lower_bound(wide_.begin(), wide_.end(), number,
+                             [](const Wide& w, std::uint64_t n) { return w.number < n; });
+        assert(found != wide_.end() && found->number == number);
+        return found->report;
+    }
+    Report r;
+    // Shifting the 56 bits to the top and back restores the sign.
+    r.timeUs = std::int64_t(p.timeAndFlags << (64 - TimeBits)) >> (64 - TimeBits);
+    r.dx = p.dx;
+    r.dy = p.dy;
+    r.wheel = p.wheel;
+    r.hwheel = p.hwheel;
+    r.wheelHiRes = p.wheelHiRes;
+    r.hwheelHiRes = p.hwheelHiRes;
+    r.deviceTimeUs = p.deviceTimeUs;
+    r.buttons = p.buttons;
+    r.changed = p.changed;
+    r.flags = flags;
+    return r;
+}
+
+void ReportLog::clear() {
+    chunks_.clear();
+    spare_.reset();
+    wide_.clear();
+    first_ = 0;
+    size_ = 0;
+    dropped_ = 0;
+}
+
+std::size_t ReportLog::sideTableSize() const {
+    return wide_.size();
+}
+
+std::size_t ReportLog::bytesHeld() const {
+    const std::size_t chunks = chunks_.size() + (spare_ ? 1 : 0);
+    return chunks * (ReportsPerChunk * sizeof(Packed) + sizeof(Chunk)) +
+           wide_.size() * sizeof(Wide);
+}
+
+void ReportLog::dropOldest() {
+    if (!wide_.empty() && wide_.front().number == dropped_)
+        wide_.pop_front();
+    ++first_;
+    --size_;
+    ++dropped_;
+    if (first_ == ReportsPerChunk) {
+        spare_ = std::move(chunks_.front());
+        chunks_.pop_front();
+        first_ = 0;
+    }
+}
+
+} // namespace capture
