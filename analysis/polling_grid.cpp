@@ -1,5 +1,6 @@
 #include "analysis/polling_grid.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace analysis {
@@ -23,6 +24,18 @@ constexpr std::array<double, PollingPeriodsUs.size()> InverseSteps = [] {
     return inverse;
 }();
 
+// Tolerance(P) / P for each period.
+constexpr std::array<double, PollingPeriodsUs.size()> Tolerances = [] {
+    std::array<double, PollingPeriodsUs.size()> share{};
+    for (std::size_t j = 0; j < share.size(); ++j) {
+        const double period = PollingPeriodsUs[j];
+        share[j] =
+            std::min(PollingGrid::MaxTolerance,
+                     PollingGrid::RelativeTolerance + PollingGrid::AbsoluteToleranceUs / period);
+    }
+    return share;
+}();
+
 } // namespace
 
 void PollingGrid::add(std::int64_t endUs, std::uint32_t intervalUs) {
@@ -35,13 +48,13 @@ void PollingGrid::add(std::int64_t endUs, std::uint32_t intervalUs) {
         Tally& tally = open_.tally[j];
         const double ratio = steps * InverseSteps[j];
         const auto k = std::uint64_t(ratio + 0.5);
-        tally.slots += k == 0 ? 1 : k;
+        tally.polls += k == 0 ? 1 : k;
         if (k > MaxSlots)
             continue;
         const double weight = InverseSlots[k];
         tally.weight += weight;
         ++tally.counted;
-        if (k != 0 && std::abs(ratio - double(k)) <= Tolerance) {
+        if (k != 0 && std::abs(ratio - double(k)) <= Tolerances[j]) {
             tally.fitWeight += weight;
             ++tally.fitting;
             tally.shortFits += k <= ShortSlots;
@@ -65,7 +78,7 @@ GridSegment PollingGrid::decide(const Open& open) const {
                               double(t.shortFits) >= ShortShare * double(t.counted);
         if (explains) {
             segment.periodUs = PollingPeriodsUs[j];
-            segment.slots = t.slots;
+            segment.polls = t.polls;
             break;
         }
     }
@@ -77,7 +90,7 @@ void PollingGrid::Append(std::vector<GridSegment>& segments, const GridSegment& 
         GridSegment& last = segments.back();
         last.endUs = segment.endUs;
         last.intervals += segment.intervals;
-        last.slots += segment.slots;
+        last.polls += segment.polls;
         return;
     }
     segments.push_back(segment);
@@ -91,12 +104,12 @@ GridResult PollingGrid::result() const {
 
     // The dominant period: the one with the most motion reports.
     std::array<std::uint64_t, PollingPeriodsUs.size()> intervals{};
-    std::array<std::uint64_t, PollingPeriodsUs.size()> slots{};
+    std::array<std::uint64_t, PollingPeriodsUs.size()> polls{};
     for (const GridSegment& segment : result.segments)
         for (std::size_t j = 0; j < PollingPeriodsUs.size(); ++j)
             if (segment.periodUs == PollingPeriodsUs[j]) {
                 intervals[j] += segment.intervals;
-                slots[j] += segment.slots;
+                polls[j] += segment.polls;
             }
     std::size_t best = PollingPeriodsUs.size();
     for (std::size_t j = 0; j < PollingPeriodsUs.size(); ++j)
@@ -104,7 +117,7 @@ GridResult PollingGrid::result() const {
             best = j;
     if (best < PollingPeriodsUs.size()) {
         result.periodUs = PollingPeriodsUs[best];
-        result.slotUse = double(intervals[best]) / double(slots[best]);
+        result.slotUse = double(intervals[best]) / double(polls[best]);
     }
     return result;
 }

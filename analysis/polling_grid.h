@@ -16,7 +16,7 @@ struct GridSegment {
     std::int64_t endUs = 0;   // the end of its last interval
     std::uint32_t periodUs = 0;
     std::uint64_t intervals = 0; // reports with motion, each ending an interval
-    std::uint64_t slots = 0;     // polling slots those intervals span
+    std::uint64_t polls = 0;     // polling slots those intervals span
 };
 
 // What the lattice of the intervals says. When no period fits, periodUs is 0
@@ -41,17 +41,22 @@ struct GridResult {
 // moves each one by a few per cent of P. The mean rate cannot tell a 1000 Hz
 // mouse moved slowly from a 500 Hz one; the lattice can.
 //
-// Method: for each standard period P, an interval x fits when x/P is within
-// Tolerance of a whole k >= 1. Fits are weighted 1/k: an interval of one or
-// two slots says much about P, one of forty slots fits some period by
-// chance, and intervals of more than MaxSlots slots are left out for that P.
-// A period explains a stretch when at least FitShare of its weight fits,
-// MinIntervals intervals count, and at least ShortShare of them span no more
-// than ShortSlots slots (without any short interval, a lattice of 500 µs
-// would "explain" a wireless mouse that reports every 7.5 ms). Every
-// divisor of the true period explains the data too, so the longest period
-// that explains it wins. Random intervals fit about 2 * Tolerance of the
-// time, far below FitShare, so a mouse without a lattice gets none.
+// Method: for each standard period P, an interval x fits when it is within
+// Tolerance(P) of a whole number k >= 1 of periods. The host's timing error
+// is mostly absolute (interrupt and scheduling delays of tens of µs) plus a
+// share of the period, so Tolerance(P) = RelativeTolerance * P +
+// AbsoluteToleranceUs, at most MaxTolerance * P to keep neighbouring
+// multiples apart: 31 µs at 8000 Hz, 100 µs at 1000 Hz, 450 µs at 125 Hz.
+// Fits are weighted 1/k: an interval of one or two slots says much about
+// P, one of forty slots fits some period by chance, and intervals of more
+// than MaxSlots slots are left out for that P. A period explains a stretch
+// when at least FitShare of its weight fits, MinIntervals intervals count,
+// and at least ShortShare of them span no more than ShortSlots slots
+// (without any short interval, a lattice of 500 µs would "explain" a
+// wireless mouse that reports every 7.5 ms). Every divisor of the true
+// period explains the data too, so the longest period that explains it
+// wins. Random intervals fit at most half of the time (at 8000 Hz; a
+// ninth at 125 Hz), below FitShare, so a mouse without a lattice gets none.
 //
 // Rates switching: the intervals are judged in segments of SegmentIntervals
 // intervals; consecutive segments of one period merge. The period of the
@@ -60,7 +65,9 @@ struct GridResult {
 // switch gets the finer of the two periods.
 class PollingGrid {
 public:
-    static constexpr double Tolerance = 0.2;
+    static constexpr double RelativeTolerance = 0.05;
+    static constexpr double AbsoluteToleranceUs = 50;
+    static constexpr double MaxTolerance = 0.25;
     static constexpr double FitShare = 0.8;
     static constexpr std::uint32_t MaxSlots = 64;
     static constexpr std::uint32_t ShortSlots = 4;
@@ -85,7 +92,7 @@ private:
         std::uint32_t counted = 0;
         std::uint32_t fitting = 0;
         std::uint32_t shortFits = 0;
-        std::uint64_t slots = 0;
+        std::uint64_t polls = 0;
     };
     struct Open {
         std::array<Tally, PollingPeriodsUs.size()> tally{};

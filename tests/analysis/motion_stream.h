@@ -1,0 +1,58 @@
+#pragma once
+
+#include "capture/report.h"
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+// Crafted report streams for the timing tests: times are whole microseconds,
+// every report moves unless said otherwise.
+namespace motion_stream {
+
+inline capture::Report Motion(std::int64_t timeUs, std::int32_t dx = 1, std::int32_t dy = 0) {
+    capture::Report r;
+    r.timeUs = timeUs;
+    r.dx = dx;
+    r.dy = dy;
+    return r;
+}
+
+inline capture::Report Still(std::int64_t timeUs) {
+    capture::Report r;
+    r.timeUs = timeUs;
+    r.buttons = 1;
+    r.changed = 1;
+    return r;
+}
+
+// A mouse polled every periodUs that answers after `slots` polls, each
+// slot count drawn from [1, maxSlots], each interval moved by up to
+// ±jitter * periodUs. The intervals made are returned alongside.
+struct Lattice {
+    std::vector<std::int64_t> timesUs;
+    std::vector<std::uint32_t> intervalsUs;
+    std::uint64_t polls = 0;
+};
+
+inline Lattice MakeLattice(std::int64_t startUs, std::uint32_t periodUs, int intervals,
+                           int maxSlots, double jitter, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> polls(1, maxSlots);
+    std::uniform_real_distribution<double> shift(-jitter, jitter);
+    Lattice lattice;
+    std::int64_t t = startUs;
+    lattice.timesUs.push_back(t);
+    for (int i = 0; i < intervals; ++i) {
+        const int k = polls(random);
+        const auto interval =
+            std::uint32_t(std::llround(double(k) * periodUs + shift(random) * double(periodUs)));
+        t += interval;
+        lattice.timesUs.push_back(t);
+        lattice.intervalsUs.push_back(interval);
+        lattice.polls += std::uint64_t(k);
+    }
+    return lattice;
+}
+
+} // namespace motion_stream

@@ -1,0 +1,247 @@
+#include "analysis/plot_reduction.h"
+#include "analysis/plot_series.h"
+#include "motion_stream.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+
+using analysis::MinMaxColumn;
+using analysis::PixelColumn;
+using analysis::PlotSeries;
+using analysis::Reduction;
+using analysis::SeriesKind;
+using motion_stream::Motion;
+
+namespace {
+
+struct Series {
+    std::vector<std::int64_t> times;
+    MinMaxColumn values;
+};
+
+// Times with ties and gaps, values with spikes.
+Series RandomSeries(std::size_t n, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> step(0, 300);
+    std::normal_distribution<float> value(0, 100);
+    Series s;
+    std::int64_t t = -5000;
+    for (std::size_t i = 0; i < n; ++i) {
+        t += step(random);
+        s.times.push_back(t);
+        s.values.append(value(random));
+    }
+    return s;
+}
+
+// Every point looked at: the column of a time is the last one whose start
+// is at or before it.
+Reduction BruteForce(const Series& s, std::int64_t from, std::int64_t to, int columns) {
+    Reduction r;
+    r.columns.resize(std::size_t(columns));
+    for (std::size_t i = 0; i < s.times.size(); ++i) {
+        const std::int64_t t = s.times[i];
+        const float v = s.values[i];
+        if (t < from) {
+            r.hasBefore = true;
+            r.before = {t, v};
+            continue;
+        }
+        if (t >= to) {
+            if (!r.hasAfter) {
+                r.hasAfter = true;
+                r.after = {t, v};
+            }
+            continue;
+        }
+        const auto start = [&](std::int64_t c) { return from + (to - from) * c / columns; };
+        std::int64_t c = std::min<std::int64_t>(columns - 1, (t - from) * columns / (to - from));
+        while (start(c) > t)
+            --c;
+        while (c + 1 < columns && start(c + 1) <= t)
+            ++c;
+        PixelColumn& column = r.columns[std::size_t(c)];
+        if (column.count == 0) {
+            column.min = column.max = column.first = v;
+        }
+        column.min = std::min(column.min, v);
+        column.max = std::max(column.max, v);
+        column.last = v;
+        ++column.count;
+    }
+    return r;
+}
+
+} // namespace
+
+class TestPlotReduction : public QObject {
+    Q_OBJECT
+
+private slots:
+    void matchesEveryPointLookedAt_data();
+    void matchesEveryPointLookedAt();
+    void extremesOfAnyRunMatchEveryValueLookedAt();
+    void passesOverNaN();
+    void unusableRangesGiveNoColumns();
+    void seriesOfMotionReports();
+    void seriesLeaveOutReportsWithoutMotionOrOutOfOrder();
+};
+
+void TestPlotReduction::matchesEveryPointLookedAt_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("columns");
+
+    QTest::newRow("empty series") << 0 << 10;
+    QTest::newRow("one point") << 1 << 10;
+    QTest::newRow("less than a small block") << 63 << 7;
+    QTest::newRow("one small block") << 64 << 1;
+    QTest::newRow("more columns than points") << 65 << 500;
+    QTest::newRow("across large blocks") << 20'000 << 13;
+    QTest::newRow("a plot's width") << 100'000 << 1000;
+}
+
+void TestPlotReduction::matchesEveryPointLookedAt() {
+    QFETCH(int, points);
+    QFETCH(int, columns);
+    const Series s = RandomSeries(std::size_t(points), std::uint32_t(points + columns));
+    std::mt19937 random(99);
+    const std::int64_t first = s.times.empty() ? 0 : s.times.front();
+    const std::int64_t last = s.times.empty() ? 1000 : s.times.back();
+    std::uniform_int_distribution<std::int64_t> any(first - 500, last + 500);
+    for (int round = 0; round < 40; ++round) {
+        std::int64_t from = any(random);
+        std::int64_t to = any(random);
+        if (round == 0) {
+            from = first;
+            to = last + 1;
+        }
+        if (from >= to)
+            std::swap(from, to), ++to;
+        const Reduction got = analysis::ReduceToColumns(s.times, s.values, from, to, columns);
+        const Reduction want = BruteForce(s, from, to, columns);
+        QCOMPARE(got.columns.size(), want.columns.size());
+        for (std::size_t c = 0; c < got.columns.size(); ++c) {
+            const PixelColumn& g = got.columns[c];
+            const PixelColumn& w = want.columns[c];
+            QCOMPARE(g.count, w.count);
+            if (w.count == 0)
+                continue;
+            QCOMPARE(g.min, w.min);
+            QCOMPARE(g.max, w.max);
+            QCOMPARE(g.first, w.first);
+            QCOMPARE(g.last, w.last);
+        }
+        QCOMPARE(got.hasBefore, want.hasBefore);
+        QCOMPARE(got.hasAfter, want.hasAfter);
+        if (want.hasBefore) {
+            QCOMPARE(got.before.timeUs, want.before.timeUs);
+            QCOMPARE(got.before.value, want.before.value);
+        }
+        if (want.hasAfter) {
+            QCOMPARE(got.after.timeUs, want.after.timeUs);
+            QCOMPARE(got.after.value, want.after.value);
+        }
+    }
+}
+
+void TestPlotReduction::extremesOfAnyRunMatchEveryValueLookedAt() {
+    // Runs that start and end inside small and large blocks, and cover
+    // whole ones, of a column still filling its last blocks.
+    const std::size_t n = 3 * MinMaxColumn::LargeBlock + 100;
+    const Series s = RandomSeries(n, 1);
+    std::mt19937 random(2);
+    std::uniform_int_distribution<std::size_t> any(0, n - 1);
+    for (int round = 0; round < 2000; ++round) {
+        std::size_t begin = any(random);
+        std::size_t end = any(random);
+        if (begin > end)
+            std::swap(begin, end);
+        ++end;
+        float low = std::numeric_limits<float>::infinity();
+        float high = -low;
+        for (std::size_t i = begin; i < end; ++i) {
+            low = std::min(low, s.values[i]);
+            high = std::max(high, s.values[i]);
+        }
+        const MinMaxColumn::Extremes e = s.values.extremes(begin, end);
+        QCOMPARE(e.min, low);
+        QCOMPARE(e.max, high);
+    }
+}
+
+void TestPlotReduction::passesOverNaN() {
+    MinMaxColumn column;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int i = 0; i < 200; ++i)
+        column.append(i == 0 ? nan : float(i % 70));
+    QCOMPARE(column.extremes(0, 200).min, 0.0f);
+    QCOMPARE(column.extremes(0, 200).max, 69.0f);
+    QCOMPARE(column.extremes(0, 1).min, std::numeric_limits<float>::infinity());
+}
+
+void TestPlotReduction::unusableRangesGiveNoColumns() {
+    const Series s = RandomSeries(100, 3);
+    QVERIFY(analysis::ReduceToColumns(s.times, s.values, 10, 10, 5).columns.empty());
+    QVERIFY(analysis::ReduceToColumns(s.times, s.values, 10, 5, 5).columns.empty());
+    QVERIFY(analysis::ReduceToColumns(s.times, s.values, 0, 1000, 0).columns.empty());
+    // The widest range there is: nothing overflows, every point lands.
+    const Reduction all =
+        analysis::ReduceToColumns(s.times, s.values, std::numeric_limits<std::int64_t>::min(),
+                                  std::numeric_limits<std::int64_t>::max(), 3);
+    std::uint32_t total = 0;
+    for (const PixelColumn& c : all.columns)
+        total += c.count;
+    QCOMPARE(total, 100u);
+}
+
+void TestPlotReduction::seriesOfMotionReports() {
+    // 3 right and 4 down every millisecond: 5 counts a report, 1000 reports a
+    // second, so 5000 counts a second once the windows have filled.
+    PlotSeries series;
+    for (std::int64_t t = 1000; t <= 300'000; t += 1000)
+        series.add(Motion(t, 3, 4));
+    QCOMPARE(series.size(), std::size_t{300});
+    QCOMPARE(series.firstUs(), 1000);
+    QCOMPARE(series.lastUs(), 300'000);
+    const auto& interval = series.column(SeriesKind::IntervalUs);
+    QVERIFY(std::isnan(interval[0]));
+    QCOMPARE(interval[1], 1000.0f);
+    QCOMPARE(series.column(SeriesKind::CountsX)[7], 3.0f);
+    QCOMPARE(series.column(SeriesKind::CountsY)[7], 4.0f);
+    // The rate window holds the reports of the last 100 ms.
+    QCOMPARE(series.column(SeriesKind::RateHz)[9], 10 * 1e6f / 100'000);
+    QCOMPARE(series.column(SeriesKind::RateHz)[299], 1000.0f);
+    QCOMPARE(series.column(SeriesKind::Velocity)[299], 5000.0f);
+    QCOMPARE(series.column(SeriesKind::Velocity)[0], 5 * 1e6f / 20'000);
+
+    const Reduction r = series.reduce(SeriesKind::RateHz, 200'000, 300'000, 10);
+    for (const PixelColumn& c : r.columns) {
+        QCOMPARE(c.count, 10u);
+        QCOMPARE(c.min, 1000.0f);
+        QCOMPARE(c.max, 1000.0f);
+    }
+    QVERIFY(series.bytesHeld() >= 300 * (8 + 5 * 4));
+    series.clear();
+    QCOMPARE(series.size(), std::size_t{0});
+}
+
+void TestPlotReduction::seriesLeaveOutReportsWithoutMotionOrOutOfOrder() {
+    PlotSeries series;
+    series.add(Motion(1000));
+    series.add(motion_stream::Still(1500));
+    series.add(Motion(3000, -2, 0));
+    series.add(Motion(2000));
+    series.add(Motion(3000, 0, 5));
+    QCOMPARE(series.size(), std::size_t{3});
+    QCOMPARE(series.column(SeriesKind::IntervalUs)[1], 2000.0f);
+    QCOMPARE(series.column(SeriesKind::IntervalUs)[2], 0.0f);
+    // Over the velocity window: (1 - 2 + 0, 0 + 0 + 5) counts.
+    QCOMPARE(series.column(SeriesKind::Velocity)[2], float(std::hypot(-1.0, 5.0) * 1e6 / 20'000));
+}
+
+QTEST_APPLESS_MAIN(TestPlotReduction)
+#include "test_plot_reduction.moc"

@@ -1,0 +1,167 @@
+#include "analysis/polling_grid.h"
+#include "motion_stream.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+using analysis::GridResult;
+using analysis::PollingGrid;
+using motion_stream::Lattice;
+using motion_stream::MakeLattice;
+
+Q_DECLARE_METATYPE(std::vector<std::uint32_t>)
+
+namespace {
+
+void Feed(PollingGrid& grid, const Lattice& lattice) {
+    for (std::size_t i = 0; i < lattice.intervalsUs.size(); ++i)
+        grid.add(lattice.timesUs[i + 1], lattice.intervalsUs[i]);
+}
+
+} // namespace
+
+class TestPollingGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void findsThePeriodOfALattice_data();
+    void findsThePeriodOfALattice();
+    void findsNoPeriodWhereNoneFits_data();
+    void findsNoPeriodWhereNoneFits();
+    void tellsTwoRatesApartAndReportsTheDominantOne();
+    void countsTheUnfinishedSegmentOnceItHasEnoughIntervals();
+};
+
+void TestPollingGrid::findsThePeriodOfALattice_data() {
+    QTest::addColumn<uint>("periodUs");
+    QTest::addColumn<int>("intervals");
+    QTest::addColumn<int>("maxSlots");
+    QTest::addColumn<double>("jitter");
+
+    QTest::newRow("125 Hz, every slot") << 8000u << 300 << 1 << 0.0;
+    QTest::newRow("500 Hz, every slot") << 2000u << 300 << 1 << 0.0;
+    QTest::newRow("1000 Hz, every slot") << 1000u << 300 << 1 << 0.0;
+    QTest::newRow("8000 Hz, every slot") << 125u << 300 << 1 << 0.0;
+    QTest::newRow("125 Hz, slots skipped") << 8000u << 300 << 4 << 0.0;
+    QTest::newRow("1000 Hz, slots skipped") << 1000u << 1000 << 6 << 0.0;
+    QTest::newRow("8000 Hz, slots skipped") << 125u << 1000 << 8 << 0.0;
+    QTest::newRow("125 Hz, jitter 5 %") << 8000u << 300 << 3 << 0.05;
+    QTest::newRow("1000 Hz, jitter 5 %") << 1000u << 1000 << 3 << 0.05;
+    QTest::newRow("2000 Hz, jitter 5 %") << 500u << 1000 << 5 << 0.05;
+    QTest::newRow("8000 Hz, jitter 5 %") << 125u << 1000 << 3 << 0.05;
+    // The host's scheduling: 20 µs either way is 16 % of an 8000 Hz period.
+    QTest::newRow("8000 Hz, scheduling jitter 16 %") << 125u << 2000 << 4 << 0.16;
+    QTest::newRow("1000 Hz, scheduling jitter 8 %") << 1000u << 2000 << 4 << 0.08;
+    QTest::newRow("just enough intervals") << 1000u << int(PollingGrid::MinIntervals) << 2 << 0.02;
+}
+
+void TestPollingGrid::findsThePeriodOfALattice() {
+    QFETCH(uint, periodUs);
+    QFETCH(int, intervals);
+    QFETCH(int, maxSlots);
+    QFETCH(double, jitter);
+
+    const Lattice lattice = MakeLattice(1'000'000, periodUs, intervals, maxSlots, jitter, periodUs);
+    PollingGrid grid;
+    Feed(grid, lattice);
+    const GridResult result = grid.result();
+    QCOMPARE(result.periodUs, periodUs);
+    QCOMPARE(result.rateHz(), 1e6 / periodUs);
+    // The jitter never moves an interval to another slot count, so the slots
+    // are those the stream was made with.
+    QCOMPARE(result.slotUse, double(intervals) / double(lattice.polls));
+    QCOMPARE(result.segments.size(), std::size_t{1});
+    QCOMPARE(result.segments[0].intervals, std::uint64_t(intervals));
+    QCOMPARE(result.segments[0].startUs, lattice.timesUs[1]);
+    QCOMPARE(result.segments[0].endUs, lattice.timesUs.back());
+}
+
+void TestPollingGrid::findsNoPeriodWhereNoneFits_data() {
+    QTest::addColumn<std::vector<std::uint32_t>>("intervalsUs");
+
+    QTest::newRow("none") << std::vector<std::uint32_t>{};
+    QTest::newRow("a single interval") << std::vector<std::uint32_t>{1000};
+    QTest::newRow("too few intervals")
+        << std::vector<std::uint32_t>(PollingGrid::MinIntervals - 1, 1000);
+    {
+        std::mt19937 random(5);
+        std::uniform_int_distribution<std::uint32_t> any(900, 20'000);
+        std::vector<std::uint32_t> scattered(2000);
+        for (std::uint32_t& x : scattered)
+            x = any(random);
+        QTest::newRow("scattered intervals") << scattered;
+    }
+    {
+        // A wireless link's 7.5 ms: a multiple of 500 µs, but never a short one.
+        std::mt19937 random(6);
+        std::uniform_int_distribution<int> shift(-40, 40);
+        std::vector<std::uint32_t> wireless(1000);
+        for (std::uint32_t& x : wireless)
+            x = std::uint32_t(7500 + shift(random));
+        QTest::newRow("a steady rate off every lattice") << wireless;
+    }
+    {
+        // 1000 Hz with a jitter of a third of its period.
+        const Lattice loose = MakeLattice(0, 1000, 2000, 3, 0.35, 9);
+        QTest::newRow("jitter beyond any tolerance") << loose.intervalsUs;
+    }
+}
+
+void TestPollingGrid::findsNoPeriodWhereNoneFits() {
+    QFETCH(std::vector<std::uint32_t>, intervalsUs);
+    PollingGrid grid;
+    std::int64_t t = 0;
+    for (std::uint32_t x : intervalsUs)
+        grid.add(t += x, x);
+    const GridResult result = grid.result();
+    QVERIFY(!result.found());
+    QCOMPARE(result.periodUs, 0u);
+    QCOMPARE(result.slotUse, 0.0);
+    QCOMPARE(result.rateHz(), 0.0);
+    for (const auto& segment : result.segments)
+        QCOMPARE(segment.periodUs, 0u);
+}
+
+void TestPollingGrid::tellsTwoRatesApartAndReportsTheDominantOne() {
+    // 1000 Hz for 2000 intervals, then switched to 500 Hz for 3000.
+    const Lattice fast = MakeLattice(0, 1000, 2000, 2, 0.04, 21);
+    const Lattice slow = MakeLattice(fast.timesUs.back(), 2000, 3000, 2, 0.04, 22);
+    PollingGrid grid;
+    Feed(grid, fast);
+    Feed(grid, slow);
+    const GridResult result = grid.result();
+
+    QCOMPARE(result.periodUs, 2000u);
+    QCOMPARE(result.segments.size(), std::size_t{2});
+    const auto& [first, second] = std::tie(result.segments[0], result.segments[1]);
+    QCOMPARE(first.periodUs, 1000u);
+    QCOMPARE(second.periodUs, 2000u);
+    QCOMPARE(first.intervals + second.intervals, std::uint64_t{5000});
+    // The segment that holds the switch takes the finer period, so the
+    // boundary lies at most one segment after it.
+    QVERIFY(first.endUs >= fast.timesUs.back());
+    QVERIFY(first.intervals < 2000 + PollingGrid::SegmentIntervals);
+    QCOMPARE(second.startUs > first.endUs, true);
+    QCOMPARE(result.slotUse, double(second.intervals) / double(second.polls));
+    QVERIFY(std::abs(result.slotUse - 3000.0 / double(slow.polls)) < 0.02);
+}
+
+void TestPollingGrid::countsTheUnfinishedSegmentOnceItHasEnoughIntervals() {
+    const Lattice lattice = MakeLattice(0, 250, PollingGrid::SegmentIntervals + 20, 2, 0.02, 4);
+    PollingGrid grid;
+    for (std::size_t i = 0; i < PollingGrid::SegmentIntervals + PollingGrid::MinIntervals - 1; ++i)
+        grid.add(lattice.timesUs[i + 1], lattice.intervalsUs[i]);
+    // A closed segment, and an open one still too short to judge.
+    QCOMPARE(grid.result().segments[0].intervals, std::uint64_t{PollingGrid::SegmentIntervals});
+    grid.add(lattice.timesUs[PollingGrid::SegmentIntervals + PollingGrid::MinIntervals],
+             lattice.intervalsUs[PollingGrid::SegmentIntervals + PollingGrid::MinIntervals - 1]);
+    const GridResult result = grid.result();
+    QCOMPARE(result.segments.size(), std::size_t{1});
+    QCOMPARE(result.segments[0].intervals,
+             std::uint64_t{PollingGrid::SegmentIntervals + PollingGrid::MinIntervals});
+    QCOMPARE(result.periodUs, 250u);
+}
+
+QTEST_APPLESS_MAIN(TestPollingGrid)
+#include "test_polling_grid.moc"
