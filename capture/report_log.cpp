@@ -16,12 +16,20 @@ template <class Small> bool Fits(std::int32_t v) {
     return v >= std::numeric_limits<Small>::min() && v <= std::numeric_limits<Small>::max();
 }
 
+bool FitsNibble(std::int32_t v) {
+    return v >= -8 && v <= 7;
+}
+
+std::int32_t FromNibble(unsigned n) {
+    return std::int32_t(n & 15) - (n & 8 ? 16 : 0);
+}
+
 bool Packable(const Report& r) {
     constexpr std::int64_t TimeLimit = std::int64_t{1} << (TimeBits - 1);
     return r.timeUs >= -TimeLimit && r.timeUs < TimeLimit && !(r.flags & WideMark) &&
            Fits<std::int16_t>(r.dx) && Fits<std::int16_t>(r.dy) &&
            Fits<std::int16_t>(r.wheelHiRes) && Fits<std::int16_t>(r.hwheelHiRes) &&
-           Fits<std::int8_t>(r.wheel) && Fits<std::int8_t>(r.hwheel);
+           FitsNibble(r.wheel) && FitsNibble(r.hwheel);
 }
 
 } // namespace
@@ -43,12 +51,11 @@ void ReportLog::append(const Report& r) {
                    std::int16_t(r.wheelHiRes),
                    std::int16_t(r.hwheelHiRes),
                    r.deviceTimeUs,
-                   std::int8_t(r.wheel),
-                   std::int8_t(r.hwheel),
+                   std::uint8_t((unsigned(r.wheel) & 15) | (unsigned(r.hwheel) & 15) << 4),
                    r.buttons,
                    r.changed};
     } else {
-        p = Packed{std::uint64_t(WideMark) << TimeBits, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        p = Packed{std::uint64_t(WideMark) << TimeBits, 0, 0, 0, 0, 0, 0, 0, 0};
         wide_.push_back(Wide{dropped_ + size_, r});
     }
     ++size_;
@@ -72,8 +79,8 @@ Report ReportLog::at(std::size_t row) const {
     r.timeUs = std::int64_t(p.timeAndFlags << (64 - TimeBits)) >> (64 - TimeBits);
     r.dx = p.dx;
     r.dy = p.dy;
-    r.wheel = p.wheel;
-    r.hwheel = p.hwheel;
+    r.wheel = FromNibble(p.notches);
+    r.hwheel = FromNibble(p.notches >> 4u);
     r.wheelHiRes = p.wheelHiRes;
     r.hwheelHiRes = p.hwheelHiRes;
     r.deviceTimeUs = p.deviceTimeUs;

@@ -9,9 +9,9 @@
 
 namespace capture {
 
-// Every report of a run, oldest first, at 24 bytes a report (a Report is 40).
+// Every report of a run, oldest first, in 23 bytes a report (a Report is 40).
 // The packed form holds the time in 56 bits, motion and high-resolution
-// wheel in 16 bits, notches in 8 bits: what any mouse sends in one report.
+// wheel in 16 bits, notches in 4 bits: what any mouse sends in one report.
 // A report whose values do not fit (a damaged recording, a window event
 // after a long jump) is kept whole in a side table and its packed entry
 // marked, so nothing is ever saturated or lost. Reports live in fixed
@@ -19,7 +19,7 @@ namespace capture {
 // length; past the capacity the oldest report is dropped (the same policy as
 // measure::RateLog): measuring goes on for as long as the program runs while
 // memory stays bounded. 100,000,000 reports (3.5 hours at 8000 Hz) hold
-// about 2.4 GB.
+// about 2.3 GB.
 class ReportLog {
 public:
     static constexpr std::size_t DefaultCapacity = 100'000'000;
@@ -48,16 +48,19 @@ public:
 private:
     // The low 56 bits of timeAndFlags hold the time (two's complement), the
     // high 8 bits the report's flags; flag bit 7 marks a report kept whole in
-    // the side table (a report carrying bit 7 itself goes there too).
-    struct Packed {
+    // the side table (a report carrying bit 7 itself goes there too). The
+    // notches of both wheels share a byte, -8..7 each: a wheel turns one
+    // notch a report. 23 bytes, unaligned, so that the chunks' own overhead
+    // still leaves a run under 24 bytes a report.
+    struct [[gnu::packed]] Packed {
         std::uint64_t timeAndFlags;
         std::int16_t dx, dy;
         std::int16_t wheelHiRes, hwheelHiRes;
         std::uint32_t deviceTimeUs;
-        std::int8_t wheel, hwheel;
+        std::uint8_t notches; // wheel in the low 4 bits, hwheel in the high 4
         std::uint8_t buttons, changed;
     };
-    static_assert(sizeof(Packed) == 24);
+    static_assert(sizeof(Packed) == 23);
     struct Wide {
         std::uint64_t number; // appended as report number `number`
         Report report;

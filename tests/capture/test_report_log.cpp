@@ -64,32 +64,36 @@ private slots:
 
 void TestReportLog::keepsEveryFieldOfEveryReport_data() {
     QTest::addColumn<Report>("report");
-    QTest::newRow("zero") << Report{};
+    QTest::addColumn<bool>("whole"); // kept whole in the side table
+    QTest::newRow("zero") << Report{} << false;
     QTest::newRow("packed limits") << Report{.timeUs = (std::int64_t{1} << 55) - 1,
                                              .dx = 32767,
                                              .dy = -32768,
-                                             .wheel = 127,
-                                             .hwheel = -128,
+                                             .wheel = 7,
+                                             .hwheel = -8,
                                              .wheelHiRes = -32768,
                                              .hwheelHiRes = 32767,
                                              .deviceTimeUs = 0xFFFFFFFFu,
                                              .buttons = 0xFF,
                                              .changed = 0xFF,
-                                             .flags = 0x7F};
-    QTest::newRow("earliest packed time") << Report{.timeUs = -(std::int64_t{1} << 55)};
-    QTest::newRow("time beyond 56 bits") << Report{.timeUs = std::int64_t{1} << 55, .dx = 1};
-    QTest::newRow("time far before 0") << Report{.timeUs = INT64_MIN};
-    QTest::newRow("dx beyond 16 bits") << Report{.timeUs = 1, .dx = 32768};
-    QTest::newRow("dy beyond 16 bits") << Report{.timeUs = 1, .dy = -32769};
-    QTest::newRow("notches beyond 8 bits") << Report{.timeUs = 1, .wheel = 128};
-    QTest::newRow("horizontal notches beyond 8 bits") << Report{.timeUs = 1, .hwheel = -129};
+                                             .flags = 0x7F}
+                                   << false;
+    QTest::newRow("earliest packed time") << Report{.timeUs = -(std::int64_t{1} << 55)} << false;
+    QTest::newRow("time beyond 56 bits")
+        << Report{.timeUs = std::int64_t{1} << 55, .dx = 1} << true;
+    QTest::newRow("time far before 0") << Report{.timeUs = INT64_MIN} << true;
+    QTest::newRow("dx beyond 16 bits") << Report{.timeUs = 1, .dx = 32768} << true;
+    QTest::newRow("dy beyond 16 bits") << Report{.timeUs = 1, .dy = -32769} << true;
+    QTest::newRow("notches beyond 4 bits") << Report{.timeUs = 1, .wheel = 8} << true;
+    QTest::newRow("horizontal notches beyond 4 bits") << Report{.timeUs = 1, .hwheel = -9} << true;
     QTest::newRow("high resolution beyond 16 bits")
-        << Report{.timeUs = 1, .wheelHiRes = INT32_MIN, .hwheelHiRes = INT32_MAX};
-    QTest::newRow("every flag bit") << Report{.timeUs = 1, .flags = 0xFF};
+        << Report{.timeUs = 1, .wheelHiRes = INT32_MIN, .hwheelHiRes = INT32_MAX} << true;
+    QTest::newRow("every flag bit") << Report{.timeUs = 1, .flags = 0xFF} << true;
 }
 
 void TestReportLog::keepsEveryFieldOfEveryReport() {
     QFETCH(Report, report);
+    QFETCH(bool, whole);
     ReportLog log;
     log.append(Nth(1, false));
     log.append(report);
@@ -98,6 +102,7 @@ void TestReportLog::keepsEveryFieldOfEveryReport() {
     QCOMPARE(log.at(0), Nth(1, false));
     QCOMPARE(log.at(1), report);
     QCOMPARE(log.at(2), Nth(2, false));
+    QCOMPARE(log.sideTableSize(), std::size_t(whole));
 }
 
 void TestReportLog::dropsTheOldestBeyondItsCapacity_data() {
@@ -134,7 +139,7 @@ void TestReportLog::holdsAtMost24BytesAReport() {
     for (std::size_t i = 0; i < count; ++i)
         log.append(Nth(i, false));
     QCOMPARE(log.sideTableSize(), std::size_t{0});
-    QVERIFY2(log.bytesHeld() <= count * 24 + 8 * 64,
+    QVERIFY2(log.bytesHeld() < count * 24,
              QByteArray::number(double(log.bytesHeld()) / double(count)));
 }
 

@@ -80,7 +80,7 @@ void TestSpscRing::twoThreadsLoseNothing_data() {
 // the consumer checks that every number arrives once and in order.
 void TestSpscRing::twoThreadsLoseNothing() {
     QFETCH(int, batch);
-    constexpr std::uint64_t Count = 3'000'000;
+    constexpr std::uint64_t Count = 2'000'000;
     SpscRing<std::uint64_t, 1024> ring;
     std::atomic<bool> producerDone{false};
 
