@@ -1,9 +1,11 @@
-#include "cli/command.h"
+#include "cli/commands.h"
 
 namespace cli {
 
 std::vector<Command> Commands() {
-    return {};
+    return {
+        AnalyzeCommand(),
+    };
 }
 
 } // namespace cli

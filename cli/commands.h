@@ -5,3 +5,6 @@
 namespace cli {
 
 // One function a command, each in its own file.
+Command AnalyzeCommand();
+
+} // namespace cli

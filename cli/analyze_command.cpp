@@ -1,0 +1,214 @@
+#include "analysis/interval_stats.h"
+#include "capture/byte_stream.h"
+#include "capture/evemu_reader.h"
+#include "cli/commands.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLocale>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace cli {
+
+namespace {
+
+// Every analysis --analyze runs over a recording, each fed every report once
+// in file order. Another analysis joins with a member here, one line in
+// add(), one key in AnalysisJson() and its rows in PrintTable().
+struct Analyses {
+    analysis::IntervalStats intervals;
+
+    void add(const capture::Report& report) { intervals.add(report); }
+};
+
+// What the analyses found, taken once the whole recording is in: the
+// percentiles are the exact ones.
+struct Analysed {
+    analysis::IntervalSummary intervals;
+};
+
+Analysed Finish(Analyses& analyses) {
+    return {analyses.intervals.exactSummary()};
+}
+
+// A number that has no value without intervals (a recording of one report
+// has no median) is null rather than a misleading 0.
+QJsonValue OrNull(bool known, double value) {
+    return known ? QJsonValue(value) : QJsonValue();
+}
+
+// Machine text: the keys are the same in any language.
+QJsonObject IntervalJson(const analysis::IntervalSummary& s) {
+    const bool timed = s.intervalUs.count > 0;
+    const analysis::Spread& i = s.intervalUs;
+    QJsonArray segments;
+    for (const analysis::GridSegment& segment : s.grid.segments)
+        segments.append(QJsonObject{
+            {QStringLiteral("start_s"), double(segment.startUs) / 1e6},
+            {QStringLiteral("end_s"), double(segment.endUs) / 1e6},
+            {QStringLiteral("polling_hz"),
+             OrNull(segment.periodUs != 0, segment.periodUs ? 1e6 / segment.periodUs : 0)},
+            {QStringLiteral("intervals"), double(segment.intervals)},
+        });
+    return QJsonObject{
+        {QStringLiteral("reports"), double(s.reports)},
+        {QStringLiteral("motion_reports"), double(s.motionReports)},
+        {QStringLiteral("duration_s"), double(s.motionUs) / 1e6},
+        {QStringLiteral("lost"), double(s.lost)},
+        {QStringLiteral("rate_hz"), OrNull(timed, s.rateHz)},
+        {QStringLiteral("polling_hz"), OrNull(s.grid.found(), s.grid.rateHz())},
+        {QStringLiteral("slot_use"), OrNull(s.grid.found(), s.grid.slotUse)},
+        {QStringLiteral("polling_segments"), segments},
+        {QStringLiteral("interval_us"),
+         QJsonObject{
+             {QStringLiteral("median"), OrNull(timed, i.median)},
+             {QStringLiteral("mean"), OrNull(timed, i.mean)},
+             {QStringLiteral("p1"), OrNull(timed, i.p1)},
+             {QStringLiteral("p99"), OrNull(timed, i.p99)},
+             {QStringLiteral("stddev"), OrNull(timed, i.stddev)},
+             {QStringLiteral("max"), OrNull(timed, i.max)},
+         }},
+        {QStringLiteral("counts"), QJsonObject{{QStringLiteral("x"), double(s.countsX)},
+                                               {QStringLiteral("y"), double(s.countsY)}}},
+    };
+}
+
+// The object --analyze --json prints: the interval statistics at the top
+// level, each further analysis under its own key.
+QJsonObject AnalysisJson(const Analysed& a) {
+    return IntervalJson(a.intervals);
+}
+
+// The user's decimal separator, without thousands separators: the table
+// lines its numbers up, and a grouped "1 973" reads as two values.
+QLocale NumberLocale() {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+QString Number(double value, int decimals) {
+    return NumberLocale().toString(value, 'f', decimals);
+}
+
+QString GridText(const analysis::GridResult& grid) {
+    if (!grid.found())
+        return QCoreApplication::translate("cli", "nie znaleziono");
+    return QCoreApplication::translate("cli", "siatka %1 ms: %2 Hz; %3 % okresów z ruchem")
+        .arg(NumberLocale().toString(grid.periodUs / 1000.0), QString::number(grid.rateHz()),
+             Number(100 * grid.slotUse, 0));
+}
+
+void PrintTable(const QString& file, const Analysed& a) {
+    const analysis::IntervalSummary& s = a.intervals;
+    const bool timed = s.intervalUs.count > 0;
+    const auto us = [timed](double value) {
+        return timed ? Number(value, 1) : QStringLiteral("–");
+    };
+    const std::vector<std::pair<QString, QString>> rows{
+        {QCoreApplication::translate("cli", "Plik"), file},
+        {QCoreApplication::translate("cli", "Raporty"), QString::number(s.reports)},
+        {QCoreApplication::translate("cli", "Raporty z ruchem"), QString::number(s.motionReports)},
+        {QCoreApplication::translate("cli", "Czas ruchu"),
+         QStringLiteral("%1 s").arg(Number(double(s.motionUs) / 1e6, 3))},
+        {QCoreApplication::translate("cli", "Utracone (SYN_DROPPED)"), QString::number(s.lost)},
+        {QCoreApplication::translate("cli", "Częstotliwość w ruchu"),
+         timed ? QStringLiteral("%1 Hz").arg(Number(s.rateHz, 1)) : QStringLiteral("–")},
+        {QCoreApplication::translate("cli", "Odpytywanie USB"), GridText(s.grid)},
+        {QCoreApplication::translate("cli", "Mediana odstępu"),
+         QStringLiteral("%1 µs").arg(us(s.intervalUs.median))},
+        {QCoreApplication::translate("cli", "Średni odstęp"),
+         QStringLiteral("%1 µs").arg(us(s.intervalUs.mean))},
+        {QCoreApplication::translate("cli", "1. centyl odstępu"),
+         QStringLiteral("%1 µs").arg(us(s.intervalUs.p1))},
+        {QCoreApplication::translate("cli", "99. centyl odstępu"),
+         QStringLiteral("%1 µs").arg(us(s.intervalUs.p99))},
+        {QCoreApplication::translate("cli", "Odchylenie standardowe (drżenie)"),
+         QStringLiteral("%1 µs").arg(us(s.intervalUs.stddev))},
+        {QCoreApplication::translate("cli", "Najdłuższa przerwa w ruchu"),
+         QStringLiteral("%1 µs").arg(us(s.intervalUs.max))},
+        {QCoreApplication::translate("cli", "Suma zliczeń X"), QString::number(s.countsX)},
+        {QCoreApplication::translate("cli", "Suma zliczeń Y"), QString::number(s.countsY)},
+    };
+    qsizetype width = 0;
+    for (const auto& row : rows)
+        width = std::max(width, row.first.size());
+    for (const auto& [label, value] : rows)
+        std::puts(qPrintable(
+            QStringLiteral("%1  %2").arg(label + QLatin1Char(':'), -(width + 1)).arg(value)));
+}
+
+QString ReadError(const capture::EvemuReader& reader) {
+    const QString line = QString::number(reader.errorLine());
+    switch (reader.error()) {
+    case capture::EvemuError::BadEvent:
+        return QCoreApplication::translate("cli", "wiersz %1: błędny wiersz zdarzenia (E:)")
+            .arg(line);
+    case capture::EvemuError::BadHeader:
+        return QCoreApplication::translate("cli", "wiersz %1: błędny opis urządzenia").arg(line);
+    case capture::EvemuError::LineTooLong:
+        return QCoreApplication::translate("cli", "wiersz %1: wiersz jest za długi").arg(line);
+    case capture::EvemuError::NotRecording:
+        return QCoreApplication::translate("cli", "to nie jest nagranie evemu");
+    case capture::EvemuError::Read:
+    case capture::EvemuError::None:
+        break;
+    }
+    return QCoreApplication::translate("cli", "błąd odczytu pliku");
+}
+
+int Analyze(const QCommandLineParser& parser) {
+    const QString path = parser.value(QStringLiteral("analyze"));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(QCoreApplication::translate("cli", "nie można otworzyć %1: %2")
+                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    Analyses analyses;
+    capture::EvemuReader reader(capture::FdSource(fd));
+    std::vector<capture::Report> reports;
+    reports.reserve(4096);
+    while (reader.nextReports(reports, 4096) > 0) {
+        for (const capture::Report& report : reports)
+            analyses.add(report);
+        reports.clear();
+    }
+    const bool failed = reader.error() != capture::EvemuError::None;
+    const QString error = failed ? ReadError(reader) : QString();
+    ::close(fd);
+    if (failed)
+        return Fail(QStringLiteral("%1: %2").arg(path, error));
+
+    const Analysed analysed = Finish(analyses);
+    if (parser.isSet(QStringLiteral("json")))
+        std::fputs(
+            QJsonDocument(AnalysisJson(analysed)).toJson(QJsonDocument::Indented).constData(),
+            stdout);
+    else
+        PrintTable(path, analysed);
+    return Success;
+}
+
+} // namespace
+
+Command AnalyzeCommand() {
+    return {QStringLiteral("analyze"),
+            QCoreApplication::translate("cli", "PLIK"),
+            QCoreApplication::translate("cli",
+                                        "Statystyki odstępów i siatka odpytywania nagrania evemu."),
+            {QCommandLineOption(QStringLiteral("json"),
+                                QCoreApplication::translate("cli", "Wynik w formacie JSON."))},
+            Analyze};
+}
+
+} // namespace cli

@@ -1,0 +1,304 @@
+#include "cli/command_line.h"
+#include "motion_stream.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+namespace {
+
+struct Frame {
+    std::int64_t timeUs;
+    int dx;
+    int dy;
+    bool dropBefore = false; // a SYN_DROPPED before this frame: the kernel lost it
+};
+
+QString EventLine(std::int64_t timeUs, int type, int code, int value) {
+    return QStringLiteral("E: %1.%2 %3 %4 %5\n")
+        .arg(timeUs / 1'000'000)
+        .arg(timeUs % 1'000'000, 6, 10, QLatin1Char('0'))
+        .arg(type, 4, 16, QLatin1Char('0'))
+        .arg(code, 4, 16, QLatin1Char('0'))
+        .arg(value);
+}
+
+// The text evemu-record writes for a mouse sending these frames; a frame
+// without motion is a left-button press or release.
+QByteArray Recording(const std::vector<Frame>& frames) {
+    QString text = QStringLiteral("# EVEMU 1.3\n# Kernel: 6.1.0\nN: Test Mouse\n"
+                                  "I: 0003 046d c077 0111\n");
+    int button = 0;
+    for (const Frame& f : frames) {
+        if (f.dropBefore)
+            text += EventLine(f.timeUs, 0, 3, 0);
+        if (f.dx)
+            text += EventLine(f.timeUs, 2, 0, f.dx);
+        if (f.dy)
+            text += EventLine(f.timeUs, 2, 1, f.dy);
+        if (!f.dx && !f.dy)
+            text += EventLine(f.timeUs, 1, 0x110, button ^= 1);
+        text += EventLine(f.timeUs, 0, 0, 0);
+    }
+    return text.toUtf8();
+}
+
+struct Run {
+    int exitCode;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the program's command line in this process, with its standard output
+// and error caught in files.
+Run RunKestovan(QStringList arguments, const QString& directory) {
+    arguments.prepend(QStringLiteral("kestovan"));
+    std::vector<QByteArray> bytes;
+    for (const QString& a : arguments)
+        bytes.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+
+    const QByteArray outPath = QFile::encodeName(directory + QStringLiteral("/out"));
+    const QByteArray errPath = QFile::encodeName(directory + QStringLiteral("/err"));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = dup(1);
+    const int savedErr = dup(2);
+    const int out = open(outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = open(errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    dup2(out, 1);
+    dup2(err, 2);
+    Run run;
+    run.exitCode = cli::RunCommandLine(int(argv.size() - 1), argv.data());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(savedOut, 1);
+    dup2(savedErr, 2);
+    for (int fd : {savedOut, savedErr, out, err})
+        close(fd);
+    QFile outFile(QFile::decodeName(outPath));
+    QFile errFile(QFile::decodeName(errPath));
+    if (outFile.open(QIODevice::ReadOnly))
+        run.out = outFile.readAll();
+    if (errFile.open(QIODevice::ReadOnly))
+        run.err = errFile.readAll();
+    return run;
+}
+
+// Nearest rank ceil(p * n / 100), in whole numbers.
+double Percentile(const std::vector<std::int64_t>& sorted, std::size_t p) {
+    return double(sorted[(p * sorted.size() + 99) / 100 - 1]);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<Frame>)
+
+class TestAnalyzeCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void printsTheStatisticsOfARecording_data();
+    void printsTheStatisticsOfARecording();
+    void printsATableOnATerminal();
+    void failsWithOneLine_data();
+    void failsWithOneLine();
+
+private:
+    QTemporaryDir directory_;
+};
+
+void TestAnalyzeCommand::printsTheStatisticsOfARecording_data() {
+    QTest::addColumn<std::vector<Frame>>("frames");
+    QTest::addColumn<double>("pollingHz");
+    QTest::addColumn<double>("slotUse");
+    QTest::addColumn<int>("lost");
+
+    {
+        const auto lattice = motion_stream::MakeLattice(5'000'000, 1000, 600, 3, 0.04, 1);
+        std::vector<Frame> frames;
+        for (std::int64_t t : lattice.timesUs)
+            frames.push_back({t, 2, -1});
+        // Two seconds still, a click, and more of the same movement.
+        const std::int64_t resume = lattice.timesUs.back() + 2'000'000;
+        frames.push_back({resume - 500'000, 0, 0});
+        frames.push_back({resume - 400'000, 0, 0});
+        const auto more = motion_stream::MakeLattice(resume, 1000, 200, 3, 0.04, 2);
+        for (std::int64_t t : more.timesUs)
+            frames.push_back({t, -3, 4});
+        QTest::newRow("1000 Hz with slots skipped and a pause")
+            << frames << 1000.0 << 800.0 / double(lattice.polls + more.polls) << 0;
+    }
+    {
+        const auto lattice = motion_stream::MakeLattice(1'000, 125, 2000, 2, 0.1, 3);
+        std::vector<Frame> frames;
+        for (std::int64_t t : lattice.timesUs)
+            frames.push_back({t, 1, 1});
+        // The kernel dropped the frame after the 1000th, and the report after
+        // it says so.
+        frames[1000].dropBefore = true;
+        QTest::newRow("8000 Hz with a loss") << frames << 8000.0 << -1.0 << 1;
+    }
+    {
+        std::vector<Frame> frames;
+        std::mt19937 random(4);
+        std::uniform_int_distribution<int> gap(900, 20'000);
+        std::int64_t t = 0;
+        for (int i = 0; i < 500; ++i)
+            frames.push_back({t += gap(random), 1, 0});
+        QTest::newRow("a mouse without a lattice") << frames << 0.0 << 0.0 << 0;
+    }
+    QTest::newRow("clicks only") << std::vector<Frame>{{1000, 0, 0}, {90'000, 0, 0}} << 0.0 << 0.0
+                                 << 0;
+    QTest::newRow("a single report") << std::vector<Frame>{{1000, 5, 7}} << 0.0 << 0.0 << 0;
+}
+
+void TestAnalyzeCommand::printsTheStatisticsOfARecording() {
+    QFETCH(std::vector<Frame>, frames);
+    QFETCH(double, pollingHz);
+    QFETCH(double, slotUse);
+    QFETCH(int, lost);
+
+    const QString path = directory_.filePath(QStringLiteral("recording.evemu"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(Recording(frames));
+    file.close();
+
+    const Run run = RunKestovan({QStringLiteral("--analyze"), path, QStringLiteral("--json")},
+                                directory_.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QJsonParseError parseError;
+    const QJsonObject json = QJsonDocument::fromJson(run.out, &parseError).object();
+    QCOMPARE(parseError.error, QJsonParseError::NoError);
+
+    // What the file holds, counted the long way: a frame after a SYN_DROPPED
+    // is lost with it.
+    std::vector<std::int64_t> intervals;
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    std::int64_t previous = -1;
+    std::size_t motion = 0;
+    for (const Frame& f : frames) {
+        if (f.dropBefore || (!f.dx && !f.dy))
+            continue;
+        ++motion;
+        x += f.dx;
+        y += f.dy;
+        if (previous >= 0 && f.timeUs - previous <= 1'000'000)
+            intervals.push_back(f.timeUs - previous);
+        previous = f.timeUs;
+    }
+    const qsizetype expectedReports =
+        qsizetype(frames.size()) -
+        std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.dropBefore; });
+    QCOMPARE(json.value(QStringLiteral("reports")).toInteger(), expectedReports);
+    QCOMPARE(json.value(QStringLiteral("motion_reports")).toInteger(), qint64(motion));
+    QCOMPARE(json.value(QStringLiteral("lost")).toInt(), lost);
+    const QJsonObject counts = json.value(QStringLiteral("counts")).toObject();
+    QCOMPARE(counts.value(QStringLiteral("x")).toInteger(), x);
+    QCOMPARE(counts.value(QStringLiteral("y")).toInteger(), y);
+
+    const QJsonObject interval = json.value(QStringLiteral("interval_us")).toObject();
+    const std::int64_t total = std::accumulate(intervals.begin(), intervals.end(), std::int64_t{0});
+    QCOMPARE(json.value(QStringLiteral("duration_s")).toDouble(), double(total) / 1e6);
+    if (intervals.empty()) {
+        QVERIFY(json.value(QStringLiteral("rate_hz")).isNull());
+        for (const char* key : {"median", "mean", "p1", "p99", "stddev", "max"})
+            QVERIFY2(interval.value(QLatin1String(key)).isNull(), key);
+    } else {
+        const double n = double(intervals.size());
+        const double mean = double(total) / n;
+        double squares = 0;
+        for (std::int64_t i : intervals)
+            squares += (double(i) - mean) * (double(i) - mean);
+        std::sort(intervals.begin(), intervals.end());
+        QVERIFY(std::abs(json.value(QStringLiteral("rate_hz")).toDouble() - 1e6 / mean) < 1e-6);
+        QCOMPARE(interval.value(QStringLiteral("median")).toDouble(), Percentile(intervals, 50));
+        QCOMPARE(interval.value(QStringLiteral("p1")).toDouble(), Percentile(intervals, 1));
+        QCOMPARE(interval.value(QStringLiteral("p99")).toDouble(), Percentile(intervals, 99));
+        QCOMPARE(interval.value(QStringLiteral("max")).toDouble(), double(intervals.back()));
+        QVERIFY(std::abs(interval.value(QStringLiteral("mean")).toDouble() - mean) < 1e-6);
+        QVERIFY(std::abs(interval.value(QStringLiteral("stddev")).toDouble() -
+                         std::sqrt(squares / n)) < 1e-6);
+    }
+
+    if (pollingHz == 0) {
+        QVERIFY(json.value(QStringLiteral("polling_hz")).isNull());
+        QVERIFY(json.value(QStringLiteral("slot_use")).isNull());
+    } else {
+        QCOMPARE(json.value(QStringLiteral("polling_hz")).toDouble(), pollingHz);
+        const double use = json.value(QStringLiteral("slot_use")).toDouble();
+        QVERIFY(use > 0 && use <= 1);
+        if (slotUse >= 0)
+            QVERIFY2(std::abs(use - slotUse) < 1e-12, qPrintable(QString::number(use)));
+    }
+}
+
+void TestAnalyzeCommand::printsATableOnATerminal() {
+    const QString path = directory_.filePath(QStringLiteral("table.evemu"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    std::vector<Frame> frames;
+    for (int i = 0; i < 40; ++i)
+        frames.push_back({1'000'000 + 1000 * i, 1, 0});
+    file.write(Recording(frames));
+    file.close();
+    const Run run = RunKestovan({QStringLiteral("--analyze"), path}, directory_.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.err.isEmpty());
+    const QString out = QString::fromUtf8(run.out);
+    QVERIFY(out.contains(path));
+    QVERIFY(out.contains(QStringLiteral("1000 Hz")));
+    QVERIFY(QJsonDocument::fromJson(run.out).isNull());
+}
+
+void TestAnalyzeCommand::failsWithOneLine_data() {
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<QString>("mentions");
+
+    const QByteArray good = Recording({{1000, 1, 0}, {2000, 1, 0}});
+    QTest::newRow("no such file") << QByteArray() << QStringLiteral("missing.evemu");
+    QTest::newRow("a damaged event line") << good + "E: 0.003000 0002 zz 1\n"
+                                          << QStringLiteral("9");
+    QTest::newRow("not a recording") << QByteArray("hello\nworld\n") << QStringLiteral("evemu");
+    QTest::newRow("an empty file") << QByteArray("\n") << QStringLiteral("evemu");
+}
+
+void TestAnalyzeCommand::failsWithOneLine() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, mentions);
+    QString path = directory_.filePath(QStringLiteral("missing.evemu"));
+    if (!content.isEmpty()) {
+        path = directory_.filePath(QStringLiteral("damaged.evemu"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--analyze"), path},
+          QStringList{QStringLiteral("--analyze"), path, QStringLiteral("--json")}}) {
+        const Run run = RunKestovan(arguments, directory_.path());
+        QVERIFY(run.exitCode != 0);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY(run.err.startsWith("kestovan: "));
+        QVERIFY2(QString::fromUtf8(run.err).contains(mentions), run.err.constData());
+    }
+}
+
+QTEST_APPLESS_MAIN(TestAnalyzeCommand)
+#include "test_analyze_command.moc"
