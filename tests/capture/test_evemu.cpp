@@ -238,7 +238,7 @@ private slots:
     void writtenReportsReadBackTheSame();
     void readsARecordingOfEvemuRecord();
     void rawEventsGoThroughUnchanged();
-    void readsAndWritesThroughFileDescriptors();
+    void readsAndWritesThroughDescriptorsAndStreams();
     void damagedFilesGiveTheirLine_data();
     void damagedFilesGiveTheirLine();
     void toleratesWhatItDoesNotNeed_data();
@@ -331,7 +331,7 @@ void TestEvemu::rawEventsGoThroughUnchanged() {
     QVERIFY(read == events);
 }
 
-void TestEvemu::readsAndWritesThroughFileDescriptors() {
+void TestEvemu::readsAndWritesThroughDescriptorsAndStreams() {
     QTemporaryFile file;
     QVERIFY(file.open());
     const Reports reports = RandomReports(5000, 4);
@@ -347,6 +347,19 @@ void TestEvemu::readsAndWritesThroughFileDescriptors() {
     const ReadResult result = ReadAll(reader);
     QCOMPARE(result.error, EvemuError::None);
     CompareReports(result.reports, reports);
+
+    std::ostringstream out;
+    {
+        EvemuWriter writer(capture::StreamSink(out));
+        QVERIFY(writer.writeHeader(Mouse()));
+        for (const Report& r : reports)
+            QVERIFY(writer.writeReport(r));
+    }
+    std::istringstream in(out.str());
+    EvemuReader fromStream(capture::StreamSource(in));
+    const ReadResult streamed = ReadAll(fromStream);
+    QCOMPARE(streamed.error, EvemuError::None);
+    CompareReports(streamed.reports, reports);
 
     // A descriptor that cannot be read is an error of its own, without a line.
     EvemuReader closed(capture::FdSource(-1));
