@@ -19,8 +19,11 @@ struct DecoderCounts {
     // Reports whose frame held no event at all (a SYN_REPORT right after
     // another one); they are reports all the same, see EventDecoder.
     std::uint64_t emptyReports = 0;
-    std::uint64_t losses = 0;    // SYN_DROPPED events
-    std::uint64_t discarded = 0; // events thrown away after a SYN_DROPPED
+    std::uint64_t losses = 0; // SYN_DROPPED events
+    // Events thrown away with a loss: the part of the frame before the
+    // SYN_DROPPED and what follows it up to the SYN_REPORT that ends the
+    // discard (that SYN_REPORT itself not counted).
+    std::uint64_t discarded = 0;
     // Events of types or codes a report does not hold (MSC_SCAN, REL_Z, keys
     // outside BTN_LEFT..BTN_TASK, key repeats, SYN_MT_REPORT, ...).
     std::uint64_t ignored = 0;
