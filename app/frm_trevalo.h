@@ -10,6 +10,7 @@
 #include "measure/surface.h"
 #include "measure/trace.h"
 #include "timing/calibration.h"
+#include "ui/device_feed.h"
 #include "ui/rate_list_view.h"
 
 #include <QWidget>
@@ -37,6 +38,8 @@ struct FormEnvironment {
     QString emblemResource = QStringLiteral(":/res/ID_BUMP_AB.bmp");
     std::function<std::unique_ptr<timing::CalibrationPlatform>()> calibration;
     std::function<void(const QUrl&)> openUrl;
+    // Where the mice come from: udev and the event nodes unless a test says.
+    ui::DeviceFeed::Environment devices;
 };
 
 // The main window. Its components carry the names of the form description,
@@ -71,6 +74,8 @@ public:
     QLabel* lblMsDPIx0;
     QLabel* lblMsDPIx1;
     QLabel* lblMsDPI;
+    // The mice read through their event nodes, for the pages that show them.
+    ui::DeviceFeed* deviceFeed;
     QWidget* tshAnalysis;
     QWidget* tshButtons;
     QWidget* tshSensor;

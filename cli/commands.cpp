@@ -4,6 +4,8 @@ namespace cli {
 
 std::vector<Command> Commands() {
     return {
+        ListDevicesCommand(),
+        RecordCommand(),
         AnalyzeCommand(),
     };
 }

@@ -5,6 +5,8 @@
 namespace cli {
 
 // One function a command, each in its own file.
+Command ListDevicesCommand();
+Command RecordCommand();
 Command AnalyzeCommand();
 
 } // namespace cli

@@ -148,10 +148,10 @@ void DeviceFeed::drain() {
                 losses_[slot] += item.count;
                 break;
             case capture::CaptureItem::Kind::Gone:
-                // The node ended before udev said so (ENODEV on an unplug):
-                // the device is no longer read; udev's removal follows.
+                // The node ended (ENODEV: unplugged), usually just before
+                // udev says so; its reports so far have been delivered.
                 reading_[slot] = false;
-                if (Device* device = find(item.deviceId); device && item.count == ENODEV)
+                if (Device* device = find(item.deviceId))
                     device->present = false;
                 gone = true;
                 break;

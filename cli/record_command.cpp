@@ -1,0 +1,247 @@
+#include "capture/byte_stream.h"
+#include "capture/device_description.h"
+#include "capture/device_directory.h"
+#include "capture/device_node.h"
+#include "capture/evemu_writer.h"
+#include "capture/event_decoder.h"
+#include "capture/pointing_device.h"
+#include "capture/scheduling.h"
+#include "cli/commands.h"
+
+#include <QCoreApplication>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace cli {
+
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("cli", text);
+}
+
+QString Node(const std::string& node) {
+    return QString::fromStdString(node);
+}
+
+QString SchedulingText(const capture::Scheduling& got) {
+    switch (got.kind) {
+    case capture::SchedulingKind::Fifo:
+        return Tr("czas rzeczywisty (SCHED_FIFO, priorytet %1)").arg(got.value);
+    case capture::SchedulingKind::RealtimeKit:
+        return Tr("czas rzeczywisty od RealtimeKit (priorytet %1)").arg(got.value);
+    case capture::SchedulingKind::Nice:
+        return Tr("bez czasu rzeczywistego, nice %1").arg(got.value);
+    case capture::SchedulingKind::Unchanged:
+        break;
+    }
+    return Tr("zwykły priorytet (nice %1): przy obciążonym systemie mogą ginąć raporty")
+        .arg(got.value);
+}
+
+std::int64_t NowUs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+}
+
+// The node as udev describes it, so that nothing is opened before it is
+// known to be a mouse and not a keyboard.
+std::optional<capture::InputNode> FindInUdev(const std::string& path) {
+    const std::unique_ptr<capture::DeviceDirectory> directory = capture::OpenUdevDirectory();
+    if (!directory)
+        return std::nullopt;
+    char resolved[PATH_MAX];
+    const std::string wanted = ::realpath(path.c_str(), resolved) ? resolved : path;
+    for (capture::InputNode& node : directory->inputNodes())
+        if (node.devNode == path || node.devNode == wanted)
+            return std::move(node);
+    return std::nullopt;
+}
+
+// Reads the node until the time is up, a signal comes or the device goes,
+// writing every event as it came. Returns the errno that ended the device
+// (0 for a closed stream), or -1 when it is still there.
+struct Recording {
+    std::uint64_t reports = 0;
+    int gone = -1;
+    bool writeFailed = false;
+};
+
+Recording Record(int fd, int stopFd, capture::EvemuWriter& writer, double seconds) {
+    Recording result;
+    capture::EventDecoder decoder;
+    std::vector<capture::InputEvent> events(1024);
+    std::vector<capture::Report> reports;
+    const bool terminal = ::isatty(STDOUT_FILENO);
+    const std::int64_t start = NowUs();
+    const std::int64_t end = seconds > 0 ? start + std::int64_t(seconds * 1e6) : INT64_MAX;
+    std::int64_t nextTick = start + 1'000'000;
+    std::uint64_t reportsAtTick = 0;
+    for (;;) {
+        const std::int64_t now = NowUs();
+        if (now >= end)
+            return result;
+        if (terminal && now >= nextTick) {
+            std::printf("%s\n", qPrintable(Tr("%1 raportów, %2 Hz w ostatniej sekundzie")
+                                               .arg(result.reports)
+                                               .arg(result.reports - reportsAtTick)));
+            std::fflush(stdout);
+            reportsAtTick = result.reports;
+            nextTick += 1'000'000;
+        }
+        const std::int64_t wait = std::min(end, terminal ? nextTick : end) - now;
+        pollfd watch[2] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
+        const int ready = ::poll(watch, 2, int(std::min<std::int64_t>(wait / 1000 + 1, 1000)));
+        if (ready < 0 && errno != EINTR)
+            return result;
+        if (watch[1].revents & POLLIN)
+            return result;
+        if (!(watch[0].revents & (POLLIN | POLLERR | POLLHUP)))
+            continue;
+        for (;;) {
+            const ssize_t n =
+                ::read(fd, events.data(), events.size() * sizeof(capture::InputEvent));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && errno == EAGAIN)
+                break;
+            if (n <= 0) {
+                result.gone = n == 0 ? 0 : errno;
+                return result;
+            }
+            const std::size_t count = std::size_t(n) / sizeof(capture::InputEvent);
+            for (std::size_t i = 0; i < count; ++i)
+                if (!writer.writeEvent(events[i])) {
+                    result.writeFailed = true;
+                    return result;
+                }
+            reports.clear();
+            decoder.feed(std::span<const capture::InputEvent>(events.data(), count), reports);
+            result.reports += reports.size();
+        }
+    }
+}
+
+int RecordDevice(const QCommandLineParser& parser) {
+    const std::string path = parser.value(QStringLiteral("record")).toStdString();
+    const QString output = parser.value(QStringLiteral("output"));
+    if (output.isEmpty())
+        return Fail(Tr("--record wymaga --output PLIK"));
+    double seconds = 0;
+    if (parser.isSet(QStringLiteral("duration"))) {
+        bool ok = false;
+        seconds = parser.value(QStringLiteral("duration")).toDouble(&ok);
+        if (!ok || seconds <= 0)
+            return Fail(Tr("--duration wymaga liczby sekund większej od zera"));
+    }
+
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return Fail(Tr("nie ma węzła %1").arg(Node(path)));
+    const std::optional<capture::InputNode> node = FindInUdev(path);
+    if (!node)
+        return Fail(Tr("%1 nie jest myszką znaną udev; program czyta tylko myszki (--list-devices "
+                       "je wymienia)")
+                        .arg(Node(path)));
+    std::optional<capture::DeviceInfo> info = capture::PointingDevice(*node);
+    if (!info)
+        return Fail(Tr("%1 nie jest myszką albo jest też klawiaturą; program nie otwiera takich "
+                       "urządzeń, bo czytałby, co się pisze")
+                        .arg(Node(path)));
+
+    const capture::OpenedNode opened = capture::OpenEventNode(info->node);
+    if (opened.fd < 0) {
+        if (opened.error == EACCES || opened.error == EPERM)
+            return Fail(Tr("brak prawa odczytu %1: węzeł należy do root:input; zainstaluj regułę "
+                           "udev dołączoną do programu (70-kestovan-mouse.rules) i podłącz myszkę "
+                           "ponownie albo zaloguj się przy tym stanowisku")
+                            .arg(Node(info->node)));
+        if (opened.error == ENODEV || opened.error == ENOENT)
+            return Fail(Tr("urządzenie %1 zniknęło").arg(Node(info->node)));
+        return Fail(
+            Tr("nie można otworzyć %1: %2")
+                .arg(Node(info->node), QString::fromLocal8Bit(std::strerror(opened.error))));
+    }
+    capture::DescribeOpenDevice(opened.fd, *info);
+
+    const std::string file = output.toStdString();
+    const int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) {
+        const int error = errno;
+        ::close(opened.fd);
+        return Fail(Tr("nie można zapisać %1: %2")
+                        .arg(output, QString::fromLocal8Bit(std::strerror(error))));
+    }
+
+    // Ctrl-C and SIGTERM end the loop through a descriptor rather than
+    // killing the process, so the file is always complete.
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, SIGINT);
+    sigaddset(&mask, SIGTERM);
+    sigprocmask(SIG_BLOCK, &mask, nullptr);
+    const int stopFd = ::signalfd(-1, &mask, SFD_CLOEXEC | SFD_NONBLOCK);
+
+    const capture::Scheduling scheduling =
+        capture::RaiseScheduling(capture::ThisThreadScheduling());
+    std::printf("%s\n",
+                qPrintable(Tr("Nagrywanie %1 (%2) do %3; odczyt: %4%5")
+                               .arg(Node(info->node), QString::fromStdString(info->name), output,
+                                    SchedulingText(scheduling),
+                                    opened.monotonic ? QString()
+                                                     : Tr("; zegar urządzenia nie jest zegarem "
+                                                          "monotonicznym"))));
+    std::fflush(stdout);
+
+    Recording recording;
+    {
+        capture::EvemuWriter writer(capture::FdSink(out));
+        if (writer.writeHeader(*info))
+            recording = Record(opened.fd, stopFd, writer, seconds);
+        recording.writeFailed = recording.writeFailed || !writer.flush();
+    }
+    const bool closed = ::close(out) == 0;
+    ::close(opened.fd);
+    ::close(stopFd);
+
+    if (recording.writeFailed || !closed)
+        return Fail(Tr("nie można zapisać %1: zapis się nie powiódł").arg(output));
+    if (recording.gone >= 0)
+        return Fail(Tr("urządzenie %1 zniknęło; nagranie w %2 jest kompletne do tej chwili (%3 "
+                       "raportów)")
+                        .arg(Node(info->node), output)
+                        .arg(recording.reports));
+    std::printf("%s\n",
+                qPrintable(Tr("Zapisano %1 raportów do %2").arg(recording.reports).arg(output)));
+    return Success;
+}
+
+} // namespace
+
+Command RecordCommand() {
+    return {QStringLiteral("record"),
+            QCoreApplication::translate("cli", "WĘZEŁ"),
+            QCoreApplication::translate(
+                "cli", "Nagrywa zdarzenia myszki z WĘZŁA do pliku evemu (z --output)."),
+            {QCommandLineOption(QStringLiteral("output"),
+                                QCoreApplication::translate("cli", "Plik nagrania."),
+                                QCoreApplication::translate("cli", "PLIK")),
+             QCommandLineOption(QStringLiteral("duration"),
+                                QCoreApplication::translate(
+                                    "cli", "Czas nagrania w sekundach (domyślnie do Ctrl-C)."),
+                                QCoreApplication::translate("cli", "SEKUNDY"))},
+            RecordDevice};
+}
+
+} // namespace cli

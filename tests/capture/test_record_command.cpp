@@ -1,0 +1,226 @@
+// The command line's device commands run as the real program under umockdev:
+// the test bed describes two mice (one of them a keyboard interface) and
+// replays an evemu recording into the plain mouse's node; the program is
+// started from this process and so sees the same faked devices.
+#include "capture/byte_stream.h"
+#include "capture/evemu_reader.h"
+#include "umockdev_bed.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <linux/input-event-codes.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QStringList errorLines;
+};
+
+Run Kestovan(const QStringList& arguments, const QString& asUser = {}) {
+    QProcess process;
+    if (asUser.isEmpty()) {
+        process.start(QStringLiteral(KESTOVAN_PROGRAM), arguments);
+    } else {
+        process.start(QStringLiteral("setpriv"),
+                      QStringList{"--reuid=" + asUser, "--regid=" + asUser, "--clear-groups", "--",
+                                  QStringLiteral(KESTOVAN_PROGRAM)} +
+                          arguments);
+    }
+    process.waitForFinished(30'000);
+    Run run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.errorLines = QString::fromUtf8(process.readAllStandardError())
+                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return run;
+}
+
+// The reports of a recording, with their times cleared: umockdev replays a
+// recording at its pace but stamps the events anew.
+std::vector<capture::Report> Reports(const QString& path, capture::DeviceInfo* device = nullptr) {
+    std::vector<capture::Report> reports;
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return reports;
+    capture::EvemuReader reader(capture::FdSource(fd));
+    while (reader.nextReports(reports, 4096) > 0) {
+    }
+    if (reader.error() != capture::EvemuError::None)
+        qWarning("%s: error at line %llu", qPrintable(path),
+                 static_cast<unsigned long long>(reader.errorLine()));
+    if (device)
+        *device = reader.device();
+    ::close(fd);
+    for (capture::Report& report : reports)
+        report.timeUs = 0;
+    return reports;
+}
+
+const QString Replayed = KESTOVAN_DATA("forty_frames.events");
+
+} // namespace
+
+class TestRecordCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void listsTheMouseOnly();
+    void recordsExactlyTheReplayedFrames();
+    void endsCleanlyOnSigterm();
+    void aVanishingDeviceEndsTheRecordingWithTheFileComplete();
+    void failsWithOneLine_data();
+    void failsWithOneLine();
+    void saysWhenTheNodeMayNotBeRead();
+
+private:
+    std::unique_ptr<TestBed> bed_;
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestRecordCommand::init() {
+    if (!TestBed::Available())
+        QSKIP("needs umockdev-wrapper");
+    bed_ = std::make_unique<TestBed>();
+    QVERIFY(bed_->add(KESTOVAN_DATA("mice.umockdev")));
+    QVERIFY(bed_->replay(TestBed::MouseNode, Replayed));
+    dir_ = std::make_unique<QTemporaryDir>();
+}
+
+void TestRecordCommand::listsTheMouseOnly() {
+    const Run run = Kestovan({"--list-devices", "--json"});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray devices = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QCOMPARE(devices.size(), 1);
+    const QJsonObject mouse = devices[0].toObject();
+    QCOMPARE(mouse["node"].toString(), QString(TestBed::MouseNode));
+    QCOMPARE(mouse["name"].toString(), QStringLiteral("Logitech USB Optical Mouse"));
+    QCOMPARE(mouse["bus"].toString(), QStringLiteral("0003"));
+    QCOMPARE(mouse["vendor"].toString(), QStringLiteral("046d"));
+    QCOMPARE(mouse["product"].toString(), QStringLiteral("c077"));
+    QCOMPARE(mouse["version"].toString(), QStringLiteral("0111"));
+    QCOMPARE(mouse["readable"].toBool(), true);
+
+    const Run table = Kestovan({"--list-devices"});
+    QCOMPARE(table.exitCode, 0);
+    QVERIFY(table.out.contains(TestBed::MouseNode));
+    QVERIFY(!table.out.contains(TestBed::KeyboardNode));
+}
+
+void TestRecordCommand::recordsExactlyTheReplayedFrames() {
+    const QString output = dir_->filePath("mouse.evemu");
+    const Run run =
+        Kestovan({"--record", TestBed::MouseNode, "--output", output, "--duration", "2"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.errorLines.isEmpty());
+    capture::DeviceInfo device;
+    const std::vector<capture::Report> recorded = Reports(output, &device);
+    QCOMPARE(recorded.size(), std::size_t(40));
+    QCOMPARE(recorded, Reports(Replayed));
+    // The header comes from sysfs and udev where the node answers no ioctl.
+    QCOMPARE(device.name, std::string("Logitech USB Optical Mouse"));
+    QCOMPARE(device.vendor, std::uint16_t(0x46d));
+    QCOMPARE(device.product, std::uint16_t(0xc077));
+    QVERIFY(device.caps.has(EV_KEY, BTN_LEFT) && device.caps.has(EV_KEY, BTN_MIDDLE));
+    QVERIFY(!device.caps.has(EV_KEY, BTN_SIDE));
+    QVERIFY(device.caps.has(EV_REL, REL_WHEEL_HI_RES) && device.caps.has(EV_REL, REL_Y));
+}
+
+void TestRecordCommand::endsCleanlyOnSigterm() {
+    const QString output = dir_->filePath("mouse.evemu");
+    QProcess process;
+    process.start(QStringLiteral(KESTOVAN_PROGRAM),
+                  {"--record", TestBed::MouseNode, "--output", output});
+    // The 40 frames take 40 ms from the opening, which the first line
+    // follows; the file is written in large pieces, so it cannot be watched.
+    QVERIFY(process.waitForReadyRead(10'000));
+    QTest::qWait(1500);
+    process.terminate();
+    QVERIFY(process.waitForFinished(10'000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(Reports(output), Reports(Replayed));
+}
+
+void TestRecordCommand::aVanishingDeviceEndsTheRecordingWithTheFileComplete() {
+    const QString output = dir_->filePath("mouse.evemu");
+    QProcess process;
+    process.start(QStringLiteral(KESTOVAN_PROGRAM),
+                  {"--record", TestBed::MouseNode, "--output", output});
+    QVERIFY(process.waitForReadyRead(10'000));
+    QTest::qWait(1500);
+    bed_->remove(TestBed::MouseSysPath);
+    QVERIFY(process.waitForFinished(10'000));
+    QCOMPARE(process.exitCode(), 1);
+    const QStringList errors = QString::fromUtf8(process.readAllStandardError())
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains(TestBed::MouseNode), qPrintable(errors[0]));
+    QCOMPARE(Reports(output), Reports(Replayed));
+}
+
+void TestRecordCommand::failsWithOneLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named"); // what the line must name
+    QTest::addColumn<bool>("fileMade");
+    QTest::newRow("no such node") << QStringList{"--record", "/dev/input/event9", "--output", "@"}
+                                  << "/dev/input/event9" << false;
+    QTest::newRow("keyboard interface")
+        << QStringList{"--record", TestBed::KeyboardNode, "--output", "@"} << TestBed::KeyboardNode
+        << false;
+    QTest::newRow("output not writable")
+        << QStringList{"--record", TestBed::MouseNode, "--output", "/nonexistent/folder/out.evemu"}
+        << "/nonexistent/folder/out.evemu" << false;
+    QTest::newRow("no output") << QStringList{"--record", TestBed::MouseNode} << "--output"
+                               << false;
+    QTest::newRow("duration not a number")
+        << QStringList{"--record", TestBed::MouseNode, "--output", "@", "--duration", "soon"}
+        << "--duration" << false;
+}
+
+void TestRecordCommand::failsWithOneLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+    QFETCH(bool, fileMade);
+    const QString output = dir_->filePath("out.evemu");
+    arguments.replaceInStrings(QRegularExpression("^@$"), output);
+    const Run run = Kestovan(arguments);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errorLines.size(), 1);
+    QVERIFY2(run.errorLines[0].contains(named), qPrintable(run.errorLines[0]));
+    QCOMPARE(QFile::exists(output), fileMade);
+}
+
+void TestRecordCommand::saysWhenTheNodeMayNotBeRead() {
+    // The node's mode is taken away; root ignores modes, so the program then
+    // runs as nobody (the test bed's folders are opened for it).
+    const QString root = QString::fromUtf8(umockdev_testbed_get_root_dir(bed_->get()));
+    QVERIFY(::chmod(root.toLocal8Bit().constData(), 0755) == 0);
+    QVERIFY(::chmod((root + TestBed::MouseNode).toLocal8Bit().constData(), 0) == 0);
+    QVERIFY(::chmod(dir_->path().toLocal8Bit().constData(), 0777) == 0);
+    const QString user = ::geteuid() == 0 ? QStringLiteral("65534") : QString();
+    const Run run =
+        Kestovan({"--record", TestBed::MouseNode, "--output", dir_->filePath("out.evemu")}, user);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errorLines.size(), 1);
+    QVERIFY2(run.errorLines[0].contains(TestBed::MouseNode), qPrintable(run.errorLines[0]));
+    QVERIFY2(run.errorLines[0].contains("root:input"), qPrintable(run.errorLines[0]));
+
+    const Run list = Kestovan({"--list-devices", "--json"}, user);
+    QCOMPARE(list.exitCode, 0);
+    const QJsonArray devices = QJsonDocument::fromJson(list.out.toUtf8()).array();
+    QCOMPARE(devices.size(), 1);
+    QCOMPARE(devices[0].toObject()["readable"].toBool(), false);
+}
+
+QTEST_GUILESS_MAIN(TestRecordCommand)
+#include "test_record_command.moc"
