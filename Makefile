@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup build build-asan bench format clean
+.PHONY: run test setup build build-asan bench format clean deb lintian translations
 
 run: build
 	@scripts/run.sh build/default/app/kestovan
@@ -23,6 +23,24 @@ build: setup
 
 bench: build
 	@for b in build/default/bench/bench_*; do $$b; done
+
+# The Debian package, from a build folder of its own with Debian's compiler
+# and linker flags (hardening included): build/deb/kestovan_<version>_amd64.deb
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+deb: setup
+	cmake -S . -B build/deb -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTOVAN_BENCH=OFF \
+	    -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" >/dev/null
+	cmake --build build/deb -j $(JOBS) --target kestovan kestovan_manual kestovan_changelog
+	cd build/deb && cpack -G DEB
+
+# Every lintian remark on that package, explained; errors and warnings fail.
+lintian: deb
+	lintian --info --display-info --fail-on error,warning build/deb/kestovan_*_amd64.deb
+
+# Collects new and changed texts into translations/*.ts for Qt Linguist.
+translations:
+	@scripts/update_translations.sh
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

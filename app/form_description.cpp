@@ -10,6 +10,7 @@
 #include "ui/rate_list_view.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -25,8 +27,10 @@ namespace {
 
 const QString Tahoma = QStringLiteral("Tahoma");
 
+// A text of the about page in the user's language: the marked ones have a
+// translation, the others (names, addresses) come back as written.
 QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return QCoreApplication::translate("about", std::string(text).c_str());
 }
 
 template <class W> W* Named(W* component, const char* name) {
@@ -88,37 +92,36 @@ void TfrmTrevalo::createComponents() {
         pctrlTrevalo->addTab(page, caption);
         return page;
     };
-    tshMouseFR = sheet("tshMouseFR", QStringLiteral("Odświeżanie"));
-    tshMouseBA = sheet("tshMouseBA", QStringLiteral("Interpolacja"));
-    tshMouseDPI = sheet("tshMouseDPI", QStringLiteral("Rozdzielczość"));
+    tshMouseFR = sheet("tshMouseFR", tr("Odświeżanie"));
+    tshMouseBA = sheet("tshMouseBA", tr("Interpolacja"));
+    tshMouseDPI = sheet("tshMouseDPI", tr("Rozdzielczość"));
     // The device's own reports: timing beside the desktop's delivery, the
     // buttons and wheel, the sensor. Each sheet holds one tab widget.
-    tshAnalysis = sheet("tshAnalysis", QStringLiteral("Analiza"));
-    tshButtons = sheet("tshButtons", QStringLiteral("Przyciski"));
-    tshSensor = sheet("tshSensor", QStringLiteral("Czujnik"));
-    tshAbout = sheet("tshAbout", QStringLiteral("O programie"));
+    tshAnalysis = sheet("tshAnalysis", tr("Analiza"));
+    tshButtons = sheet("tshButtons", tr("Przyciski"));
+    tshSensor = sheet("tshSensor", tr("Czujnik"));
+    tshAbout = sheet("tshAbout", tr("O programie"));
 
     // "Odświeżanie": the report-rate meter.
-    pnlMouseFR = Place(Named(new ui::Panel(QStringLiteral("Pole pomiaru częstotliwości pobierania "
-                                                          "danych z myszki"),
+    pnlMouseFR = Place(Named(new ui::Panel(tr("Pole pomiaru częstotliwości pobierania "
+                                              "danych z myszki"),
                                            tshMouseFR),
                              "pnlMouseFR"),
                        0, 0, 600, 721);
     tmrMouseFR = Named(new QTimer(this), "tmrMouseFR");
     tmrMouseFR->setInterval(500);
-    gbxMouseFR =
-        Place(Named(new QGroupBox(QStringLiteral("Wynik pomiaru:"), tshMouseFR), "gbxMouseFR"), 927,
-              0, 89, 721);
+    gbxMouseFR = Place(Named(new QGroupBox(tr("Wynik pomiaru:"), tshMouseFR), "gbxMouseFR"), 927, 0,
+                       89, 721);
     Label4 = MakeLabel(gbxMouseFR, "Label4", QStringLiteral("AVG:"), {5, 472}, bold, true);
-    labMouseAvg = MakeLabel(gbxMouseFR, "labMouseAvg", QStringLiteral("pomiar..."), {35, 472}, bold,
-                            false, {50, 13});
+    labMouseAvg =
+        MakeLabel(gbxMouseFR, "labMouseAvg", tr("pomiar..."), {35, 472}, bold, false, {50, 13});
 
     // "Interpolacja": the path trace and its magnifier.
     Panel2 = Place(Named(new ui::Panel(QStringLiteral("Panel2"), tshMouseBA), "Panel2"), 0, 0, 1016,
                    721);
     pbxAccArea = Place(Named(new ui::PaintBox(Qt::white, Panel2), "pbxAccArea"), 2, 2, 1012, 717);
     pumAccBack = Named(new QMenu(this), "pumAccBack");
-    mitClear = pumAccBack->addAction(QStringLiteral("Czyść"));
+    mitClear = pumAccBack->addAction(tr("Czyść"));
     mitClear->setObjectName(QStringLiteral("mitClear"));
 
     // "Rozdzielczość": the resolution meter.
@@ -126,10 +129,9 @@ void TfrmTrevalo::createComponents() {
                         0, 0, 1016, 591);
     pbxMouseRes =
         Place(Named(new ui::PaintBox(Qt::white, pnlMouseRes), "pbxMouseRes"), 2, 2, 1012, 587);
-    gbxResResult =
-        Place(Named(new QGroupBox(QStringLiteral("Wynik pomiaru rozdzielczości:"), tshMouseDPI),
-                    "gbxResResult"),
-              416, 592, 201, 89);
+    gbxResResult = Place(
+        Named(new QGroupBox(tr("Wynik pomiaru rozdzielczości:"), tshMouseDPI), "gbxResResult"), 416,
+        592, 201, 89);
     auto number = [&](const char* name, int top, const QFont& font) {
         auto* label =
             MakeLabel(gbxResResult, name, QStringLiteral("0"), {130, top}, font, false, {38, 13});
@@ -140,12 +142,11 @@ void TfrmTrevalo::createComponents() {
     lblMouseDPI = number("lblMouseDPI", 64, bold);
     lblMouseDPIx1 = number("lblMouseDPIx1", 40, regular);
     lblMouseDPIx0 = number("lblMouseDPIx0", 24, regular);
-    lblMsDPIx0 = MakeLabel(gbxResResult, "lblMsDPIx0", QStringLiteral("Punkt początkowy:"),
-                           {24, 24}, regular, true);
-    lblMsDPIx1 = MakeLabel(gbxResResult, "lblMsDPIx1", QStringLiteral("Punkt końcowy:"), {24, 40},
-                           regular, true);
-    lblMsDPI =
-        MakeLabel(gbxResResult, "lblMsDPI", QStringLiteral("Zmierzone DPI:"), {24, 64}, bold, true);
+    lblMsDPIx0 =
+        MakeLabel(gbxResResult, "lblMsDPIx0", tr("Punkt początkowy:"), {24, 24}, regular, true);
+    lblMsDPIx1 =
+        MakeLabel(gbxResResult, "lblMsDPIx1", tr("Punkt końcowy:"), {24, 40}, regular, true);
+    lblMsDPI = MakeLabel(gbxResResult, "lblMsDPI", tr("Zmierzone DPI:"), {24, 64}, bold, true);
 
     // "O programie": the emblem, the texts and the links.
     Timer1 = Named(new QTimer(this), "Timer1");
@@ -196,7 +197,7 @@ void TfrmTrevalo::createComponents() {
     Label13 = MakeLabel(GroupBox2, "Label13", Text(ForTheIdea), {116, 53}, thanks, true);
 
     gbxResLength =
-        Place(Named(new ui::RadioGroup(QStringLiteral("Długość przesunięcia myszki:"),
+        Place(Named(new ui::RadioGroup(tr("Długość przesunięcia myszki:"),
                                        {QStringLiteral("1.00 \""), QStringLiteral("0.50 \""),
                                         QStringLiteral("0.25 \"")},
                                        tshMouseDPI),

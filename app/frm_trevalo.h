@@ -13,6 +13,7 @@
 #include "ui/device_feed.h"
 #include "ui/rate_list_view.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <functional>
@@ -45,6 +46,8 @@ struct FormEnvironment {
 // The main window. Its components carry the names of the form description,
 // and each handler hands its event to the logic of its tab.
 class TfrmTrevalo : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(TfrmTrevalo)
+
 public:
     using Sender = QObject*;
     using Shift = Qt::KeyboardModifiers;

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "translations/install_translation.h"
 #include "ui/fonts.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ void ConfigureApplication(QApplication& application) {
         icon.addFile(QStringLiteral(":/res/kestovan-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     ui::LoadTahoma();
+    translations::InstallTranslation(QLocale::system());
 }
 
 } // namespace app

@@ -11,7 +11,8 @@ namespace app {
 bool PrepareDisplay();
 
 // Settings that need the application object: its name, version and maker,
-// the icon, the Tahoma face, and motion events delivered one by one.
+// the icon, the Tahoma face, motion events delivered one by one, and the
+// translation of the texts for the user's language.
 void ConfigureApplication(QApplication& application);
 
 } // namespace app

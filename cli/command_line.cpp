@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "cli/command.h"
+#include "translations/install_translation.h"
 
 #include <QCoreApplication>
 
@@ -43,6 +44,7 @@ int RunCommandLine(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kestovan"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KESTOVAN_VERSION));
+    translations::InstallTranslation(QLocale::system());
 
     const std::vector<Command> commands = Commands();
     QCommandLineParser parser;

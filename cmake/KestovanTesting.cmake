@@ -15,7 +15,9 @@ function(kestovan_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set(env QT_QPA_PLATFORM=offscreen)
   endif()
-  list(APPEND env DBUS_SESSION_BUS_ADDRESS=disabled: ${T_ENV})
+  # The texts as written, in Polish, whatever the language of the desktop
+  # running the tests; a test of the translations sets its own.
+  list(APPEND env DBUS_SESSION_BUS_ADDRESS=disabled: LANGUAGE=pl ${T_ENV})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}" TIMEOUT 600
                                           SKIP_RETURN_CODE 77)
 endfunction()

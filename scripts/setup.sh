@@ -8,8 +8,13 @@ packages=(
     cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libbenchmark-dev
     # device capture: udev discovery, RealtimeKit over D-Bus; plots
     libudev-dev libsystemd-dev libqcustomplot-dev
-    # translations, the manual page, the desktop validators
-    qt6-l10n-tools help2man desktop-file-utils appstream
+    # translations: lrelease and lupdate, and the CMake functions that call them
+    qt6-l10n-tools qt6-tools-dev
+    # the manual page, the desktop validators
+    help2man desktop-file-utils appstream
+    # the Debian package: dpkg-shlibdeps finds its dependencies, file tells
+    # CPack which files are programs, lintian checks the package in a test
+    dpkg-dev file lintian
     # the Tahoma face the form asks for, and Arial's metric twin for the title
     fonts-wine fonts-liberation2
     # end-to-end tests: a real X server, XTest input, AT-SPI, screenshots
