@@ -16,6 +16,9 @@ public:
     std::int64_t counter = 5000;
     std::int64_t step = 1;
     double ticksPerCount = 1.0;
+    // Where the time-stamp counter stands when the reference counter
+    // starts: far from zero, so that a missing subtraction would show.
+    timing::TimeStamp stampAtStart = 1000000000000ull;
     int process = 0;
     timing::ThreadPriority thread{0, 0};
     std::vector<std::string> log;
@@ -40,9 +43,9 @@ public:
         return counter;
     }
     timing::TimeStamp timeStamp() override {
-        // The stamp follows the reference counter, starting far from zero
-        // so that a missing subtraction would show.
-        return 1000000000000ull + timing::TimeStamp(double(counter) * ticksPerCount);
+        // The stamp follows the reference counter, wrapping as the
+        // processor's counter does.
+        return stampAtStart + timing::TimeStamp(double(counter) * ticksPerCount);
     }
 };
 
@@ -54,25 +57,34 @@ private slots:
     void rateFromTicks_data() {
         QTest::addColumn<qint64>("frequency");
         QTest::addColumn<double>("ticksPerCount");
+        QTest::addColumn<quint64>("stampAtStart");
         QTest::addColumn<qint64>("mhz");
+        const quint64 far = 1000000000000ull;
         // 625000 counts at 10 MHz taking 187654321 ticks: 3002.47 MHz.
-        QTest::newRow("worked example") << qint64(10000000) << 187654321.0 / 625000 << qint64(3002);
+        QTest::newRow("worked example")
+            << qint64(10000000) << 187654321.0 / 625000 << far << qint64(3002);
         // 3579545 / 16 truncates to 223721 counts (0.0624998 s); the ticks
         // are still divided as if a full sixteenth had passed.
         QTest::newRow("frequency not a multiple of 16")
-            << qint64(3579545) << 3000.0 / 3.579545 << qint64(2999);
-        QTest::newRow("fractional MHz truncates") << qint64(1000000000) << 2.3949 << qint64(2394);
-        QTest::newRow("above 2^31 Hz") << qint64(1000000000) << 3.0 << qint64(3000);
+            << qint64(3579545) << 3000.0 / 3.579545 << far << qint64(2999);
+        QTest::newRow("fractional MHz truncates")
+            << qint64(1000000000) << 2.3949 << far << qint64(2394);
+        // 5 * 10^9 ticks in the sixteenth: more than 32 bits hold.
+        QTest::newRow("ticks beyond 2^32") << qint64(1000000000) << 80.0 << far << qint64(80000);
+        // The counter passes 2^64 between the two readings: 3 GHz all the same.
+        QTest::newRow("counter wraps")
+            << qint64(1000000000) << 3.0 << quint64(0) - 100000000ull << qint64(3000);
     }
     void rateFromTicks() {
         QFETCH(qint64, frequency);
         QFETCH(double, ticksPerCount);
+        QFETCH(quint64, stampAtStart);
         QFETCH(qint64, mhz);
         FakePlatform p;
         p.frequency = frequency;
         p.ticksPerCount = ticksPerCount;
+        p.stampAtStart = stampAtStart;
         QCOMPARE(timing::MeasureCpuMHz(p), mhz);
-        QCOMPARE(timing::MeasureCpuMHz(p) * 1000000, mhz * 1000000);
     }
 
     void waitsUntilTheTarget() {
