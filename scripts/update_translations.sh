@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Collects the program's texts from the sources into every translations/*.ts:
-# new texts arrive unfinished (Qt Linguist shows them), texts gone from the
+# Collects the program's texts from the sources into translations/*.ts:
+# new texts arrive unfinished (Qt Linguist lists them), texts gone from the
 # sources are dropped. The texts of the toolkit-free cores are found through
 # their marker, Translatable(context, text).
+# Usage: update_translations.sh [LANGUAGE...]   (e.g. "de" starts kestovan_de.ts;
+# without arguments every existing translation is updated)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-lupdate=/usr/lib/qt6/bin/lupdate
-for ts in translations/*.ts; do
-    language=$(basename "$ts" .ts)
-    language=${language#kestovan_}
-    "$lupdate" -tr-function-alias QT_TRANSLATE_NOOP+=Translatable -locations none -no-obsolete -I . \
-        -source-language pl -target-language "$language" \
-        app ui cli about measure timing capture analysis -ts "$ts"
+languages=("$@")
+if [ ${#languages[@]} -eq 0 ]; then
+    for ts in translations/kestovan_*.ts; do
+        language=${ts#translations/kestovan_}
+        languages+=("${language%.ts}")
+    done
+fi
+for language in "${languages[@]}"; do
+    /usr/lib/qt6/bin/lupdate -tr-function-alias QT_TRANSLATE_NOOP+=Translatable \
+        -locations none -no-obsolete -I . -source-language pl -target-language "$language" \
+        app ui cli about measure timing capture analysis -ts "translations/kestovan_$language.ts"
 done

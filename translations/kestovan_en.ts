@@ -2,6 +2,973 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pl">
 <context>
+    <name>AnalysisPage</name>
+    <message>
+        <source>Pole pomiaru zdarzeń okna</source>
+        <translation>Window event measuring area</translation>
+    </message>
+    <message>
+        <source>Urządzenie:</source>
+        <translation>Device:</translation>
+    </message>
+    <message>
+        <source>Mierzone urządzenie</source>
+        <translation>Measured device</translation>
+    </message>
+    <message>
+        <source>Nagrywaj</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Zatrzymaj</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Wyczyść</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Usuwa raporty urządzenia i zdarzenia okna; otwarte nagrania zostają</source>
+        <translation>Removes the device's reports and the window's events; opened recordings stay</translation>
+    </message>
+    <message>
+        <source>Otwórz nagranie…</source>
+        <translation>Open recording…</translation>
+    </message>
+    <message>
+        <source>Porównaj z nagraniem…</source>
+        <translation>Compare with recording…</translation>
+    </message>
+    <message>
+        <source>Zapisz nagranie (evemu)…</source>
+        <translation>Save recording (evemu)…</translation>
+    </message>
+    <message>
+        <source>Zapisz CSV…</source>
+        <translation>Save CSV…</translation>
+    </message>
+    <message>
+        <source>Dostęp do urządzeń</source>
+        <translation>Access to devices</translation>
+    </message>
+    <message>
+        <source>Szeregowanie wątku odczytu</source>
+        <translation>Scheduling of the reading thread</translation>
+    </message>
+    <message>
+        <source>Komunikat</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Statystyki</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Urządzenie</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Okno</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>Nagranie</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Porównanie</source>
+        <translation>Comparison</translation>
+    </message>
+    <message>
+        <source>Raporty</source>
+        <translation>Reports</translation>
+    </message>
+    <message>
+        <source>Raporty z ruchem</source>
+        <translation>Reports with motion</translation>
+    </message>
+    <message>
+        <source>Czas ruchu</source>
+        <translation>Motion time</translation>
+    </message>
+    <message>
+        <source>Częstotliwość</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>Interwał: mediana</source>
+        <translation>Interval: median</translation>
+    </message>
+    <message>
+        <source>Interwał: średnia</source>
+        <translation>Interval: mean</translation>
+    </message>
+    <message>
+        <source>Interwał: 1. percentyl</source>
+        <translation>Interval: 1st percentile</translation>
+    </message>
+    <message>
+        <source>Interwał: 99. percentyl</source>
+        <translation>Interval: 99th percentile</translation>
+    </message>
+    <message>
+        <source>Odchylenie std. (jitter)</source>
+        <translation>Std. deviation (jitter)</translation>
+    </message>
+    <message>
+        <source>Najdłuższa przerwa w ruchu</source>
+        <translation>Longest gap in motion</translation>
+    </message>
+    <message>
+        <source>Utracone (SYN_DROPPED)</source>
+        <translation>Lost (SYN_DROPPED)</translation>
+    </message>
+    <message>
+        <source>Suma zliczeń X</source>
+        <translation>Sum of X counts</translation>
+    </message>
+    <message>
+        <source>Suma zliczeń Y</source>
+        <translation>Sum of Y counts</translation>
+    </message>
+    <message>
+        <source>Siatka: %1</source>
+        <translation>Grid: %1</translation>
+    </message>
+    <message>
+        <source>siatka odpytywania</source>
+        <translation>polling grid</translation>
+    </message>
+    <message>
+        <source>Port USB</source>
+        <translation>USB port</translation>
+    </message>
+    <message>
+        <source>Odpytywanie przez port USB</source>
+        <translation>Polling through the USB port</translation>
+    </message>
+    <message>
+        <source>Opóźnienie: mediana</source>
+        <translation>Latency: median</translation>
+    </message>
+    <message>
+        <source>Opóźnienie okna za urządzeniem: mediana</source>
+        <translation>Window's latency behind the device: median</translation>
+    </message>
+    <message>
+        <source>Opóźnienie: 99. percentyl</source>
+        <translation>Latency: 99th percentile</translation>
+    </message>
+    <message>
+        <source>Opóźnienie okna za urządzeniem: 99. percentyl</source>
+        <translation>Window's latency behind the device: 99th percentile</translation>
+    </message>
+    <message>
+        <source>Okno: w grupach</source>
+        <translation>Window: bunched</translation>
+    </message>
+    <message>
+        <source>Zdarzenia okna mniej niż 100 µs po poprzednim</source>
+        <translation>Window events less than 100 µs after the previous one</translation>
+    </message>
+    <message>
+        <source>Okno: najkrótszy odstęp</source>
+        <translation>Window: shortest interval</translation>
+    </message>
+    <message>
+        <source>Najkrótszy odstęp zdarzeń okna według licznika procesora</source>
+        <translation>Shortest interval between window events by the processor's counter</translation>
+    </message>
+    <message>
+        <source>Interwały w skali logarytmicznej</source>
+        <translation>Intervals on a logarithmic scale</translation>
+    </message>
+    <message>
+        <source>CPI myszy (dla prędkości w m/s):</source>
+        <translation>Mouse CPI (for speed in m/s):</translation>
+    </message>
+    <message>
+        <source>CPI myszy</source>
+        <translation>Mouse CPI</translation>
+    </message>
+    <message>
+        <source>nie podano</source>
+        <translation>not given</translation>
+    </message>
+    <message>
+        <source>czas [s]</source>
+        <translation>time [s]</translation>
+    </message>
+    <message>
+        <source>Wykres interwałów w czasie</source>
+        <translation>Plot of intervals over time</translation>
+    </message>
+    <message>
+        <source>interwał [µs]</source>
+        <translation>interval [µs]</translation>
+    </message>
+    <message>
+        <source>Wykres częstotliwości w czasie</source>
+        <translation>Plot of the rate over time</translation>
+    </message>
+    <message>
+        <source>częstotliwość [Hz]</source>
+        <translation>rate [Hz]</translation>
+    </message>
+    <message>
+        <source>Wykres zliczeń X i Y w czasie</source>
+        <translation>Plot of X and Y counts over time</translation>
+    </message>
+    <message>
+        <source>zliczenia na raport</source>
+        <translation>counts per report</translation>
+    </message>
+    <message>
+        <source>Wykres prędkości w czasie</source>
+        <translation>Plot of speed over time</translation>
+    </message>
+    <message>
+        <source>prędkość [zliczenia/s]</source>
+        <translation>speed [counts/s]</translation>
+    </message>
+    <message>
+        <source>Histogram interwałów</source>
+        <translation>Histogram of intervals</translation>
+    </message>
+    <message>
+        <source>raporty</source>
+        <translation>reports</translation>
+    </message>
+    <message>
+        <source>urządzenie</source>
+        <translation>device</translation>
+    </message>
+    <message>
+        <source>okno</source>
+        <translation>window</translation>
+    </message>
+    <message>
+        <source>nagranie</source>
+        <translation>recording</translation>
+    </message>
+    <message>
+        <source>porównanie</source>
+        <translation>comparison</translation>
+    </message>
+    <message>
+        <source> – odłączone</source>
+        <translation> – unplugged</translation>
+    </message>
+    <message>
+        <source> – brak dostępu</source>
+        <translation> – no access</translation>
+    </message>
+    <message>
+        <source>brak myszy do odczytu</source>
+        <translation>no mouse to read</translation>
+    </message>
+    <message>
+        <source>Wątek odczytu urządzeń: %1</source>
+        <translation>Device reading thread: %1</translation>
+    </message>
+    <message>
+        <source>–</source>
+        <translation>–</translation>
+    </message>
+    <message>
+        <source>host odpytuje co %1 (%2 Hz)</source>
+        <translation>the host polls every %1 (%2 Hz)</translation>
+    </message>
+    <message>
+        <source>urządzenie nie jest podłączone przez USB</source>
+        <translation>the device is not connected over USB</translation>
+    </message>
+    <message>
+        <source>; usbhid mousepoll = %1 ms zastępuje ten okres</source>
+        <translation>; usbhid mousepoll = %1 ms overrides this period</translation>
+    </message>
+    <message>
+        <source>; usbhid mousepoll: brak</source>
+        <translation>; usbhid mousepoll: none</translation>
+    </message>
+    <message>
+        <source>Poruszaj myszą nad tym polem</source>
+        <translation>Move the mouse over this area</translation>
+    </message>
+    <message>
+        <source>Naciśnij „Nagrywaj” i poruszaj myszą nad tym polem</source>
+        <translation>Press “Record” and move the mouse over this area</translation>
+    </message>
+    <message>
+        <source> µs</source>
+        <translation> µs</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source> Hz</source>
+        <translation> Hz</translation>
+    </message>
+    <message>
+        <source>siatka %1: %2 Hz; ruch w %3 % szczelin</source>
+        <translation>grid %1: %2 Hz; motion in %3 % of the slots</translation>
+    </message>
+    <message>
+        <source>nie widać stałego okresu odpytywania</source>
+        <translation>no steady polling period to be seen</translation>
+    </message>
+    <message numerus="yes">
+        <source> (%n odcinków o różnych okresach)</source>
+        <translation>
+            <numerusform> (%n segment with its own period)</numerusform>
+            <numerusform> (%n segments with different periods)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 % (%2 z %3)</source>
+        <translation>%1 % (%2 of %3)</translation>
+    </message>
+    <message>
+        <source>prędkość [m/s]</source>
+        <translation>speed [m/s]</translation>
+    </message>
+    <message numerus="yes">
+        <source>Otwarto nagranie %1: %n raportów.</source>
+        <translation>
+            <numerusform>Opened the recording %1: %n report.</numerusform>
+            <numerusform>Opened the recording %1: %n reports.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nie można otworzyć pliku %1: %2.</source>
+        <translation>Cannot open the file %1: %2.</translation>
+    </message>
+    <message>
+        <source>Nagranie %1 jest uszkodzone: wiersz %2 nie jest poprawnym zdarzeniem.</source>
+        <translation>The recording %1 is damaged: line %2 is not a valid event.</translation>
+    </message>
+    <message>
+        <source>Nagranie %1 jest uszkodzone: wiersz %2 nie jest poprawnym opisem urządzenia.</source>
+        <translation>The recording %1 is damaged: line %2 is not a valid device description.</translation>
+    </message>
+    <message>
+        <source>Nagranie %1 jest uszkodzone: wiersz %2 jest za długi.</source>
+        <translation>The recording %1 is damaged: line %2 is too long.</translation>
+    </message>
+    <message>
+        <source>Plik %1 nie jest nagraniem evemu.</source>
+        <translation>The file %1 is not an evemu recording.</translation>
+    </message>
+    <message>
+        <source>Nie można odczytać pliku %1.</source>
+        <translation>Cannot read the file %1.</translation>
+    </message>
+    <message>
+        <source>Zapisano raporty urządzenia do %1.</source>
+        <translation>Saved the device's reports to %1.</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać pliku %1: %2.</source>
+        <translation>Cannot save the file %1: %2.</translation>
+    </message>
+    <message>
+        <source>Zapisano oba źródła do %1.</source>
+        <translation>Saved both sources to %1.</translation>
+    </message>
+    <message>
+        <source>Otwórz nagranie</source>
+        <translation>Open recording</translation>
+    </message>
+    <message>
+        <source>Porównaj z nagraniem</source>
+        <translation>Compare with recording</translation>
+    </message>
+    <message>
+        <source>Nagrania evemu (*.evemu *.events *.txt);;Wszystkie pliki (*)</source>
+        <translation>evemu recordings (*.evemu *.events *.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Zapisz nagranie</source>
+        <translation>Save recording</translation>
+    </message>
+    <message>
+        <source>Nagrania evemu (*.evemu)</source>
+        <translation>evemu recordings (*.evemu)</translation>
+    </message>
+    <message>
+        <source>Zapisz CSV</source>
+        <translation>Save CSV</translation>
+    </message>
+    <message>
+        <source>Pliki CSV (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>ButtonsPage</name>
+    <message>
+        <source>Mysz, której raporty są mierzone</source>
+        <translation>The mouse whose reports are measured</translation>
+    </message>
+    <message>
+        <source>Dostęp do myszy</source>
+        <translation>Access to the mouse</translation>
+    </message>
+    <message>
+        <source>Próg drgań styków w milisekundach</source>
+        <translation>Chatter threshold in milliseconds</translation>
+    </message>
+    <message>
+        <source>Naciśnięcie, które nastąpi tak szybko po puszczeniu tego samego przycisku, liczy się jako drganie styków, a obrót kółka w przeciwną stronę tak szybko po poprzednim — jako odwrócenie.</source>
+        <translation>A press this soon after the same button's release counts as contact chatter, and a wheel step in the other direction this soon after the previous one as a reversal.</translation>
+    </message>
+    <message>
+        <source>Wyczyść</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Wyczyść pomiary przycisków</source>
+        <translation>Clear the button measurements</translation>
+    </message>
+    <message>
+        <source>Mysz:</source>
+        <translation>Mouse:</translation>
+    </message>
+    <message>
+        <source>Próg drgań styków:</source>
+        <translation>Chatter threshold:</translation>
+    </message>
+    <message>
+        <source>Klikaj tu przyciskami myszy i kręć kółkiem</source>
+        <translation>Click the mouse buttons and turn the wheel here</translation>
+    </message>
+    <message>
+        <source>Pole testu przycisków</source>
+        <translation>Button test area</translation>
+    </message>
+    <message>
+        <source>Najnowsze zdarzenia przycisków i kółka</source>
+        <translation>Newest button and wheel events</translation>
+    </message>
+    <message>
+        <source>czas wciśnięcia</source>
+        <translation>time held</translation>
+    </message>
+    <message>
+        <source>≥%1</source>
+        <translation>≥%1</translation>
+    </message>
+    <message>
+        <source>Najnowsze zdarzenia (µs od poprzedniego zdarzenia tego przycisku)</source>
+        <translation>Newest events (µs since this button's previous event)</translation>
+    </message>
+    <message>
+        <source>Histogram czasów wciśnięcia [ms]</source>
+        <translation>Histogram of times held [ms]</translation>
+    </message>
+    <message>
+        <source>Urządzenie</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Okno</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>Urządzenie: raporty myszy (przed pulpitem)</source>
+        <translation>Device: the mouse's reports (before the desktop)</translation>
+    </message>
+    <message>
+        <source>Okno: zdarzenia od pulpitu</source>
+        <translation>Window: events from the desktop</translation>
+    </message>
+    <message>
+        <source>%1: rysunek myszy z wciśniętymi przyciskami</source>
+        <translation>%1: picture of the mouse with the buttons held</translation>
+    </message>
+    <message>
+        <source>Naciśnięcia</source>
+        <translation>Presses</translation>
+    </message>
+    <message>
+        <source>Ostatnie wciśnięcie</source>
+        <translation>Last press held</translation>
+    </message>
+    <message>
+        <source>Najkrótsze wciśnięcie</source>
+        <translation>Shortest press</translation>
+    </message>
+    <message>
+        <source>Najkrótsza przerwa</source>
+        <translation>Shortest gap</translation>
+    </message>
+    <message>
+        <source>Drgania</source>
+        <translation>Chatter</translation>
+    </message>
+    <message>
+        <source>Ukryte przed oknem</source>
+        <translation>Hidden from the window</translation>
+    </message>
+    <message>
+        <source>Drgania, które mysz zgłosiła, a okno nie dostało: ukrył je filtr drgań styków (debouncing) sterownika lub pulpitu. Liczone tylko wtedy, gdy okno dostało poprzednie naciśnięcie tego przycisku.</source>
+        <translation>Chatter the mouse reported and the window did not get: the debouncing of the driver or of the desktop hid it. Counted only when the window got this button's previous press.</translation>
+    </message>
+    <message>
+        <source>Lewy</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Prawy</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Środkowy</source>
+        <translation>Middle</translation>
+    </message>
+    <message>
+        <source>Wstecz (boczny)</source>
+        <translation>Back (side)</translation>
+    </message>
+    <message>
+        <source>Dalej (boczny)</source>
+        <translation>Forward (side)</translation>
+    </message>
+    <message>
+        <source>Kółko w górę</source>
+        <translation>Wheel up</translation>
+    </message>
+    <message>
+        <source>Kółko w dół</source>
+        <translation>Wheel down</translation>
+    </message>
+    <message>
+        <source>Jednostki 1/120 (góra / dół)</source>
+        <translation>1/120 units (up / down)</translation>
+    </message>
+    <message>
+        <source>Odwrócenia</source>
+        <translation>Reversals</translation>
+    </message>
+    <message>
+        <source> — brak dostępu</source>
+        <translation> — no access</translation>
+    </message>
+    <message>
+        <source>brak myszy</source>
+        <translation>no mouse</translation>
+    </message>
+    <message>
+        <source>Przycisk 6</source>
+        <translation>Button 6</translation>
+    </message>
+    <message>
+        <source>Przycisk 7</source>
+        <translation>Button 7</translation>
+    </message>
+    <message>
+        <source>Przycisk 8</source>
+        <translation>Button 8</translation>
+    </message>
+    <message>
+        <source>%1: wciśnięty</source>
+        <translation>%1: pressed</translation>
+    </message>
+    <message>
+        <source>%1: puszczony</source>
+        <translation>%1: released</translation>
+    </message>
+    <message>
+        <source>Kółko: w górę ×%1</source>
+        <translation>Wheel: up ×%1</translation>
+    </message>
+    <message>
+        <source>Kółko: w dół ×%1</source>
+        <translation>Wheel: down ×%1</translation>
+    </message>
+    <message>
+        <source>pierwsze</source>
+        <translation>first</translation>
+    </message>
+    <message>
+        <source>po %1 µs</source>
+        <translation>after %1 µs</translation>
+    </message>
+    <message>
+        <source> · DRGANIE STYKÓW</source>
+        <translation> · CHATTER</translation>
+    </message>
+    <message>
+        <source> · ODWRÓCENIE</source>
+        <translation> · REVERSAL</translation>
+    </message>
+    <message>
+        <source> (okno go nie dostało)</source>
+        <translation> (the window did not get it)</translation>
+    </message>
+    <message>
+        <source> · po utracie zdarzeń</source>
+        <translation> · after lost events</translation>
+    </message>
+</context>
+<context>
+    <name>SensorPage</name>
+    <message>
+        <source>Mysz, której zliczenia są mierzone</source>
+        <translation>The mouse whose counts are measured</translation>
+    </message>
+    <message>
+        <source>Dostęp do myszy</source>
+        <translation>Access to the mouse</translation>
+    </message>
+    <message>
+        <source>Długość przejazdu wzdłuż linijki</source>
+        <translation>Length of the pass along the ruler</translation>
+    </message>
+    <message>
+        <source>5 cm</source>
+        <translation>5 cm</translation>
+    </message>
+    <message>
+        <source>10 cm</source>
+        <translation>10 cm</translation>
+    </message>
+    <message>
+        <source>20 cm</source>
+        <translation>20 cm</translation>
+    </message>
+    <message>
+        <source>2 cale</source>
+        <translation>2 inches</translation>
+    </message>
+    <message>
+        <source>4 cale</source>
+        <translation>4 inches</translation>
+    </message>
+    <message>
+        <source>8 cali</source>
+        <translation>8 inches</translation>
+    </message>
+    <message>
+        <source>Oś X: mysz przesuwana w bok</source>
+        <translation>X axis: the mouse moved sideways</translation>
+    </message>
+    <message>
+        <source>Oś Y: mysz przesuwana do siebie i od siebie</source>
+        <translation>Y axis: the mouse moved towards and away from you</translation>
+    </message>
+    <message>
+        <source>nie podano</source>
+        <translation>not given</translation>
+    </message>
+    <message>
+        <source>CPI podane przez producenta</source>
+        <translation>CPI given by the maker</translation>
+    </message>
+    <message>
+        <source>Początek przejazdu (Spacja)</source>
+        <translation>Start of pass (Space)</translation>
+    </message>
+    <message>
+        <source>Początek lub koniec przejazdu</source>
+        <translation>Start or end of a pass</translation>
+    </message>
+    <message>
+        <source>Wyczyść</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Wyczyść pomiary czujnika</source>
+        <translation>Clear the sensor measurements</translation>
+    </message>
+    <message>
+        <source>Mysz:</source>
+        <translation>Mouse:</translation>
+    </message>
+    <message>
+        <source>Przejazd:</source>
+        <translation>Pass:</translation>
+    </message>
+    <message>
+        <source>Oś:</source>
+        <translation>Axis:</translation>
+    </message>
+    <message>
+        <source>CPI producenta:</source>
+        <translation>Maker's CPI:</translation>
+    </message>
+    <message>
+        <source>Przejazd: Spacja, przesuń mysz wzdłuż linijki, Spacja</source>
+        <translation>A pass: Space, move the mouse along the ruler, Space</translation>
+    </message>
+    <message>
+        <source>Pole ruchu wskaźnika</source>
+        <translation>Pointer motion area</translation>
+    </message>
+    <message>
+        <source>Bieżący przejazd: zliczenia X</source>
+        <translation>Current pass: X counts</translation>
+    </message>
+    <message>
+        <source>Bieżący przejazd: zliczenia Y</source>
+        <translation>Current pass: Y counts</translation>
+    </message>
+    <message>
+        <source>Bieżący przejazd: X</source>
+        <translation>Current pass: X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Rozdzielczość czujnika z przejazdów</source>
+        <translation>The sensor's resolution from the passes</translation>
+    </message>
+    <message>
+        <source>Przejazdy</source>
+        <translation>Passes</translation>
+    </message>
+    <message>
+        <source>Nr</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Oś</source>
+        <translation>Axis</translation>
+    </message>
+    <message>
+        <source>Droga</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>Zliczenia X</source>
+        <translation>X counts</translation>
+    </message>
+    <message>
+        <source>Zliczenia Y</source>
+        <translation>Y counts</translation>
+    </message>
+    <message>
+        <source>CPI</source>
+        <translation>CPI</translation>
+    </message>
+    <message>
+        <source>W poprzek</source>
+        <translation>Across</translation>
+    </message>
+    <message>
+        <source>Zliczenia w poprzek osi jako część zliczeń wzdłuż niej: krzywy przejazd zaniża CPI</source>
+        <translation>Counts across the axis as a share of the counts along it: a crooked pass lowers the CPI</translation>
+    </message>
+    <message>
+        <source>Średnie CPI</source>
+        <translation>Mean CPI</translation>
+    </message>
+    <message>
+        <source>Odch. std.</source>
+        <translation>Std. dev.</translation>
+    </message>
+    <message>
+        <source>Najmniej–najwięcej</source>
+        <translation>Least–most</translation>
+    </message>
+    <message>
+        <source>Względem producenta</source>
+        <translation>Against the maker's</translation>
+    </message>
+    <message>
+        <source>Oś %1</source>
+        <translation>Axis %1</translation>
+    </message>
+    <message>
+        <source>Przyspieszenie wskaźnika (zliczenia myszy a piksele na polu)</source>
+        <translation>Pointer acceleration (the mouse's counts against pixels on the area)</translation>
+    </message>
+    <message>
+        <source>Piksele na zliczenie</source>
+        <translation>Pixels per count</translation>
+    </message>
+    <message>
+        <source>Zliczenia</source>
+        <translation>Counts</translation>
+    </message>
+    <message>
+        <source>Piksele</source>
+        <translation>Pixels</translation>
+    </message>
+    <message>
+        <source>Wolno (%1–%2%3)</source>
+        <translation>Slow (%1–%2%3)</translation>
+    </message>
+    <message>
+        <source>Średnio (%1–%2%3)</source>
+        <translation>Medium (%1–%2%3)</translation>
+    </message>
+    <message>
+        <source>Szybko (od %1%2)</source>
+        <translation>Fast (from %1%2)</translation>
+    </message>
+    <message>
+        <source>Ocena przyspieszenia</source>
+        <translation>Verdict on acceleration</translation>
+    </message>
+    <message>
+        <source>Co zmienić</source>
+        <translation>What to change</translation>
+    </message>
+    <message>
+        <source>Szum w spoczynku</source>
+        <translation>Noise at rest</translation>
+    </message>
+    <message>
+        <source>Początek spoczynku</source>
+        <translation>Start of rest</translation>
+    </message>
+    <message>
+        <source>Początek lub koniec spoczynku</source>
+        <translation>Start or end of rest</translation>
+    </message>
+    <message>
+        <source>Połóż mysz nieruchomo i nie dotykaj jej: każde zliczenie to szum</source>
+        <translation>Lay the mouse still and do not touch it: every count is noise</translation>
+    </message>
+    <message>
+        <source>Czas spoczynku</source>
+        <translation>Time at rest</translation>
+    </message>
+    <message>
+        <source>Raporty z ruchem w spoczynku</source>
+        <translation>Reports with motion at rest</translation>
+    </message>
+    <message>
+        <source>Zliczenia X i Y w spoczynku</source>
+        <translation>X and Y counts at rest</translation>
+    </message>
+    <message>
+        <source>Największe zliczenie jednego raportu</source>
+        <translation>Largest count of one report</translation>
+    </message>
+    <message>
+        <source>Ocena szumu</source>
+        <translation>Verdict on noise</translation>
+    </message>
+    <message>
+        <source>Czas:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>Raporty z ruchem:</source>
+        <translation>Reports with motion:</translation>
+    </message>
+    <message>
+        <source>Zliczenia X / Y:</source>
+        <translation>X / Y counts:</translation>
+    </message>
+    <message>
+        <source>Największe:</source>
+        <translation>Largest:</translation>
+    </message>
+    <message>
+        <source>Wpis do bazy sprzętu udev (hwdb)</source>
+        <translation>Entry for udev's hardware database (hwdb)</translation>
+    </message>
+    <message>
+        <source>Wpis bazy sprzętu</source>
+        <translation>Hardware database entry</translation>
+    </message>
+    <message>
+        <source>Kopiuj</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Kopiuj wpis bazy sprzętu do schowka</source>
+        <translation>Copy the hardware database entry to the clipboard</translation>
+    </message>
+    <message>
+        <source>Zapisz w /etc/udev/hwdb.d/71-mouse-local.hwdb, potem „sudo systemd-hwdb update” i „sudo udevadm trigger” węzła myszy (README).</source>
+        <translation>Save it in /etc/udev/hwdb.d/71-mouse-local.hwdb, then run “sudo systemd-hwdb update” and “sudo udevadm trigger” on the mouse's node (README).</translation>
+    </message>
+    <message>
+        <source> — brak dostępu</source>
+        <translation> — no access</translation>
+    </message>
+    <message>
+        <source>brak myszy</source>
+        <translation>no mouse</translation>
+    </message>
+    <message>
+        <source>Koniec przejazdu (Spacja)</source>
+        <translation>End of pass (Space)</translation>
+    </message>
+    <message>
+        <source>Koniec spoczynku</source>
+        <translation>End of rest</translation>
+    </message>
+    <message>
+        <source> (za mało ruchu)</source>
+        <translation> (too little motion)</translation>
+    </message>
+    <message>
+        <source>&lt;nazwa myszy&gt;</source>
+        <translation>&lt;mouse name&gt;</translation>
+    </message>
+    <message>
+        <source>Ustaw profil płaski („flat”) i prędkość 0. GNOME: gsettings set org.gnome.desktop.peripherals.mouse accel-profile &apos;flat&apos; oraz gsettings set org.gnome.desktop.peripherals.mouse speed 0. KDE Plasma: Ustawienia systemowe → Mysz → Profil przyspieszenia: płaski, prędkość 0. Sesja X11: xinput set-prop &quot;%1&quot; &quot;libinput Accel Profile Enabled&quot; 0, 1 oraz xinput set-prop &quot;%1&quot; &quot;libinput Accel Speed&quot; 0.</source>
+        <translation>Choose the flat profile and speed 0. GNOME: gsettings set org.gnome.desktop.peripherals.mouse accel-profile 'flat' and gsettings set org.gnome.desktop.peripherals.mouse speed 0. KDE Plasma: System Settings → Mouse → Acceleration profile: Flat, speed 0. X11 session: xinput set-prop "%1" "libinput Accel Profile Enabled" 0, 1 and xinput set-prop "%1" "libinput Accel Speed" 0.</translation>
+    </message>
+    <message>
+        <source>Za mało ruchu do oceny: w czasie przejazdów prowadź wskaźnik nad polem po lewej wolno, średnio i szybko.</source>
+        <translation>Too little motion to judge: during the passes, move the pointer over the area on the left slowly, moderately and fast.</translation>
+    </message>
+    <message>
+        <source>Profil płaski: jeden piksel na zliczenie przy każdej prędkości. Przyspieszenie wyłączone.</source>
+        <translation>Flat profile: one pixel per count at every speed. Acceleration is off.</translation>
+    </message>
+    <message>
+        <source>Profil płaski, ale %1 piksela na zliczenie: prędkość wskaźnika nie jest zerowa, więc zakładka Rozdzielczość pokaże DPI razy %1.</source>
+        <translation>Flat profile, but %1 pixels per count: the pointer speed is not zero, so the Resolution tab will show the DPI times %1.</translation>
+    </message>
+    <message>
+        <source>Przyspieszenie włączone: przy szybkim ruchu pulpit daje %1 razy więcej pikseli na zliczenie niż przy wolnym.</source>
+        <translation>Acceleration is on: in fast motion the desktop gives %1 times as many pixels per count as in slow motion.</translation>
+    </message>
+    <message>
+        <source>Stosunek pikseli do zliczeń zmienia się z prędkością, ale nie rośnie: wskaźnik mógł opuszczać pole albo pulpit gubi ruch. Powtórz przejazdy nad polem.</source>
+        <translation>The ratio of pixels to counts changes with speed but does not grow: the pointer may have left the area, or the desktop loses motion. Repeat the passes over the area.</translation>
+    </message>
+    <message>
+        <source>Połóż mysz nieruchomo, naciśnij „Początek spoczynku” i nie dotykaj jej.</source>
+        <translation>Lay the mouse still, press “Start of rest” and do not touch it.</translation>
+    </message>
+    <message>
+        <source>Dotąd bez szumu.</source>
+        <translation>No noise so far.</translation>
+    </message>
+    <message>
+        <source>Bez szumu: czujnik w spoczynku milczy.</source>
+        <translation>No noise: the sensor is silent at rest.</translation>
+    </message>
+    <message>
+        <source>Szum: czujnik zgłasza ruch, choć mysz leży. Sprawdź podkładkę (połysk, szkło), kurz na soczewce.</source>
+        <translation>Noise: the sensor reports motion though the mouse lies still. Check the pad (gloss, glass) and for dust on the lens.</translation>
+    </message>
+    <message>
+        <source>Wybierz mysz.</source>
+        <translation>Choose a mouse.</translation>
+    </message>
+    <message>
+        <source>Wpis powstanie po pierwszym przejeździe.</source>
+        <translation>The entry appears after the first pass.</translation>
+    </message>
+    <message>
+        <source>Baza sprzętu udev opisuje tylko myszy na USB, Bluetooth i PS/2.</source>
+        <translation>udev's hardware database describes only USB, Bluetooth and PS/2 mice.</translation>
+    </message>
+</context>
+<context>
     <name>TfrmTrevalo</name>
     <message>
         <source>Odświeżanie</source>
@@ -33,7 +1000,7 @@
     </message>
     <message>
         <source>Pole pomiaru częstotliwości pobierania danych z myszki</source>
-        <translation>Area for measuring the mouse's report rate</translation>
+        <translation>Area for measuring the mouse&apos;s report rate</translation>
     </message>
     <message>
         <source>Wynik pomiaru:</source>
@@ -91,7 +1058,7 @@
     <name>cli</name>
     <message>
         <source>Kestovan: pomiar myszki. Bez opcji otwiera okno programu.</source>
-        <translation>Kestovan: a mouse benchmark. Without options it opens the program's window.</translation>
+        <translation>Kestovan: a mouse benchmark. Without options it opens the program&apos;s window.</translation>
     </message>
     <message>
         <source>--%1 i --%2 nie mogą być użyte razem</source>
@@ -100,6 +1067,309 @@
     <message>
         <source>brak polecenia; --help wymienia polecenia</source>
         <translation>no command; --help lists the commands</translation>
+    </message>
+    <message>
+        <source>nie znaleziono</source>
+        <translation>not found</translation>
+    </message>
+    <message>
+        <source>siatka %1 ms: %2 Hz; %3 % okresów z ruchem</source>
+        <translation>grid %1 ms: %2 Hz; %3 % of the periods with motion</translation>
+    </message>
+    <message>
+        <source>Plik</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Raporty</source>
+        <translation>Reports</translation>
+    </message>
+    <message>
+        <source>Raporty z ruchem</source>
+        <translation>Reports with motion</translation>
+    </message>
+    <message>
+        <source>Czas ruchu</source>
+        <translation>Motion time</translation>
+    </message>
+    <message>
+        <source>Utracone (SYN_DROPPED)</source>
+        <translation>Lost (SYN_DROPPED)</translation>
+    </message>
+    <message>
+        <source>Częstotliwość w ruchu</source>
+        <translation>Rate in motion</translation>
+    </message>
+    <message>
+        <source>Odpytywanie USB</source>
+        <translation>USB polling</translation>
+    </message>
+    <message>
+        <source>Mediana odstępu</source>
+        <translation>Median interval</translation>
+    </message>
+    <message>
+        <source>Średni odstęp</source>
+        <translation>Mean interval</translation>
+    </message>
+    <message>
+        <source>1. centyl odstępu</source>
+        <translation>1st percentile of the interval</translation>
+    </message>
+    <message>
+        <source>99. centyl odstępu</source>
+        <translation>99th percentile of the interval</translation>
+    </message>
+    <message>
+        <source>Odchylenie standardowe (drżenie)</source>
+        <translation>Standard deviation (jitter)</translation>
+    </message>
+    <message>
+        <source>Najdłuższa przerwa w ruchu</source>
+        <translation>Longest gap in motion</translation>
+    </message>
+    <message>
+        <source>Suma zliczeń X</source>
+        <translation>Sum of X counts</translation>
+    </message>
+    <message>
+        <source>Suma zliczeń Y</source>
+        <translation>Sum of Y counts</translation>
+    </message>
+    <message>
+        <source>wiersz %1: błędny wiersz zdarzenia (E:)</source>
+        <translation>line %1: a malformed event line (E:)</translation>
+    </message>
+    <message>
+        <source>wiersz %1: błędny opis urządzenia</source>
+        <translation>line %1: a malformed device description</translation>
+    </message>
+    <message>
+        <source>wiersz %1: wiersz jest za długi</source>
+        <translation>line %1: the line is too long</translation>
+    </message>
+    <message>
+        <source>to nie jest nagranie evemu</source>
+        <translation>this is not an evemu recording</translation>
+    </message>
+    <message>
+        <source>błąd odczytu pliku</source>
+        <translation>error reading the file</translation>
+    </message>
+    <message>
+        <source>nie można otworzyć %1: %2</source>
+        <translation>cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>PLIK</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>Statystyki odstępów i siatka odpytywania nagrania evemu.</source>
+        <translation>Interval statistics and polling grid of an evemu recording.</translation>
+    </message>
+    <message>
+        <source>Wynik w formacie JSON.</source>
+        <translation>Output in JSON.</translation>
+    </message>
+    <message>
+        <source>próg drgań styków dla --analyze, od %1 do %2 ms (domyślnie %3)</source>
+        <translation>chatter threshold for --analyze, %1 to %2 ms (default %3)</translation>
+    </message>
+    <message>
+        <source>--chatter-ms przyjmuje liczbę całkowitą od %1 do %2</source>
+        <translation>--chatter-ms takes a whole number from %1 to %2</translation>
+    </message>
+    <message>
+        <source>Przycisk lewy</source>
+        <translation>Left button</translation>
+    </message>
+    <message>
+        <source>Przycisk prawy</source>
+        <translation>Right button</translation>
+    </message>
+    <message>
+        <source>Przycisk środkowy</source>
+        <translation>Middle button</translation>
+    </message>
+    <message>
+        <source>Przycisk boczny (wstecz)</source>
+        <translation>Side button (back)</translation>
+    </message>
+    <message>
+        <source>Przycisk boczny (dalej)</source>
+        <translation>Side button (forward)</translation>
+    </message>
+    <message>
+        <source>Próg drgań styków</source>
+        <translation>Chatter threshold</translation>
+    </message>
+    <message>
+        <source>naciśnięcia %1, drgania %2, najkrótsze wciśnięcie %3, najkrótsza przerwa %4</source>
+        <translation>presses %1, chatter %2, shortest press %3, shortest gap %4</translation>
+    </message>
+    <message>
+        <source>Kółko</source>
+        <translation>Wheel</translation>
+    </message>
+    <message>
+        <source>w górę %1, w dół %2, odwrócenia %3</source>
+        <translation>up %1, down %2, reversals %3</translation>
+    </message>
+    <message>
+        <source>tak</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>nie: brak uprawnień</source>
+        <translation>no: permission denied</translation>
+    </message>
+    <message>
+        <source>nie: %1</source>
+        <translation>no: %1</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono żadnej myszki.</source>
+        <translation>No mouse found.</translation>
+    </message>
+    <message>
+        <source>Węzeł</source>
+        <translation>Node</translation>
+    </message>
+    <message>
+        <source>Nazwa</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Szyna:producent:produkt:wersja</source>
+        <translation>Bus:vendor:product:version</translation>
+    </message>
+    <message>
+        <source>Odczyt</source>
+        <translation>Readable</translation>
+    </message>
+    <message>
+        <source>Wymienia myszki (węzeł, nazwę, identyfikatory) i czy można je odczytać.</source>
+        <translation>Lists the mice (node, name, ids) and whether they can be read.</translation>
+    </message>
+    <message>
+        <source>czas rzeczywisty (SCHED_FIFO, priorytet %1)</source>
+        <translation>real time (SCHED_FIFO, priority %1)</translation>
+    </message>
+    <message>
+        <source>czas rzeczywisty od RealtimeKit (priorytet %1)</source>
+        <translation>real time from RealtimeKit (priority %1)</translation>
+    </message>
+    <message>
+        <source>bez czasu rzeczywistego, nice %1</source>
+        <translation>no real time, nice %1</translation>
+    </message>
+    <message>
+        <source>zwykły priorytet (nice %1): przy obciążonym systemie mogą ginąć raporty</source>
+        <translation>normal priority (nice %1): reports may be lost on a busy system</translation>
+    </message>
+    <message>
+        <source>%1 raportów, %2 Hz w ostatniej sekundzie</source>
+        <translation>%1 reports, %2 Hz in the last second</translation>
+    </message>
+    <message>
+        <source>--record wymaga --output PLIK</source>
+        <translation>--record needs --output FILE</translation>
+    </message>
+    <message>
+        <source>--duration wymaga liczby sekund większej od zera</source>
+        <translation>--duration needs a number of seconds above zero</translation>
+    </message>
+    <message>
+        <source>nie ma węzła %1</source>
+        <translation>there is no node %1</translation>
+    </message>
+    <message>
+        <source>%1 nie jest myszką znaną udev; program czyta tylko myszki (--list-devices je wymienia)</source>
+        <translation>%1 is not a mouse known to udev; the program reads only mice (--list-devices lists them)</translation>
+    </message>
+    <message>
+        <source>%1 nie jest myszką albo jest też klawiaturą; program nie otwiera takich urządzeń, bo czytałby, co się pisze</source>
+        <translation>%1 is not a mouse or is also a keyboard; the program does not open such devices, as it would read what is typed</translation>
+    </message>
+    <message>
+        <source>brak prawa odczytu %1: węzeł należy do root:input; zainstaluj regułę udev dołączoną do programu (70-kestovan-mouse.rules) i podłącz myszkę ponownie albo zaloguj się przy tym stanowisku</source>
+        <translation>no permission to read %1: the node belongs to root:input; install the udev rule that comes with the program (70-kestovan-mouse.rules) and plug the mouse in again, or log in at this seat</translation>
+    </message>
+    <message>
+        <source>urządzenie %1 zniknęło</source>
+        <translation>the device %1 is gone</translation>
+    </message>
+    <message>
+        <source>nie można zapisać %1: %2</source>
+        <translation>cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>Nagrywanie %1 (%2) do %3; odczyt: %4%5</source>
+        <translation>Recording %1 (%2) to %3; reading: %4%5</translation>
+    </message>
+    <message>
+        <source>; zegar urządzenia nie jest zegarem monotonicznym</source>
+        <translation>; the device's clock is not the monotonic clock</translation>
+    </message>
+    <message>
+        <source>nie można zapisać %1: zapis się nie powiódł</source>
+        <translation>cannot write %1: the write failed</translation>
+    </message>
+    <message>
+        <source>urządzenie %1 zniknęło; nagranie w %2 jest kompletne do tej chwili (%3 raportów)</source>
+        <translation>the device %1 is gone; the recording in %2 is complete up to now (%3 reports)</translation>
+    </message>
+    <message>
+        <source>Zapisano %1 raportów do %2</source>
+        <translation>Saved %1 reports to %2</translation>
+    </message>
+    <message>
+        <source>WĘZEŁ</source>
+        <translation>NODE</translation>
+    </message>
+    <message>
+        <source>Nagrywa zdarzenia myszki z WĘZŁA do pliku evemu (z --output).</source>
+        <translation>Records the mouse's events from NODE to an evemu file (given by --output).</translation>
+    </message>
+    <message>
+        <source>Plik nagrania.</source>
+        <translation>The recording's file.</translation>
+    </message>
+    <message>
+        <source>Czas nagrania w sekundach (domyślnie do Ctrl-C).</source>
+        <translation>Length of the recording in seconds (by default until Ctrl-C).</translation>
+    </message>
+    <message>
+        <source>SEKUNDY</source>
+        <translation>SECONDS</translation>
+    </message>
+</context>
+<context>
+    <name>ui::DeviceFeed</name>
+    <message>
+        <source>Nie można czytać myszki %1 (%2): węzeł urządzenia należy do root:input, a ten użytkownik nie ma prawa go odczytać; zainstaluj regułę udev dołączoną do programu (70-kestovan-mouse.rules) i podłącz myszkę ponownie albo zaloguj się przy tym stanowisku.</source>
+        <translation>Cannot read the mouse %1 (%2): the device node belongs to root:input and this user may not read it; install the udev rule that comes with the program (70-kestovan-mouse.rules) and plug the mouse in again, or log in at this seat.</translation>
+    </message>
+    <message>
+        <source>Nie można otworzyć myszki %1 (%2): %3.</source>
+        <translation>Cannot open the mouse %1 (%2): %3.</translation>
+    </message>
+    <message>
+        <source>Wątek odczytu: czas rzeczywisty (SCHED_FIFO, priorytet %1).</source>
+        <translation>Reading thread: real time (SCHED_FIFO, priority %1).</translation>
+    </message>
+    <message>
+        <source>Wątek odczytu: czas rzeczywisty przyznany przez RealtimeKit (priorytet %1).</source>
+        <translation>Reading thread: real time granted by RealtimeKit (priority %1).</translation>
+    </message>
+    <message>
+        <source>Wątek odczytu: bez czasu rzeczywistego, podwyższony priorytet (nice %1).</source>
+        <translation>Reading thread: no real time, raised priority (nice %1).</translation>
+    </message>
+    <message>
+        <source>Wątek odczytu: zwykły priorytet (nice %1); przy obciążonym systemie mogą ginąć raporty.</source>
+        <translation>Reading thread: normal priority (nice %1); reports may be lost on a busy system.</translation>
     </message>
 </context>
 <context>
