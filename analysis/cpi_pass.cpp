@@ -17,15 +17,15 @@ void PassCounts::add(const capture::Report& report) {
     ++reports;
 }
 
-Pass MeasurePass(const PassCounts& counts, double travelInches) {
+Pass MeasurePass(const PassCounts& counts, double travelInches, std::optional<Axis> axis) {
     Pass pass;
     pass.countsX = counts.x;
     pass.countsY = counts.y;
     const std::int64_t ax = std::llabs(counts.x);
     const std::int64_t ay = std::llabs(counts.y);
-    pass.axis = ay > ax ? Axis::Y : Axis::X;
-    pass.along = std::max(ax, ay);
-    pass.across = std::min(ax, ay);
+    pass.axis = axis ? *axis : ay > ax ? Axis::Y : Axis::X;
+    pass.along = pass.axis == Axis::X ? ax : ay;
+    pass.across = pass.axis == Axis::X ? ay : ax;
     if (travelInches > 0)
         pass.cpi = double(pass.along) / travelInches;
     if (pass.along > 0)

@@ -39,7 +39,10 @@ struct Pass {
     double acrossShare = 0;  // across / along; 0 when nothing moved
 };
 
-Pass MeasurePass(const PassCounts& counts, double travelInches);
+// `axis` forces the axis, as when the person says which way the mouse went;
+// counts across it larger than along it then show as a share above 1.
+Pass MeasurePass(const PassCounts& counts, double travelInches,
+                 std::optional<Axis> axis = std::nullopt);
 
 // The resolution as the hardware database and a person write it.
 long RoundedCpi(double cpi);

@@ -122,6 +122,20 @@ private slots:
         QVERIFY(qAbs(p.acrossShare - across) < 1e-12);
     }
 
+    // The person's word on the axis wins over the counts.
+    void forcedAxis() {
+        PassCounts counts;
+        counts.x = 300;
+        counts.y = -1600;
+        const analysis::Pass asX = analysis::MeasurePass(counts, 1.0, Axis::X);
+        QCOMPARE(asX.axis, Axis::X);
+        QCOMPARE(asX.cpi, 300.0);
+        QCOMPARE(asX.acrossShare, 1600 / 300.0);
+        const analysis::Pass asY = analysis::MeasurePass(counts, 1.0, Axis::Y);
+        QCOMPARE(asY.cpi, 1600.0);
+        QCOMPARE(asY.across, std::int64_t(300));
+    }
+
     void split_data() {
         QTest::addColumn<std::vector<Report>>("reports");
         QTest::addColumn<std::vector<double>>("cpis"); // at a travel of one inch
