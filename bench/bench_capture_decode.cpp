@@ -10,8 +10,8 @@
 #include <linux/input-event-codes.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <vector>
 
@@ -43,6 +43,12 @@ std::vector<std::byte> EventBytes(std::size_t reports) {
 // What one read of an event node gives at most: the kernel keeps 64 events
 // for a reader of a mouse.
 constexpr std::size_t ReadBytes = 64 * sizeof(capture::InputEvent);
+
+double ThreadCpuNs() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
+}
 
 double ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -102,7 +108,8 @@ BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 
 // A run growing to 10,000,000 reports in a log with the default capacity:
 // at 1 and 10 million, the mean cost of decoding and storing one report over
-// the 100,000 before that point, the log's bytes per report and the growth
+// the 100,000 before that point (the thread's CPU time, so that other work on
+// a busy machine does not count), the log's bytes per report and the growth
 // of the process's resident memory per report.
 void BM_ReportLogSoak(benchmark::State& state) {
     const std::vector<std::byte> bytes = EventBytes(100'000);
@@ -124,14 +131,12 @@ void BM_ReportLogSoak(benchmark::State& state) {
             while (log.size() < point - 100'000)
                 oneRead();
             const std::size_t windowStart = log.size();
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = ThreadCpuNs();
             while (log.size() < point)
                 oneRead();
-            const double ns =
-                std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0)
-                    .count();
+            const double ns = ThreadCpuNs() - t0;
             const std::string suffix = "_at_" + std::to_string(point / 1'000'000) + "M";
-            state.counters["ns_per_report" + suffix] = ns / double(log.size() - windowStart);
+            state.counters["cpu_ns_per_report" + suffix] = ns / double(log.size() - windowStart);
             state.counters["log_bytes_per_report" + suffix] =
                 double(log.bytesHeld()) / double(log.size());
             state.counters["rss_bytes_per_report" + suffix] =
