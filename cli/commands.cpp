@@ -7,6 +7,7 @@ std::vector<Command> Commands() {
         ListDevicesCommand(),
         RecordCommand(),
         AnalyzeCommand(),
+        CpiCommand(),
     };
 }
 

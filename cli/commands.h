@@ -8,5 +8,6 @@ namespace cli {
 Command ListDevicesCommand();
 Command RecordCommand();
 Command AnalyzeCommand();
+Command CpiCommand();
 
 } // namespace cli
