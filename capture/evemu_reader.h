@@ -59,10 +59,10 @@ public:
 
     // The next event; false at the end of the recording or on an error.
     bool nextEvent(InputEvent& event);
-    // Decodes events into reports and appends up to `max` of them to `out`;
-    // returns how many. At the end of the recording a trailing frame without
-    // its SYN_REPORT is given with flag::Unterminated. 0 means the end or an
-    // error.
+    // Decodes events into reports and appends up to `max` (at least 1) of
+    // them to `out`; returns how many. At the end of the recording a trailing
+    // frame without its SYN_REPORT is given with flag::Unterminated. 0 means
+    // the end or an error.
     std::size_t nextReports(std::vector<Report>& out, std::size_t max);
     // The decoder behind nextReports(), for its counts.
     const EventDecoder& decoder() const;

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstddef>
 #include <deque>
-#include <new>
 #include <span>
 
 namespace capture {
@@ -13,9 +12,10 @@ namespace capture {
 // and one consumer thread (the window thread). Each index is written by one
 // side only and published with release, read by the other with acquire, so
 // an element is complete before the other side sees it. The two indices sit
-// on separate cache lines and each side keeps a private copy of the other's
-// index, refreshed only when the ring looks full or empty, so that the two
-// threads do not bounce one line between their cores on every report.
+// on separate cache lines; the producer keeps a private copy of the
+// consumer's index, refreshed only when the ring looks full, and the consumer
+// reads the producer's index once per drain, so that the two threads do not
+// bounce one line between their cores on every report.
 //
 // N is a power of two; the ring holds N elements (the indices run freely and
 // are reduced modulo N, so full and empty differ without a spare slot).
