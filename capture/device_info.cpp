@@ -33,8 +33,9 @@ void Capabilities::set(std::uint16_t type, std::uint16_t code) {
     if (code / 8u >= m.size())
         return;
     m[code / 8u] |= std::uint8_t(1u << (code % 8u));
-    if (type != EV_SYN)
-        set(EV_SYN, type);
+    // The kernel gives every device EV_SYN when it registers it.
+    types[0] |= 1u << EV_SYN;
+    types[type / 8u] |= std::uint8_t(1u << (type % 8u));
 }
 
 } // namespace capture

@@ -28,7 +28,8 @@ struct Capabilities {
     std::span<const std::uint8_t> mask(std::uint16_t type) const;
 
     bool has(std::uint16_t type, std::uint16_t code) const;
-    // Marks the code and its type; codes beyond a kept mask are ignored.
+    // Marks the code, its type and EV_SYN; codes beyond a kept mask are
+    // ignored.
     void set(std::uint16_t type, std::uint16_t code);
 
     bool operator==(const Capabilities&) const = default;

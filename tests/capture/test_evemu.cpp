@@ -243,6 +243,7 @@ private slots:
     void damagedFilesGiveTheirLine();
     void toleratesWhatItDoesNotNeed_data();
     void toleratesWhatItDoesNotNeed();
+    void headerHasEvemusLines();
     void writerRefusesTimesTheFormatCannotHold();
     void randomMutationsReadOrFail();
 };
@@ -472,6 +473,46 @@ void TestEvemu::toleratesWhatItDoesNotNeed() {
     QCOMPARE(reader.device().name, std::string("Mouse"));
     QCOMPARE(reader.device().product, std::uint16_t{0xc092});
     QCOMPARE(reader.skippedLines(), std::uint64_t(skipped));
+}
+
+// The description as evemu-describe prints it: what evemu-device reads to
+// rebuild the device (every mask as many 8-byte lines as the kernel gives).
+void TestEvemu::headerHasEvemusLines() {
+    DeviceInfo d;
+    d.name = "M\nN";
+    d.bus = 3;
+    d.vendor = 0x46d;
+    d.product = 0xc092;
+    d.version = 0x111;
+    d.caps.set(EV_REL, REL_X);
+    d.caps.set(EV_KEY, BTN_LEFT);
+    d.caps.set(EV_KEY, BTN_TASK);
+    std::string text;
+    {
+        EvemuWriter writer([&](std::string_view bytes) {
+            text.append(bytes);
+            return true;
+        });
+        QVERIFY(writer.writeHeader(d));
+    }
+    QVERIFY(text.starts_with("# EVEMU 1.3\n"));
+    std::string lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.starts_with("#"))
+            lines += line + "\n";
+    const std::string zeros = " 00 00 00 00 00 00 00 00\n";
+    std::string keys;
+    for (int i = 0; i < 12; ++i)
+        keys += i == 4 ? "B: 01 00 00 81 00 00 00 00 00\n" : "B: 01" + zeros;
+    QCOMPARE(lines, "N: M N\n"
+                    "I: 0003 046d c092 0111\n"
+                    "P:" +
+                        zeros + "B: 00 07 00 00 00 00 00 00 00\n" + keys +
+                        "B: 02 01 00 00 00 00 00 00 00\n"
+                        "B: 03" +
+                        zeros + "B: 04" + zeros + "B: 05" + zeros + "B: 11" + zeros + "B: 12" +
+                        zeros + "B: 15" + zeros + "B: 15" + zeros);
 }
 
 void TestEvemu::writerRefusesTimesTheFormatCannotHold() {
