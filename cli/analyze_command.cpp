@@ -1,6 +1,7 @@
 #include "analysis/interval_stats.h"
 #include "capture/byte_stream.h"
 #include "capture/evemu_reader.h"
+#include "cli/button_json.h"
 #include "cli/commands.h"
 
 #include <QCoreApplication>
@@ -28,18 +29,23 @@ namespace {
 // add(), one key in AnalysisJson() and its rows in PrintTable().
 struct Analyses {
     analysis::IntervalStats intervals;
+    analysis::ButtonTiming buttons;
 
-    void add(const capture::Report& report) { intervals.add(report); }
+    void add(const capture::Report& report) {
+        intervals.add(report);
+        buttons.add(report);
+    }
 };
 
 // What the analyses found, taken once the whole recording is in: the
 // percentiles are the exact ones.
 struct Analysed {
     analysis::IntervalSummary intervals;
+    analysis::ButtonTiming buttons;
 };
 
 Analysed Finish(Analyses& analyses) {
-    return {analyses.intervals.exactSummary()};
+    return {analyses.intervals.exactSummary(), std::move(analyses.buttons)};
 }
 
 // A number that has no value without intervals (a recording of one report
@@ -87,7 +93,9 @@ QJsonObject IntervalJson(const analysis::IntervalSummary& s) {
 // The object --analyze --json prints: the interval statistics at the top
 // level, each further analysis under its own key.
 QJsonObject AnalysisJson(const Analysed& a) {
-    return IntervalJson(a.intervals);
+    QJsonObject json = IntervalJson(a.intervals);
+    AddButtonsJson(json, a.buttons);
+    return json;
 }
 
 // The user's decimal separator, without thousands separators: the table
@@ -116,7 +124,7 @@ void PrintTable(const QString& file, const Analysed& a) {
     const auto us = [timed](double value) {
         return timed ? Number(value, 1) : QStringLiteral("–");
     };
-    const std::vector<std::pair<QString, QString>> rows{
+    std::vector<std::pair<QString, QString>> rows{
         {QCoreApplication::translate("cli", "Plik"), file},
         {QCoreApplication::translate("cli", "Raporty"), QString::number(s.reports)},
         {QCoreApplication::translate("cli", "Raporty z ruchem"), QString::number(s.motionReports)},
@@ -141,6 +149,8 @@ void PrintTable(const QString& file, const Analysed& a) {
         {QCoreApplication::translate("cli", "Suma zliczeń X"), QString::number(s.countsX)},
         {QCoreApplication::translate("cli", "Suma zliczeń Y"), QString::number(s.countsY)},
     };
+    for (auto& row : ButtonRows(a.buttons))
+        rows.push_back(std::move(row));
     qsizetype width = 0;
     for (const auto& row : rows)
         width = std::max(width, row.first.size());
@@ -174,7 +184,12 @@ int Analyze(const QCommandLineParser& parser) {
     if (fd < 0)
         return Fail(QCoreApplication::translate("cli", "nie można otworzyć %1: %2")
                         .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    Analyses analyses;
+    const std::optional<std::int64_t> chatterUs = ChatterUs(parser);
+    if (!chatterUs) {
+        Fail(ChatterError());
+        return Usage;
+    }
+    Analyses analyses{{}, analysis::ButtonTiming(*chatterUs)};
     capture::EvemuReader reader(capture::FdSource(fd));
     std::vector<capture::Report> reports;
     reports.reserve(4096);
@@ -207,7 +222,8 @@ Command AnalyzeCommand() {
             QCoreApplication::translate("cli",
                                         "Statystyki odstępów i siatka odpytywania nagrania evemu."),
             {QCommandLineOption(QStringLiteral("json"),
-                                QCoreApplication::translate("cli", "Wynik w formacie JSON."))},
+                                QCoreApplication::translate("cli", "Wynik w formacie JSON.")),
+             ChatterOption()},
             Analyze};
 }
 
