@@ -1,15 +1,22 @@
 #include "app/run.h"
 #include "app/startup.h"
+#include "cli/command.h"
 #include "cli/command_line.h"
+#include "translations/install_translation.h"
 
-#include <cstdio>
+#include <QCoreApplication>
 
 int main(int argc, char** argv) {
     if (cli::WantsCommandLine(argc, argv))
         return cli::RunCommandLine(argc, argv);
     if (!app::PrepareDisplay()) {
-        std::fputs("kestovan: no display to open a window on (DISPLAY is not set)\n", stderr);
-        return 1;
+        // The one line is said in the user's language, which takes an
+        // application object, though not one that needs a display.
+        QCoreApplication application(argc, argv);
+        translations::InstallTranslation(QLocale::system());
+        return cli::Fail(QCoreApplication::translate(
+            "main",
+            "brak ekranu, na którym można otworzyć okno (zmienna DISPLAY nie jest ustawiona)"));
     }
     return app::Run(argc, argv);
 }

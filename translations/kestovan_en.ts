@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>Usuwa raporty urządzenia i zdarzenia okna; otwarte nagrania zostają</source>
-        <translation>Removes the device's reports and the window's events; opened recordings stay</translation>
+        <translation>Removes the device&apos;s reports and the window&apos;s events; opened recordings stay</translation>
     </message>
     <message>
         <source>Otwórz nagranie…</source>
@@ -153,7 +153,7 @@
     </message>
     <message>
         <source>Opóźnienie okna za urządzeniem: mediana</source>
-        <translation>Window's latency behind the device: median</translation>
+        <translation>Window&apos;s latency behind the device: median</translation>
     </message>
     <message>
         <source>Opóźnienie: 99. percentyl</source>
@@ -161,7 +161,7 @@
     </message>
     <message>
         <source>Opóźnienie okna za urządzeniem: 99. percentyl</source>
-        <translation>Window's latency behind the device: 99th percentile</translation>
+        <translation>Window&apos;s latency behind the device: 99th percentile</translation>
     </message>
     <message>
         <source>Okno: w grupach</source>
@@ -177,7 +177,7 @@
     </message>
     <message>
         <source>Najkrótszy odstęp zdarzeń okna według licznika procesora</source>
-        <translation>Shortest interval between window events by the processor's counter</translation>
+        <translation>Shortest interval between window events by the processor&apos;s counter</translation>
     </message>
     <message>
         <source>Interwały w skali logarytmicznej</source>
@@ -367,7 +367,7 @@
     </message>
     <message>
         <source>Zapisano raporty urządzenia do %1.</source>
-        <translation>Saved the device's reports to %1.</translation>
+        <translation>Saved the device&apos;s reports to %1.</translation>
     </message>
     <message>
         <source>Nie można zapisać pliku %1: %2.</source>
@@ -422,7 +422,7 @@
     </message>
     <message>
         <source>Naciśnięcie, które nastąpi tak szybko po puszczeniu tego samego przycisku, liczy się jako drganie styków, a obrót kółka w przeciwną stronę tak szybko po poprzednim — jako odwrócenie.</source>
-        <translation>A press this soon after the same button's release counts as contact chatter, and a wheel step in the other direction this soon after the previous one as a reversal.</translation>
+        <translation>A press this soon after the same button&apos;s release counts as contact chatter, and a wheel step in the other direction this soon after the previous one as a reversal.</translation>
     </message>
     <message>
         <source>Wyczyść</source>
@@ -462,7 +462,7 @@
     </message>
     <message>
         <source>Najnowsze zdarzenia (µs od poprzedniego zdarzenia tego przycisku)</source>
-        <translation>Newest events (µs since this button's previous event)</translation>
+        <translation>Newest events (µs since this button&apos;s previous event)</translation>
     </message>
     <message>
         <source>Histogram czasów wciśnięcia [ms]</source>
@@ -478,7 +478,7 @@
     </message>
     <message>
         <source>Urządzenie: raporty myszy (przed pulpitem)</source>
-        <translation>Device: the mouse's reports (before the desktop)</translation>
+        <translation>Device: the mouse&apos;s reports (before the desktop)</translation>
     </message>
     <message>
         <source>Okno: zdarzenia od pulpitu</source>
@@ -514,7 +514,7 @@
     </message>
     <message>
         <source>Drgania, które mysz zgłosiła, a okno nie dostało: ukrył je filtr drgań styków (debouncing) sterownika lub pulpitu. Liczone tylko wtedy, gdy okno dostało poprzednie naciśnięcie tego przycisku.</source>
-        <translation>Chatter the mouse reported and the window did not get: the debouncing of the driver or of the desktop hid it. Counted only when the window got this button's previous press.</translation>
+        <translation>Chatter the mouse reported and the window did not get: the debouncing of the driver or of the desktop hid it. Counted only when the window got this button&apos;s previous press.</translation>
     </message>
     <message>
         <source>Lewy</source>
@@ -697,7 +697,7 @@
     </message>
     <message>
         <source>CPI producenta:</source>
-        <translation>Maker's CPI:</translation>
+        <translation>Maker&apos;s CPI:</translation>
     </message>
     <message>
         <source>Przejazd: Spacja, przesuń mysz wzdłuż linijki, Spacja</source>
@@ -725,7 +725,7 @@
     </message>
     <message>
         <source>Rozdzielczość czujnika z przejazdów</source>
-        <translation>The sensor's resolution from the passes</translation>
+        <translation>The sensor&apos;s resolution from the passes</translation>
     </message>
     <message>
         <source>Przejazdy</source>
@@ -777,7 +777,7 @@
     </message>
     <message>
         <source>Względem producenta</source>
-        <translation>Against the maker's</translation>
+        <translation>Against the maker&apos;s</translation>
     </message>
     <message>
         <source>Oś %1</source>
@@ -785,7 +785,7 @@
     </message>
     <message>
         <source>Przyspieszenie wskaźnika (zliczenia myszy a piksele na polu)</source>
-        <translation>Pointer acceleration (the mouse's counts against pixels on the area)</translation>
+        <translation>Pointer acceleration (the mouse&apos;s counts against pixels on the area)</translation>
     </message>
     <message>
         <source>Piksele na zliczenie</source>
@@ -873,7 +873,7 @@
     </message>
     <message>
         <source>Wpis do bazy sprzętu udev (hwdb)</source>
-        <translation>Entry for udev's hardware database (hwdb)</translation>
+        <translation>Entry for udev&apos;s hardware database (hwdb)</translation>
     </message>
     <message>
         <source>Wpis bazy sprzętu</source>
@@ -889,7 +889,7 @@
     </message>
     <message>
         <source>Zapisz w /etc/udev/hwdb.d/71-mouse-local.hwdb, potem „sudo systemd-hwdb update” i „sudo udevadm trigger” węzła myszy (README).</source>
-        <translation>Save it in /etc/udev/hwdb.d/71-mouse-local.hwdb, then run “sudo systemd-hwdb update” and “sudo udevadm trigger” on the mouse's node (README).</translation>
+        <translation>Save it in /etc/udev/hwdb.d/71-mouse-local.hwdb, then run “sudo systemd-hwdb update” and “sudo udevadm trigger” on the mouse&apos;s node (README).</translation>
     </message>
     <message>
         <source> — brak dostępu</source>
@@ -917,7 +917,7 @@
     </message>
     <message>
         <source>Ustaw profil płaski („flat”) i prędkość 0. GNOME: gsettings set org.gnome.desktop.peripherals.mouse accel-profile &apos;flat&apos; oraz gsettings set org.gnome.desktop.peripherals.mouse speed 0. KDE Plasma: Ustawienia systemowe → Mysz → Profil przyspieszenia: płaski, prędkość 0. Sesja X11: xinput set-prop &quot;%1&quot; &quot;libinput Accel Profile Enabled&quot; 0, 1 oraz xinput set-prop &quot;%1&quot; &quot;libinput Accel Speed&quot; 0.</source>
-        <translation>Choose the flat profile and speed 0. GNOME: gsettings set org.gnome.desktop.peripherals.mouse accel-profile 'flat' and gsettings set org.gnome.desktop.peripherals.mouse speed 0. KDE Plasma: System Settings → Mouse → Acceleration profile: Flat, speed 0. X11 session: xinput set-prop "%1" "libinput Accel Profile Enabled" 0, 1 and xinput set-prop "%1" "libinput Accel Speed" 0.</translation>
+        <translation>Choose the flat profile and speed 0. GNOME: gsettings set org.gnome.desktop.peripherals.mouse accel-profile &apos;flat&apos; and gsettings set org.gnome.desktop.peripherals.mouse speed 0. KDE Plasma: System Settings → Mouse → Acceleration profile: Flat, speed 0. X11 session: xinput set-prop &quot;%1&quot; &quot;libinput Accel Profile Enabled&quot; 0, 1 and xinput set-prop &quot;%1&quot; &quot;libinput Accel Speed&quot; 0.</translation>
     </message>
     <message>
         <source>Za mało ruchu do oceny: w czasie przejazdów prowadź wskaźnik nad polem po lewej wolno, średnio i szybko.</source>
@@ -965,7 +965,7 @@
     </message>
     <message>
         <source>Baza sprzętu udev opisuje tylko myszy na USB, Bluetooth i PS/2.</source>
-        <translation>udev's hardware database describes only USB, Bluetooth and PS/2 mice.</translation>
+        <translation>udev&apos;s hardware database describes only USB, Bluetooth and PS/2 mice.</translation>
     </message>
 </context>
 <context>
@@ -1310,7 +1310,7 @@
     </message>
     <message>
         <source>; zegar urządzenia nie jest zegarem monotonicznym</source>
-        <translation>; the device's clock is not the monotonic clock</translation>
+        <translation>; the device&apos;s clock is not the monotonic clock</translation>
     </message>
     <message>
         <source>nie można zapisać %1: zapis się nie powiódł</source>
@@ -1330,11 +1330,11 @@
     </message>
     <message>
         <source>Nagrywa zdarzenia myszki z WĘZŁA do pliku evemu (z --output).</source>
-        <translation>Records the mouse's events from NODE to an evemu file (given by --output).</translation>
+        <translation>Records the mouse&apos;s events from NODE to an evemu file (given by --output).</translation>
     </message>
     <message>
         <source>Plik nagrania.</source>
-        <translation>The recording's file.</translation>
+        <translation>The recording&apos;s file.</translation>
     </message>
     <message>
         <source>Czas nagrania w sekundach (domyślnie do Ctrl-C).</source>
@@ -1343,6 +1343,13 @@
     <message>
         <source>SEKUNDY</source>
         <translation>SECONDS</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>brak ekranu, na którym można otworzyć okno (zmienna DISPLAY nie jest ustawiona)</source>
+        <translation>no display to open a window on (DISPLAY is not set)</translation>
     </message>
 </context>
 <context>
