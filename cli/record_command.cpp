@@ -26,10 +26,6 @@ namespace cli {
 
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("cli", text);
-}
-
 QString Node(const std::string& node) {
     return QString::fromStdString(node);
 }
@@ -37,15 +33,19 @@ QString Node(const std::string& node) {
 QString SchedulingText(const capture::Scheduling& got) {
     switch (got.kind) {
     case capture::SchedulingKind::Fifo:
-        return Tr("czas rzeczywisty (SCHED_FIFO, priorytet %1)").arg(got.value);
+        return QCoreApplication::translate("cli", "czas rzeczywisty (SCHED_FIFO, priorytet %1)")
+            .arg(got.value);
     case capture::SchedulingKind::RealtimeKit:
-        return Tr("czas rzeczywisty od RealtimeKit (priorytet %1)").arg(got.value);
+        return QCoreApplication::translate("cli", "czas rzeczywisty od RealtimeKit (priorytet %1)")
+            .arg(got.value);
     case capture::SchedulingKind::Nice:
-        return Tr("bez czasu rzeczywistego, nice %1").arg(got.value);
+        return QCoreApplication::translate("cli", "bez czasu rzeczywistego, nice %1")
+            .arg(got.value);
     case capture::SchedulingKind::Unchanged:
         break;
     }
-    return Tr("zwykły priorytet (nice %1): przy obciążonym systemie mogą ginąć raporty")
+    return QCoreApplication::translate(
+               "cli", "zwykły priorytet (nice %1): przy obciążonym systemie mogą ginąć raporty")
         .arg(got.value);
 }
 
@@ -93,7 +93,8 @@ Recording Record(int fd, int stopFd, capture::EvemuWriter& writer, double second
         if (now >= end)
             return result;
         if (terminal && now >= nextTick) {
-            std::printf("%s\n", qPrintable(Tr("%1 raportów, %2 Hz w ostatniej sekundzie")
+            std::printf("%s\n", qPrintable(QCoreApplication::translate(
+                                               "cli", "%1 raportów, %2 Hz w ostatniej sekundzie")
                                                .arg(result.reports)
                                                .arg(result.reports - reportsAtTick)));
             std::fflush(stdout);
@@ -137,40 +138,48 @@ int RecordDevice(const QCommandLineParser& parser) {
     const std::string path = parser.value(QStringLiteral("record")).toStdString();
     const QString output = parser.value(QStringLiteral("output"));
     if (output.isEmpty())
-        return Fail(Tr("--record wymaga --output PLIK"));
+        return Fail(QCoreApplication::translate("cli", "--record wymaga --output PLIK"));
     double seconds = 0;
     if (parser.isSet(QStringLiteral("duration"))) {
         bool ok = false;
         seconds = parser.value(QStringLiteral("duration")).toDouble(&ok);
         if (!ok || seconds <= 0)
-            return Fail(Tr("--duration wymaga liczby sekund większej od zera"));
+            return Fail(QCoreApplication::translate(
+                "cli", "--duration wymaga liczby sekund większej od zera"));
     }
 
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
-        return Fail(Tr("nie ma węzła %1").arg(Node(path)));
+        return Fail(QCoreApplication::translate("cli", "nie ma węzła %1").arg(Node(path)));
     const std::optional<capture::InputNode> node = FindInUdev(path);
     if (!node)
-        return Fail(Tr("%1 nie jest myszką znaną udev; program czyta tylko myszki (--list-devices "
-                       "je wymienia)")
+        return Fail(QCoreApplication::translate(
+                        "cli",
+                        "%1 nie jest myszką znaną udev; program czyta tylko myszki (--list-devices "
+                        "je wymienia)")
                         .arg(Node(path)));
     std::optional<capture::DeviceInfo> info = capture::PointingDevice(*node);
     if (!info)
-        return Fail(Tr("%1 nie jest myszką albo jest też klawiaturą; program nie otwiera takich "
-                       "urządzeń, bo czytałby, co się pisze")
+        return Fail(QCoreApplication::translate(
+                        "cli",
+                        "%1 nie jest myszką albo jest też klawiaturą; program nie otwiera takich "
+                        "urządzeń, bo czytałby, co się pisze")
                         .arg(Node(path)));
 
     const capture::OpenedNode opened = capture::OpenEventNode(info->node);
     if (opened.fd < 0) {
         if (opened.error == EACCES || opened.error == EPERM)
-            return Fail(Tr("brak prawa odczytu %1: węzeł należy do root:input; zainstaluj regułę "
-                           "udev dołączoną do programu (70-kestovan-mouse.rules) i podłącz myszkę "
-                           "ponownie albo zaloguj się przy tym stanowisku")
+            return Fail(QCoreApplication::translate(
+                            "cli",
+                            "brak prawa odczytu %1: węzeł należy do root:input; zainstaluj regułę "
+                            "udev dołączoną do programu (70-kestovan-mouse.rules) i podłącz myszkę "
+                            "ponownie albo zaloguj się przy tym stanowisku")
                             .arg(Node(info->node)));
         if (opened.error == ENODEV || opened.error == ENOENT)
-            return Fail(Tr("urządzenie %1 zniknęło").arg(Node(info->node)));
+            return Fail(
+                QCoreApplication::translate("cli", "urządzenie %1 zniknęło").arg(Node(info->node)));
         return Fail(
-            Tr("nie można otworzyć %1: %2")
+            QCoreApplication::translate("cli", "nie można otworzyć %1: %2")
                 .arg(Node(info->node), QString::fromLocal8Bit(std::strerror(opened.error))));
     }
     capture::DescribeOpenDevice(opened.fd, *info);
@@ -180,7 +189,7 @@ int RecordDevice(const QCommandLineParser& parser) {
     if (out < 0) {
         const int error = errno;
         ::close(opened.fd);
-        return Fail(Tr("nie można zapisać %1: %2")
+        return Fail(QCoreApplication::translate("cli", "nie można zapisać %1: %2")
                         .arg(output, QString::fromLocal8Bit(std::strerror(error))));
     }
 
@@ -195,12 +204,14 @@ int RecordDevice(const QCommandLineParser& parser) {
 
     const capture::Scheduling scheduling =
         capture::RaiseScheduling(capture::ThisThreadScheduling());
-    std::printf("%s\n",
-                qPrintable(Tr("Nagrywanie %1 (%2) do %3; odczyt: %4%5")
-                               .arg(Node(info->node), QString::fromStdString(info->name), output,
-                                    SchedulingText(scheduling),
-                                    opened.monotonic ? QString()
-                                                     : Tr("; zegar urządzenia nie jest zegarem "
+    std::printf(
+        "%s\n",
+        qPrintable(QCoreApplication::translate("cli", "Nagrywanie %1 (%2) do %3; odczyt: %4%5")
+                       .arg(Node(info->node), QString::fromStdString(info->name), output,
+                            SchedulingText(scheduling),
+                            opened.monotonic ? QString()
+                                             : QCoreApplication::translate(
+                                                   "cli", "; zegar urządzenia nie jest zegarem "
                                                           "monotonicznym"))));
     std::fflush(stdout);
 
@@ -216,14 +227,19 @@ int RecordDevice(const QCommandLineParser& parser) {
     ::close(stopFd);
 
     if (recording.writeFailed || !closed)
-        return Fail(Tr("nie można zapisać %1: zapis się nie powiódł").arg(output));
+        return Fail(
+            QCoreApplication::translate("cli", "nie można zapisać %1: zapis się nie powiódł")
+                .arg(output));
     if (recording.gone >= 0)
-        return Fail(Tr("urządzenie %1 zniknęło; nagranie w %2 jest kompletne do tej chwili (%3 "
-                       "raportów)")
+        return Fail(QCoreApplication::translate(
+                        "cli",
+                        "urządzenie %1 zniknęło; nagranie w %2 jest kompletne do tej chwili (%3 "
+                        "raportów)")
                         .arg(Node(info->node), output)
                         .arg(recording.reports));
-    std::printf("%s\n",
-                qPrintable(Tr("Zapisano %1 raportów do %2").arg(recording.reports).arg(output)));
+    std::printf("%s\n", qPrintable(QCoreApplication::translate("cli", "Zapisano %1 raportów do %2")
+                                       .arg(recording.reports)
+                                       .arg(output)));
     return Success;
 }
 
