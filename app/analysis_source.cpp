@@ -1,0 +1,101 @@
+#include "app/analysis_source.h"
+
+#include "capture/evemu_writer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+std::size_t AnalysisSource::analyse() {
+    const std::size_t first = analysed;
+    for (; analysed < log.size(); ++analysed) {
+        const capture::Report r = log.at(analysed);
+        stats.add(r);
+        series.add(r);
+    }
+    return first;
+}
+
+void AnalysisSource::clear() {
+    log.clear();
+    stats.clear();
+    series.clear();
+    summary = {};
+    analysed = 0;
+}
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+struct Fd {
+    int fd;
+    ~Fd() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+} // namespace
+
+RecordingError LoadRecording(const std::string& path, AnalysisSource& into) {
+    RecordingError result;
+    Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) {
+        result.osError = errno;
+        return result;
+    }
+    capture::EvemuReader reader(capture::FdSource(file.fd));
+    AnalysisSource loaded;
+    if (reader.readHeader()) {
+        loaded.device = reader.device();
+        std::vector<capture::Report> batch;
+        while (reader.nextReports(batch, 65536) > 0) {
+            for (const capture::Report& r : batch)
+                loaded.log.append(r);
+            batch.clear();
+        }
+    }
+    if (reader.error() != capture::EvemuError::None) {
+        result.error = reader.error();
+        result.line = reader.errorLine();
+        return result;
+    }
+    if (!loaded.empty())
+        loaded.originUs = loaded.log.at(0).timeUs;
+    loaded.analyse();
+    loaded.summary = loaded.stats.exactSummary();
+    into = std::move(loaded);
+    return result;
+}
+
+bool SaveEvemu(const std::string& path, const AnalysisSource& source) {
+    Fd file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+    if (file.fd < 0)
+        return false;
+    capture::EvemuWriter writer(capture::FdSink(file.fd));
+    bool ok = writer.writeHeader(source.device);
+    for (std::size_t row = 0; ok && row < source.log.size(); ++row)
+        ok = writer.writeReport(source.log.at(row));
+    return writer.flush() && ok;
+}
+
+bool SaveCsv(const std::string& path, const AnalysisSource& device, const AnalysisSource& window) {
+    std::FILE* out = std::fopen(path.c_str(), "we");
+    if (!out)
+        return false;
+    std::fputs("time_us,source,dx,dy,buttons,wheel\n", out);
+    std::size_t d = 0;
+    std::size_t w = 0;
+    while (d < device.log.size() || w < window.log.size()) {
+        const bool fromDevice =
+            w == window.log.size() ||
+            (d < device.log.size() && device.log.at(d).timeUs <= window.log.at(w).timeUs);
+        const capture::Report r = fromDevice ? device.log.at(d++) : window.log.at(w++);
+        std::fprintf(out, "%lld,%s,%d,%d,%u,%d\n", static_cast<long long>(r.timeUs),
+                     fromDevice ? "device" : "window", r.dx, r.dy, unsigned(r.buttons), r.wheel);
+    }
+    const bool written = !std::ferror(out);
+    return std::fclose(out) == 0 && written;
+}

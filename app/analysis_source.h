@@ -1,0 +1,52 @@
+#pragma once
+
+#include "analysis/interval_stats.h"
+#include "analysis/plot_series.h"
+#include "capture/device_info.h"
+#include "capture/evemu_reader.h"
+#include "capture/report_log.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+// One source of the analysis tab: its reports, their statistics and the
+// series its plots draw, kept in step as reports come.
+struct AnalysisSource {
+    capture::DeviceInfo device;
+    capture::ReportLog log;
+    analysis::IntervalStats stats;
+    analysis::PlotSeries series;
+    analysis::IntervalSummary summary;
+    // Plot times are seconds since this.
+    std::int64_t originUs = 0;
+    // Rows of the log already in the statistics and series.
+    std::size_t analysed = 0;
+
+    // Brings the statistics and series up to the log's newest row; returns
+    // the first row it analysed.
+    std::size_t analyse();
+    void clear();
+    bool empty() const { return log.size() == 0; }
+};
+
+// Why opening a recording failed: the reader's error and line, or that the
+// file could not be opened at all (errno in `osError`).
+struct RecordingError {
+    capture::EvemuError error = capture::EvemuError::None;
+    std::uint64_t line = 0;
+    int osError = 0;
+    bool failed() const { return error != capture::EvemuError::None || osError != 0; }
+};
+
+// Reads a whole evemu recording into `into` (cleared first), with exact
+// statistics. On failure `into` is left as it was.
+RecordingError LoadRecording(const std::string& path, AnalysisSource& into);
+
+// The device's reports as an evemu recording; false with errno set when the
+// file cannot be written.
+bool SaveEvemu(const std::string& path, const AnalysisSource& source);
+
+// Both live sources, merged in time order, one line a report:
+// time_us,source,dx,dy,buttons,wheel.
+bool SaveCsv(const std::string& path, const AnalysisSource& device, const AnalysisSource& window);

@@ -1,0 +1,479 @@
+#include "app/analysis_page.h"
+
+#include "analysis/interval_stats.h"
+#include "capture/device_directory.h"
+#include "capture/evemu_reader.h"
+#include "timing/monotonic_clock.h"
+#include "ui/device_feed.h"
+#include "ui/plot.h"
+#include "ui/report_area.h"
+#include "ui/value_label.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <cerrno>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+using capture::Report;
+using Page = AnalysisPage;
+
+namespace {
+
+// One mouse that udev lists but this user may not open: the page gets a
+// device to choose and the sentence about access, and the test hands the
+// device's reports to the feed's signal itself.
+struct OneLockedMouse final : capture::DeviceDirectory {
+    std::vector<capture::InputNode> inputNodes() override {
+        capture::InputNode node;
+        node.sysPath = "/sys/devices/platform/i8042/serio1/input/input3/event3";
+        node.devNode = "/dev/input/event3";
+        node.properties = {{"ID_INPUT", "1"}, {"ID_INPUT_MOUSE", "1"}};
+        node.parentProperties = {{"NAME", "\"Test Mouse\""}, {"PRODUCT", "11/2/1/0"}};
+        return {node};
+    }
+    int changeFd() const override { return -1; }
+    std::vector<Change> changes() override { return {}; }
+};
+
+ui::DeviceFeed::Environment LockedMouse() {
+    return {[] { return std::make_unique<OneLockedMouse>(); },
+            [](const std::string&) {
+                capture::OpenedNode refused;
+                refused.error = EACCES;
+                return refused;
+            }};
+}
+
+// Motion reports every `periodUs` from `startUs`, skipping every `skip`-th
+// slot when skip is above 0, with dx 1 and dy -2.
+std::vector<Report> Lattice(int count, std::int64_t periodUs, int skip = 0,
+                            std::int64_t startUs = timing::MonotonicMicros()) {
+    std::vector<Report> reports;
+    std::int64_t t = startUs;
+    for (int i = 0; reports.size() < std::size_t(count); ++i, t += periodUs) {
+        if (skip > 0 && i % skip == skip - 1)
+            continue;
+        Report r;
+        r.timeUs = t;
+        r.dx = 1;
+        r.dy = -2;
+        reports.push_back(r);
+    }
+    return reports;
+}
+
+// A recording with the host's jitter on a 1 ms lattice, a pause and a
+// button, written by the program's own evemu writer.
+std::vector<Report> JitteredRecording() {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> jitter(-40, 40);
+    std::uniform_int_distribution<int> skipped(1, 3);
+    std::vector<Report> reports;
+    std::int64_t t = 1'000'000;
+    for (int i = 0; i < 3000; ++i) {
+        t += (i == 1500 ? 2'500'000 : 1000 * skipped(random)) + jitter(random);
+        Report r;
+        r.timeUs = t;
+        r.dx = i % 7 - 3;
+        r.dy = 1;
+        if (i == 100) {
+            r.buttons = r.changed = capture::ButtonBit(capture::Button::Left);
+            r.dx = r.dy = 0;
+        }
+        reports.push_back(r);
+    }
+    return reports;
+}
+
+// Written by the program's own evemu writer.
+QString WriteRecording(const QString& path, const std::vector<Report>& reports) {
+    AnalysisSource source;
+    source.device.name = "Recorded Mouse";
+    source.device.bus = 3;
+    for (const Report& r : reports)
+        source.log.append(r);
+    if (!SaveEvemu(path.toStdString(), source))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// The number a label shows, with its unit and the locale's separator gone.
+double Shown(const ui::ValueLabel* label) {
+    QString text = label->value();
+    text.remove(QRegularExpression(QStringLiteral("[^0-9,.\\-]")));
+    return text.replace(u',', u'.').toDouble();
+}
+
+struct PageFixture {
+    ui::DeviceFeed feed{nullptr, LockedMouse()};
+    QWidget window;
+    Page* page = new Page(feed, &window);
+
+    PageFixture() {
+        (new QVBoxLayout(&window))->addWidget(page);
+        window.resize(1280, 900);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the page was not shown");
+    }
+
+    ui::ValueLabel* stat(Page::Stat s, Page::Source source) { return page->statLabel(s, source); }
+
+    // Puts the pointer at `at` over the measuring area, coming from elsewhere
+    // (a move to where the pointer is already gives no event).
+    void pointAt(QPoint at = {20, 40}) {
+        QTest::mouseMove(page->area, at - QPoint(5, 5));
+        QTest::mouseMove(page->area, at);
+    }
+
+    // Moves over the measuring area, one pixel right, then back left, and so on.
+    void moveToAndFro(int count, QPoint from = {20, 40}) {
+        for (int i = 1; i <= count; ++i)
+            QTest::mouseMove(page->area, from + QPoint(i % 2, 0));
+    }
+};
+
+} // namespace
+
+class TestAnalysisPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowMovesBecomeReports_data();
+    void windowMovesBecomeReports();
+    void movesCountOnlyWhileRecording();
+    void feedFillsTheDeviceColumn_data();
+    void feedFillsTheDeviceColumn();
+    void otherDevicesAreIgnored();
+    void listsTheDeviceAndWhyItCannotBeRead();
+    void recordingShowsTheAnalysisOfTheFile_data();
+    void recordingShowsTheAnalysisOfTheFile();
+    void damagedFileGivesOneMessageAndChangesNothing_data();
+    void damagedFileGivesOneMessageAndChangesNothing();
+    void plotsGetOnlyReducedPoints();
+    void plotsSaveAsPngAndPdf_data();
+    void plotsSaveAsPngAndPdf();
+    void csvHoldsBothSourcesInTimeOrder();
+    void evemuOfTheDeviceReadsBack();
+    void clearEmptiesTheLiveSources();
+};
+
+void TestAnalysisPage::windowMovesBecomeReports_data() {
+    QTest::addColumn<int>("moves");
+    QTest::newRow("one") << 1;
+    QTest::newRow("fifty") << 50;
+    QTest::newRow("five hundred") << 500;
+}
+
+void TestAnalysisPage::windowMovesBecomeReports() {
+    QFETCH(int, moves);
+    PageFixture f;
+    f.pointAt();
+    f.page->startRecording();
+    f.moveToAndFro(moves);
+    QTRY_COMPARE(f.stat(Page::Reports, Page::Window)->value(), QString::number(moves));
+    QCOMPARE(f.stat(Page::MotionReports, Page::Window)->value(), QString::number(moves));
+    QCOMPARE(f.stat(Page::CountsX, Page::Window)->value(), QString::number(moves % 2));
+    QCOMPARE(f.stat(Page::CountsY, Page::Window)->value(), QStringLiteral("0"));
+    QCOMPARE(f.page->source(Page::Window).log.size(), std::size_t(moves));
+    // A single move has no interval before it.
+    QCOMPARE(f.stat(Page::Rate, Page::Window)->value() == QStringLiteral("–"), moves == 1);
+    // The device gave nothing.
+    QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("–"));
+}
+
+void TestAnalysisPage::movesCountOnlyWhileRecording() {
+    PageFixture f;
+    f.moveToAndFro(10);
+    f.page->startRecording();
+    f.moveToAndFro(20, {40, 60});
+    f.page->stopRecording();
+    f.moveToAndFro(30, {80, 60});
+    QTest::qWait(50);
+    QCOMPARE(f.stat(Page::Reports, Page::Window)->value(), QStringLiteral("20"));
+    QVERIFY(f.page->btnRecord->isEnabled());
+    QVERIFY(!f.page->btnStop->isEnabled());
+}
+
+void TestAnalysisPage::feedFillsTheDeviceColumn_data() {
+    QTest::addColumn<int>("periodUs");
+    QTest::addColumn<int>("skip");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("median");
+    QTest::addColumn<QString>("jitter");
+    QTest::newRow("1000 Hz, every slot")
+        << 1000 << 0 << QStringLiteral("siatka 1 ms: 1000 Hz; ruch w 100 % szczelin") << "1000.0 Hz"
+        << "1000.0 µs"
+        << "0.0 µs";
+    QTest::newRow("125 Hz, every slot")
+        << 8000 << 0 << QStringLiteral("siatka 8 ms: 125 Hz; ruch w 100 % szczelin") << "125.0 Hz"
+        << "8000.0 µs"
+        << "0.0 µs";
+    // 2000 reports over 2998 slots of 125 us: intervals of one and two
+    // slots, 1000 and 999 of them.
+    QTest::newRow("8000 Hz, every third slot empty")
+        << 125 << 3 << QStringLiteral("siatka 125 µs: 8000 Hz; ruch w 67 % szczelin") << "5334.2 Hz"
+        << "125.0 µs"
+        << "62.5 µs";
+}
+
+void TestAnalysisPage::feedFillsTheDeviceColumn() {
+    QFETCH(int, periodUs);
+    QFETCH(int, skip);
+    QFETCH(QString, grid);
+    QFETCH(QString, rate);
+    QFETCH(QString, median);
+    QFETCH(QString, jitter);
+    PageFixture f;
+    const int id = f.feed.devices().at(0).id;
+    f.page->startRecording();
+    const std::vector<Report> reports = Lattice(2000, periodUs, skip);
+    // Once a display frame, as the feed hands them over.
+    for (std::size_t at = 0; at < reports.size(); at += 300)
+        emit f.feed.reportsArrived(
+            id, std::span(reports).subspan(at, std::min<std::size_t>(300, reports.size() - at)));
+    f.page->stopRecording();
+
+    QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("2000"));
+    QCOMPARE(f.stat(Page::MotionReports, Page::Device)->value(), QStringLiteral("2000"));
+    QCOMPARE(f.stat(Page::CountsX, Page::Device)->value(), QStringLiteral("2000"));
+    QCOMPARE(f.stat(Page::CountsY, Page::Device)->value(), QStringLiteral("-4000"));
+    QCOMPARE(f.stat(Page::Rate, Page::Device)->value(), rate);
+    QCOMPARE(f.stat(Page::Median, Page::Device)->value(), median);
+    QCOMPARE(f.stat(Page::Jitter, Page::Device)->value(), jitter);
+    QCOMPARE(f.stat(Page::Lost, Page::Device)->value(), QStringLiteral("0"));
+    QCOMPARE(f.page->grid[Page::Device]->value(), grid);
+    QCOMPARE(f.stat(Page::Reports, Page::Window)->value(), QStringLiteral("–"));
+    QVERIFY(f.page->btnSaveEvemu->isEnabled());
+}
+
+void TestAnalysisPage::otherDevicesAreIgnored() {
+    PageFixture f;
+    const std::vector<Report> reports = Lattice(100, 1000);
+    f.page->startRecording();
+    emit f.feed.reportsArrived(f.feed.devices().at(0).id + 1, reports);
+    f.page->stopRecording();
+    QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("–"));
+}
+
+void TestAnalysisPage::listsTheDeviceAndWhyItCannotBeRead() {
+    PageFixture f;
+    QCOMPARE(f.page->cbxDevice->count(), 1);
+    QVERIFY(f.page->cbxDevice->itemText(0).contains(QStringLiteral("Test Mouse")));
+    QVERIFY(f.page->cbxDevice->itemText(0).contains(QStringLiteral("/dev/input/event3")));
+    QVERIFY(f.page->lblAccess->isVisible());
+    QCOMPARE(f.page->lblAccess->text(), f.feed.accessProblem());
+    QVERIFY(!f.page->lblAccess->text().isEmpty());
+    // Not on USB: the line says so rather than show an interval.
+    QVERIFY(f.page->lblUsb->value().contains(QStringLiteral("USB")));
+}
+
+void TestAnalysisPage::recordingShowsTheAnalysisOfTheFile_data() {
+    QTest::addColumn<int>("slot");
+    QTest::newRow("opened") << int(Page::Recording);
+    QTest::newRow("compared") << int(Page::Compared);
+}
+
+void TestAnalysisPage::recordingShowsTheAnalysisOfTheFile() {
+    QFETCH(int, slot);
+    const Page::Source source = Page::Source(slot);
+    QTemporaryDir dir;
+    const QString file = WriteRecording(dir.filePath("run.evemu"), JitteredRecording());
+
+    // What the core says of the same file, read back the way --analyze reads it.
+    std::ifstream in(file.toStdString());
+    capture::EvemuReader reader(capture::StreamSource(in));
+    analysis::IntervalStats stats;
+    std::vector<Report> batch;
+    while (reader.nextReports(batch, 1000) > 0) {
+        stats.add(batch);
+        batch.clear();
+    }
+    const analysis::IntervalSummary expected = stats.exactSummary();
+
+    PageFixture f;
+    QVERIFY(f.page->openRecording(file, source));
+    QCOMPARE(Shown(f.stat(Page::Reports, source)), double(expected.reports));
+    QCOMPARE(Shown(f.stat(Page::MotionReports, source)), double(expected.motionReports));
+    QCOMPARE(Shown(f.stat(Page::MotionTime, source)), std::round(expected.motionUs / 1e3) / 1e3);
+    QCOMPARE(Shown(f.stat(Page::Rate, source)), std::round(expected.rateHz * 10) / 10);
+    QCOMPARE(Shown(f.stat(Page::Median, source)), std::round(expected.intervalUs.median * 10) / 10);
+    QCOMPARE(Shown(f.stat(Page::Mean, source)), std::round(expected.intervalUs.mean * 10) / 10);
+    QCOMPARE(Shown(f.stat(Page::P1, source)), std::round(expected.intervalUs.p1 * 10) / 10);
+    QCOMPARE(Shown(f.stat(Page::P99, source)), std::round(expected.intervalUs.p99 * 10) / 10);
+    QCOMPARE(Shown(f.stat(Page::Jitter, source)), std::round(expected.intervalUs.stddev * 10) / 10);
+    QCOMPARE(Shown(f.stat(Page::LargestGap, source)), expected.intervalUs.max);
+    QCOMPARE(Shown(f.stat(Page::CountsX, source)), double(expected.countsX));
+    QCOMPARE(Shown(f.stat(Page::CountsY, source)), double(expected.countsY));
+    QVERIFY(expected.grid.found());
+    QVERIFY(f.page->grid[source]->value().startsWith(QStringLiteral("siatka 1 ms: 1000 Hz")));
+    QVERIFY(f.page->lblStatus->isVisible());
+}
+
+void TestAnalysisPage::damagedFileGivesOneMessageAndChangesNothing_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("bad event line") << "E: 1.0x0000 0002 0000 1"
+                                    << "wiersz 12 nie jest poprawnym zdarzeniem";
+    QTest::newRow("bad id line") << "I: 0003 zzzz"
+                                 << "wiersz 12 nie jest poprawnym opisem";
+    QTest::newRow("line too long")
+        << QStringLiteral("E: ") + QString(5000, u'1') << "wiersz 12 jest za długi";
+    QTest::newRow("no recording at all") << "-"
+                                         << "nie jest nagraniem evemu";
+    QTest::newRow("no such file") << "missing"
+                                  << "Nie można otworzyć pliku";
+}
+
+void TestAnalysisPage::damagedFileGivesOneMessageAndChangesNothing() {
+    QFETCH(QString, damage);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString good = WriteRecording(dir.filePath("good.evemu"), Lattice(500, 1000));
+    QString bad = dir.filePath("bad.evemu");
+    if (damage == u"-") {
+        std::ofstream(bad.toStdString()) << "just some text\nof another kind\n";
+    } else if (damage == u"missing") {
+        bad = dir.filePath("missing.evemu");
+    } else {
+        // The good file with its 12th line replaced.
+        std::ifstream in(good.toStdString());
+        std::ostringstream out;
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n)
+            out << (n == 12 ? damage.toStdString() : line) << '\n';
+        std::ofstream(bad.toStdString()) << out.str();
+    }
+
+    PageFixture f;
+    QVERIFY(f.page->openRecording(good, Page::Recording));
+    const QString reports = f.stat(Page::Reports, Page::Recording)->value();
+    const QString rate = f.stat(Page::Rate, Page::Recording)->value();
+    const int points = f.page->pltInterval->graph(Page::Recording)->dataCount();
+    QVERIFY(!f.page->openRecording(bad, Page::Recording));
+    // One plain sentence.
+    const QString shown = f.page->lblStatus->text();
+    QVERIFY2(shown.contains(message), qPrintable(shown));
+    QVERIFY(shown.endsWith(u'.') && !shown.contains(u'\n'));
+    QVERIFY(f.page->lblStatus->isVisible());
+    QCOMPARE(f.stat(Page::Reports, Page::Recording)->value(), reports);
+    QCOMPARE(f.stat(Page::Rate, Page::Recording)->value(), rate);
+    QCOMPARE(f.page->pltInterval->graph(Page::Recording)->dataCount(), points);
+    QCOMPARE(f.page->source(Page::Recording).log.size(), std::size_t(500));
+}
+
+void TestAnalysisPage::plotsGetOnlyReducedPoints() {
+    PageFixture f;
+    const int id = f.feed.devices().at(0).id;
+    f.page->startRecording();
+    const std::vector<Report> reports = Lattice(200'000, 125);
+    emit f.feed.reportsArrived(id, reports);
+    f.page->stopRecording();
+    for (ui::Plot* plot : {f.page->pltInterval, f.page->pltRate, f.page->pltVelocity}) {
+        const int columns = plot->axisRect()->width();
+        const int points = plot->graph(Page::Device)->dataCount();
+        QVERIFY2(points > 0 && points <= 4 * columns + 2,
+                 qPrintable(QStringLiteral("%1 points for %2 columns").arg(points).arg(columns)));
+    }
+    // Zoomed into 10 ms, the plot asks again and gets that stretch only.
+    f.page->pltInterval->xAxis->setRange(1.0, 1.01);
+    QCPGraph* graph = f.page->pltInterval->graph(Page::Device);
+    bool found = false;
+    const QCPRange keys = graph->getKeyRange(found);
+    QVERIFY(found);
+    QVERIFY(keys.lower >= 0.999 && keys.upper <= 1.011);
+    // The plots against time follow one another.
+    QCOMPARE(f.page->pltRate->xAxis->range(), f.page->pltInterval->xAxis->range());
+}
+
+void TestAnalysisPage::plotsSaveAsPngAndPdf_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::newRow("PNG") << "plot.png" << QByteArray("\x89PNG");
+    QTest::newRow("PDF") << "plot.pdf" << QByteArray("%PDF");
+}
+
+void TestAnalysisPage::plotsSaveAsPngAndPdf() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, magic);
+    PageFixture f;
+    QTemporaryDir dir;
+    QVERIFY(f.page->openRecording(WriteRecording(dir.filePath("r.evemu"), Lattice(300, 1000)),
+                                  Page::Recording));
+    QVERIFY(f.page->pltHistogram->saveImage(dir.filePath(name)));
+    QFile saved(dir.filePath(name));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.read(magic.size()), magic);
+}
+
+void TestAnalysisPage::csvHoldsBothSourcesInTimeOrder() {
+    PageFixture f;
+    f.pointAt();
+    f.page->startRecording();
+    f.moveToAndFro(3);
+    std::vector<Report> device = Lattice(2, 1000);
+    for (Report& r : device)
+        r.timeUs = f.page->source(Page::Window).log.at(1).timeUs;
+    device[1].buttons = 1;
+    emit f.feed.reportsArrived(f.feed.devices().at(0).id, device);
+    f.page->stopRecording();
+    QTemporaryDir dir;
+    QVERIFY(f.page->saveCsv(dir.filePath("both.csv")));
+    QFile csv(dir.filePath("both.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[0], QStringLiteral("time_us,source,dx,dy,buttons,wheel"));
+    QStringList sources;
+    qint64 previous = 0;
+    for (const QString& line : lines.mid(1)) {
+        const QStringList fields = line.split(u',');
+        QCOMPARE(fields.size(), 6);
+        QVERIFY(fields[0].toLongLong() >= previous);
+        previous = fields[0].toLongLong();
+        sources << fields[1];
+    }
+    QCOMPARE(sources, (QStringList{"window", "device", "device", "window", "window"}));
+    QVERIFY(lines[3].endsWith(QStringLiteral(",1,-2,1,0")));
+}
+
+void TestAnalysisPage::evemuOfTheDeviceReadsBack() {
+    PageFixture f;
+    const std::vector<Report> reports = Lattice(400, 500, 3);
+    f.page->startRecording();
+    emit f.feed.reportsArrived(f.feed.devices().at(0).id, reports);
+    f.page->stopRecording();
+    QTemporaryDir dir;
+    QVERIFY(f.page->saveEvemu(dir.filePath("device.evemu")));
+    QVERIFY(f.page->openRecording(dir.filePath("device.evemu"), Page::Compared));
+    for (int stat = 0; stat < Page::StatCount; ++stat)
+        QCOMPARE(f.stat(Page::Stat(stat), Page::Compared)->value(),
+                 f.stat(Page::Stat(stat), Page::Device)->value());
+    QCOMPARE(f.page->source(Page::Compared).device.name, std::string("Test Mouse"));
+}
+
+void TestAnalysisPage::clearEmptiesTheLiveSources() {
+    PageFixture f;
+    QTemporaryDir dir;
+    QVERIFY(f.page->openRecording(WriteRecording(dir.filePath("r.evemu"), Lattice(300, 1000)),
+                                  Page::Recording));
+    f.page->startRecording();
+    f.moveToAndFro(5);
+    emit f.feed.reportsArrived(f.feed.devices().at(0).id, Lattice(50, 1000));
+    QTRY_COMPARE(f.stat(Page::Reports, Page::Window)->value(), QStringLiteral("5"));
+    f.page->clear();
+    QCOMPARE(f.stat(Page::Reports, Page::Window)->value(), QStringLiteral("–"));
+    QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("–"));
+    QCOMPARE(f.stat(Page::Reports, Page::Recording)->value(), QStringLiteral("300"));
+    QVERIFY(f.page->recording());
+    f.moveToAndFro(2, {60, 60});
+    QTRY_COMPARE(f.stat(Page::Reports, Page::Window)->value(), QStringLiteral("2"));
+}
+
+QTEST_MAIN(TestAnalysisPage)
+#include "test_analysis_page.moc"

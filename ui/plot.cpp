@@ -1,0 +1,175 @@
+#include "ui/plot.h"
+
+#include <QFileDialog>
+#include <QMenu>
+
+#include <cmath>
+
+namespace ui {
+
+Plot::Plot(const QString& keyLabel, const QString& valueLabel, QWidget* parent)
+    : QCustomPlot(parent) {
+    setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    axisRect()->setRangeDrag(Qt::Horizontal);
+    axisRect()->setRangeZoom(Qt::Horizontal);
+    // Reduced series hold a few thousand points at most: antialiasing them
+    // costs little, but a repaint while dragging must stay quick.
+    setNoAntialiasingOnDrag(true);
+    xAxis->setLabel(keyLabel);
+    yAxis->setLabel(valueLabel);
+    legend->setVisible(false);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &Plot::openMenu);
+    connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
+            [this](const QCPRange& range) {
+                if (settingRange_)
+                    return;
+                following_ = false;
+                refresh();
+                emit keyRangeChanged(range);
+            });
+}
+
+QCPGraph* Plot::addReducedSeries(const QString& name, const QColor& color, Reduce reduce) {
+    QCPGraph* graph = addGraph();
+    graph->setName(name);
+    graph->setPen(QPen(color));
+    // The points are already one minimum and one maximum a pixel column.
+    graph->setAdaptiveSampling(false);
+    series_.push_back({graph, std::move(reduce)});
+    legend->setVisible(series_.size() > 1);
+    return graph;
+}
+
+void Plot::setKeyExtent(const QCPRange& extent) {
+    extent_ = extent;
+    if (following_)
+        applyExtent();
+    refresh();
+}
+
+void Plot::showAll() {
+    following_ = true;
+    applyExtent();
+    refresh();
+}
+
+void Plot::applyExtent() {
+    QCPRange range = extent_;
+    if (range.size() <= 0)
+        range.upper = range.lower + 1;
+    settingRange_ = true;
+    xAxis->setRange(range);
+    settingRange_ = false;
+}
+
+void Plot::refresh() {
+    const QCPRange range = xAxis->range();
+    const int columns = std::max(1, axisRect()->width());
+    for (Series& s : series_) {
+        points_.clear();
+        s.reduce(range.lower, range.upper, columns, points_);
+        s.graph->data()->set(points_, true);
+    }
+    fitValues();
+    replot(rpQueuedReplot);
+}
+
+void Plot::fitValues() {
+    bool found = false;
+    QCPRange values;
+    const QCP::SignDomain domain =
+        yAxis->scaleType() == QCPAxis::stLogarithmic ? QCP::sdPositive : QCP::sdBoth;
+    for (const Series& s : series_) {
+        bool has = false;
+        const QCPRange r = s.graph->getValueRange(has, domain);
+        if (!has)
+            continue;
+        values =
+            found ? QCPRange(std::min(values.lower, r.lower), std::max(values.upper, r.upper)) : r;
+        found = true;
+    }
+    if (!found)
+        return;
+    if (domain == QCP::sdPositive) {
+        yAxis->setRange(values.lower / 1.5, values.upper * 1.5);
+        return;
+    }
+    const double margin = std::max(values.size() * 0.05, 1e-9);
+    yAxis->setRange(values.lower - margin, values.upper + margin);
+}
+
+namespace {
+
+void SetScale(QCPAxis* axis, bool logarithmic) {
+    axis->setScaleType(logarithmic ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
+    if (logarithmic)
+        axis->setTicker(QSharedPointer<QCPAxisTickerLog>::create());
+    else
+        axis->setTicker(QSharedPointer<QCPAxisTicker>::create());
+}
+
+} // namespace
+
+void Plot::setLogValues(bool logarithmic) {
+    SetScale(yAxis, logarithmic);
+    refresh();
+}
+
+void Plot::setLogKeys(bool logarithmic) {
+    SetScale(xAxis, logarithmic);
+    refresh();
+}
+
+bool Plot::saveImage(const QString& fileName) {
+    if (fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        return savePdf(fileName);
+    return savePng(fileName);
+}
+
+void Plot::openMenu(const QPoint& at) {
+    QMenu menu(this);
+    menu.addAction(tr("Zapisz jako PNG…"), this,
+                   [this] { chooseAndSave(tr("Obrazy PNG (*.png)"), QStringLiteral(".png")); });
+    menu.addAction(tr("Zapisz jako PDF…"), this,
+                   [this] { chooseAndSave(tr("Dokumenty PDF (*.pdf)"), QStringLiteral(".pdf")); });
+    menu.addSeparator();
+    menu.addAction(tr("Pokaż całość"), this, &Plot::showAll);
+    menu.exec(mapToGlobal(at));
+}
+
+void Plot::chooseAndSave(const QString& filter, const QString& suffix) {
+    QString file = QFileDialog::getSaveFileName(this, tr("Zapisz wykres"), {}, filter);
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(suffix, Qt::CaseInsensitive))
+        file += suffix;
+    saveImage(file);
+}
+
+void AppendReduction(const analysis::Reduction& reduction, std::int64_t fromUs, std::int64_t toUs,
+                     std::int64_t originUs, double scale, QVector<QCPGraphData>& out) {
+    auto key = [originUs](double us) { return (us - double(originUs)) / 1e6; };
+    auto add = [&](double k, float value) {
+        if (std::isfinite(value))
+            out.append(QCPGraphData(k, double(value) * scale));
+    };
+    if (reduction.hasBefore)
+        add(key(double(reduction.before.timeUs)), reduction.before.value);
+    const double width =
+        double(toUs - fromUs) / double(std::max<std::size_t>(1, reduction.columns.size()));
+    for (std::size_t c = 0; c < reduction.columns.size(); ++c) {
+        const analysis::PixelColumn& column = reduction.columns[c];
+        if (column.count == 0)
+            continue;
+        const double k = key(double(fromUs) + width * (double(c) + 0.5));
+        add(k, column.first);
+        add(k, column.min);
+        add(k, column.max);
+        add(k, column.last);
+    }
+    if (reduction.hasAfter)
+        add(key(double(reduction.after.timeUs)), reduction.after.value);
+}
+
+} // namespace ui

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "analysis/plot_reduction.h"
+
+#include <qcustomplot.h>
+
+#include <cstdint>
+
+#include <functional>
+#include <vector>
+
+namespace ui {
+
+// A plot as every plot of the program behaves: dragging pans and the wheel
+// zooms along the key axis, while the value axis fits what is in view; the
+// context menu saves the picture as PNG or PDF and goes back to the whole
+// data. Series are never handed all their samples: each asks its reduction
+// for the visible stretch only, at most one minimum and one maximum per
+// pixel column, whenever the view or the data changes.
+class Plot : public QCustomPlot {
+    Q_OBJECT
+public:
+    // Fills `out` with the reduced points of the key range [from, to] for
+    // `columns` pixel columns, in ascending key order.
+    using Reduce =
+        std::function<void(double from, double to, int columns, QVector<QCPGraphData>& out)>;
+
+    Plot(const QString& keyLabel, const QString& valueLabel, QWidget* parent);
+
+    QCPGraph* addReducedSeries(const QString& name, const QColor& color, Reduce reduce);
+
+    // The key range the data spans. While the view follows the data (until
+    // the user pans or zooms, and again after "show all") it shows all of it.
+    void setKeyExtent(const QCPRange& extent);
+    void showAll();
+    bool following() const { return following_; }
+
+    // Asks every reduced series again for the visible range, fits the value
+    // axis and queues one repaint.
+    void refresh();
+
+    void setLogValues(bool logarithmic);
+    void setLogKeys(bool logarithmic);
+    // The picture as PNG or PDF, chosen by the file's suffix.
+    bool saveImage(const QString& fileName);
+
+signals:
+    // The user panned or zoomed.
+    void keyRangeChanged(const QCPRange& range);
+
+private:
+    struct Series {
+        QCPGraph* graph;
+        Reduce reduce;
+    };
+
+    void applyExtent();
+    void fitValues();
+    void openMenu(const QPoint& at);
+    void chooseAndSave(const QString& filter, const QString& suffix);
+
+    std::vector<Series> series_;
+    QVector<QCPGraphData> points_;
+    QCPRange extent_{0, 1};
+    bool following_ = true;
+    bool settingRange_ = false;
+};
+
+// The core's min/max reduction handed to a graph: each pixel column with
+// points becomes its first value, its minimum, its maximum and its last value
+// at the column's middle, so the line draws the column's whole spread as one
+// vertical stroke and joins its neighbours where the data does; the nearest
+// points outside the range lead the line off the plot's edges. Keys are
+// seconds since originUs, values are multiplied by `scale`.
+void AppendReduction(const analysis::Reduction& reduction, std::int64_t fromUs, std::int64_t toUs,
+                     std::int64_t originUs, double scale, QVector<QCPGraphData>& out);
+
+} // namespace ui
