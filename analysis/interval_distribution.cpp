@@ -45,16 +45,22 @@ Spread IntervalDistribution::exactSpread() {
     Spread s = spread();
     if (!keepValues_ || values_.empty())
         return s;
-    // Nearest rank, as IntervalHistogram::quantile counts it.
-    const auto select = [this](double q) {
-        const std::uint64_t rank = IntervalHistogram::Rank(q, values_.size());
-        const auto nth = values_.begin() + std::ptrdiff_t(rank - 1);
-        std::nth_element(values_.begin(), nth, values_.end());
-        return double(*nth);
+    // Nearest rank, as IntervalHistogram::quantile counts it. Once the median
+    // is in place, the 1st percentile lies before it and the 99th after it,
+    // so each later selection looks at half of the values.
+    const auto at = [this](double q) {
+        return values_.begin() + std::ptrdiff_t(IntervalHistogram::Rank(q, values_.size()) - 1);
     };
-    s.median = select(0.5);
-    s.p1 = select(0.01);
-    s.p99 = select(0.99);
+    const auto median = at(0.5);
+    const auto p1 = at(0.01);
+    const auto p99 = at(0.99);
+    std::nth_element(values_.begin(), median, values_.end());
+    std::nth_element(values_.begin(), p1, median);
+    if (p99 > median)
+        std::nth_element(median + 1, p99, values_.end());
+    s.median = *median;
+    s.p1 = *p1;
+    s.p99 = *p99;
     s.exact = true;
     return s;
 }

@@ -33,7 +33,8 @@ public:
     // keepValues: hold every value (4 bytes each) for exactSpread();
     // reserve: how many to make room for at once, so that a long run does not
     // copy the values while they grow.
-    explicit IntervalDistribution(bool keepValues = true, std::size_t reserve = 0);
+    IntervalDistribution() : IntervalDistribution(true) {}
+    explicit IntervalDistribution(bool keepValues, std::size_t reserve = 0);
 
     void add(std::uint32_t valueUs);
 

@@ -28,7 +28,7 @@ struct IntervalSummary {
 };
 
 // Statistics of the intervals between motion reports, fed one report at a
-// time in time order, O(1) each (about 20 ns: see bench_analysis_intervals).
+// time in time order, O(1) each (about 40 ns: see bench_analysis_intervals).
 //
 // An interval runs from one motion report to the next; reports without motion
 // (buttons, wheel) count as reports but do not end intervals. An interval
@@ -42,7 +42,8 @@ public:
 
     // keepIntervals and reserve: see IntervalDistribution. Keeping them costs
     // 4 bytes a motion report and gives exact percentiles from exactSummary().
-    explicit IntervalStats(bool keepIntervals = true, std::size_t reserve = 0);
+    IntervalStats() : IntervalStats(true) {}
+    explicit IntervalStats(bool keepIntervals, std::size_t reserve = 0);
 
     void add(const capture::Report& report);
     void add(std::span<const capture::Report> reports) {

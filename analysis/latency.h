@@ -35,7 +35,8 @@ public:
     // without the device) the oldest count as unmatched.
     static constexpr std::size_t MaxWaiting = 1u << 16;
 
-    explicit DeliveryLatency(bool keepLatencies = true);
+    DeliveryLatency() : DeliveryLatency(true) {}
+    explicit DeliveryLatency(bool keepLatencies);
 
     void addDevice(std::int64_t timeUs);
     void addWindow(std::int64_t timeUs);

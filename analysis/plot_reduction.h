@@ -69,8 +69,10 @@ struct Reduction {
 // Reduces the points with times in [fromUs, toUs) to `columns` pixel columns
 // of equal time width: column c takes the times from
 // fromUs + (toUs - fromUs) * c / columns on. `timesUs` are sorted, one per
-// value of `values`. O(columns * log(points)) and independent of how many
-// points lie in the range. An empty range or columns < 1 gives no columns.
+// value of `values`. A column costs a search for its end (logarithmic in
+// its own points), at most 126 values and 126 small blocks, and one large
+// block per 4096 of its points: 10,000,000 points into 1000 columns read
+// about 300,000 entries. An empty range or columns < 1 gives no columns.
 Reduction ReduceToColumns(std::span<const std::int64_t> timesUs, const MinMaxColumn& values,
                           std::int64_t fromUs, std::int64_t toUs, int columns);
 

@@ -180,15 +180,15 @@ QString ReadError(const capture::EvemuReader& reader) {
 
 int Analyze(const QCommandLineParser& parser) {
     const QString path = parser.value(QStringLiteral("analyze"));
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Fail(QCoreApplication::translate("cli", "nie można otworzyć %1: %2")
-                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     const std::optional<std::int64_t> chatterUs = ChatterUs(parser);
     if (!chatterUs) {
         Fail(ChatterError());
         return Usage;
     }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(QCoreApplication::translate("cli", "nie można otworzyć %1: %2")
+                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     Analyses analyses{{}, analysis::ButtonTiming(*chatterUs)};
     capture::EvemuReader reader(capture::FdSource(fd));
     std::vector<capture::Report> reports;
