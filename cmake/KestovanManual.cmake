@@ -10,9 +10,10 @@ add_custom_command(OUTPUT ${KESTOVAN_MANUAL}.gz
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
             ${KESTOVAN_HELP2MAN} --no-info --locale=en_US.UTF-8
             --name "mouse benchmark: report rate, path and resolution"
+            --include ${CMAKE_CURRENT_LIST_DIR}/kestovan.h2m
             --output ${KESTOVAN_MANUAL} $<TARGET_FILE:kestovan>
     COMMAND gzip -9nf ${KESTOVAN_MANUAL}
-    DEPENDS kestovan
+    DEPENDS kestovan ${CMAKE_CURRENT_LIST_DIR}/kestovan.h2m
     VERBATIM)
 add_custom_target(kestovan_manual ALL DEPENDS ${KESTOVAN_MANUAL}.gz)
 install(FILES ${KESTOVAN_MANUAL}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
