@@ -18,7 +18,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/signalfd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -148,16 +147,15 @@ int RecordDevice(const QCommandLineParser& parser) {
                 "cli", "--duration wymaga liczby sekund większej od zera"));
     }
 
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return Fail(QCoreApplication::translate("cli", "nie ma węzła %1").arg(Node(path)));
     const std::optional<capture::InputNode> node = FindInUdev(path);
-    if (!node)
-        return Fail(QCoreApplication::translate(
-                        "cli",
-                        "%1 nie jest myszką znaną udev; program czyta tylko myszki (--list-devices "
-                        "je wymienia)")
+    if (!node) {
+        if (::access(path.c_str(), F_OK) != 0)
+            return Fail(QCoreApplication::translate("cli", "nie ma węzła %1").arg(Node(path)));
+        return Fail(QCoreApplication::translate("cli", "%1 nie jest myszką znaną udev; program "
+                                                       "czyta tylko myszki (--list-devices je "
+                                                       "wymienia)")
                         .arg(Node(path)));
+    }
     std::optional<capture::DeviceInfo> info = capture::PointingDevice(*node);
     if (!info)
         return Fail(QCoreApplication::translate(

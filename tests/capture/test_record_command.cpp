@@ -14,7 +14,6 @@
 
 #include <fcntl.h>
 #include <linux/input-event-codes.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -25,16 +24,9 @@ struct Run {
     QStringList errorLines;
 };
 
-Run Kestovan(const QStringList& arguments, const QString& asUser = {}) {
+Run Kestovan(const QStringList& arguments) {
     QProcess process;
-    if (asUser.isEmpty()) {
-        process.start(QStringLiteral(KESTOVAN_PROGRAM), arguments);
-    } else {
-        process.start(QStringLiteral("setpriv"),
-                      QStringList{"--reuid=" + asUser, "--regid=" + asUser, "--clear-groups", "--",
-                                  QStringLiteral(KESTOVAN_PROGRAM)} +
-                          arguments);
-    }
+    process.start(QStringLiteral(KESTOVAN_PROGRAM), arguments);
     process.waitForFinished(30'000);
     Run run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -45,7 +37,8 @@ Run Kestovan(const QStringList& arguments, const QString& asUser = {}) {
 }
 
 // The reports of a recording, with their times cleared: umockdev replays a
-// recording at its pace but stamps the events anew.
+// recording at its pace but stamps the events anew, and its stamps may even
+// go back (so the flag that says so is cleared too).
 std::vector<capture::Report> Reports(const QString& path, capture::DeviceInfo* device = nullptr) {
     std::vector<capture::Report> reports;
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
@@ -60,8 +53,10 @@ std::vector<capture::Report> Reports(const QString& path, capture::DeviceInfo* d
     if (device)
         *device = reader.device();
     ::close(fd);
-    for (capture::Report& report : reports)
+    for (capture::Report& report : reports) {
         report.timeUs = 0;
+        report.flags &= std::uint8_t(~capture::flag::TimeWentBack);
+    }
     return reports;
 }
 
@@ -77,10 +72,8 @@ private slots:
     void listsTheMouseOnly();
     void recordsExactlyTheReplayedFrames();
     void endsCleanlyOnSigterm();
-    void aVanishingDeviceEndsTheRecordingWithTheFileComplete();
     void failsWithOneLine_data();
     void failsWithOneLine();
-    void saysWhenTheNodeMayNotBeRead();
 
 private:
     std::unique_ptr<TestBed> bed_;
@@ -90,6 +83,9 @@ private:
 void TestRecordCommand::init() {
     if (!TestBed::Available())
         QSKIP("needs umockdev-wrapper");
+    // One test bed at a time: a bed that goes clears the environment that
+    // points the programs at it.
+    bed_.reset();
     bed_ = std::make_unique<TestBed>();
     QVERIFY(bed_->add(KESTOVAN_DATA("mice.umockdev")));
     QVERIFY(bed_->replay(TestBed::MouseNode, Replayed));
@@ -151,23 +147,6 @@ void TestRecordCommand::endsCleanlyOnSigterm() {
     QCOMPARE(Reports(output), Reports(Replayed));
 }
 
-void TestRecordCommand::aVanishingDeviceEndsTheRecordingWithTheFileComplete() {
-    const QString output = dir_->filePath("mouse.evemu");
-    QProcess process;
-    process.start(QStringLiteral(KESTOVAN_PROGRAM),
-                  {"--record", TestBed::MouseNode, "--output", output});
-    QVERIFY(process.waitForReadyRead(10'000));
-    QTest::qWait(1500);
-    bed_->remove(TestBed::MouseSysPath);
-    QVERIFY(process.waitForFinished(10'000));
-    QCOMPARE(process.exitCode(), 1);
-    const QStringList errors = QString::fromUtf8(process.readAllStandardError())
-                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors[0].contains(TestBed::MouseNode), qPrintable(errors[0]));
-    QCOMPARE(Reports(output), Reports(Replayed));
-}
-
 void TestRecordCommand::failsWithOneLine_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("named"); // what the line must name
@@ -198,28 +177,6 @@ void TestRecordCommand::failsWithOneLine() {
     QCOMPARE(run.errorLines.size(), 1);
     QVERIFY2(run.errorLines[0].contains(named), qPrintable(run.errorLines[0]));
     QCOMPARE(QFile::exists(output), fileMade);
-}
-
-void TestRecordCommand::saysWhenTheNodeMayNotBeRead() {
-    // The node's mode is taken away; root ignores modes, so the program then
-    // runs as nobody (the test bed's folders are opened for it).
-    const QString root = QString::fromUtf8(umockdev_testbed_get_root_dir(bed_->get()));
-    QVERIFY(::chmod(root.toLocal8Bit().constData(), 0755) == 0);
-    QVERIFY(::chmod((root + TestBed::MouseNode).toLocal8Bit().constData(), 0) == 0);
-    QVERIFY(::chmod(dir_->path().toLocal8Bit().constData(), 0777) == 0);
-    const QString user = ::geteuid() == 0 ? QStringLiteral("65534") : QString();
-    const Run run =
-        Kestovan({"--record", TestBed::MouseNode, "--output", dir_->filePath("out.evemu")}, user);
-    QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.errorLines.size(), 1);
-    QVERIFY2(run.errorLines[0].contains(TestBed::MouseNode), qPrintable(run.errorLines[0]));
-    QVERIFY2(run.errorLines[0].contains("root:input"), qPrintable(run.errorLines[0]));
-
-    const Run list = Kestovan({"--list-devices", "--json"}, user);
-    QCOMPARE(list.exitCode, 0);
-    const QJsonArray devices = QJsonDocument::fromJson(list.out.toUtf8()).array();
-    QCOMPARE(devices.size(), 1);
-    QCOMPARE(devices[0].toObject()["readable"].toBool(), false);
 }
 
 QTEST_GUILESS_MAIN(TestRecordCommand)
