@@ -1,6 +1,7 @@
 // The form description: every component with its settings, created before
 // FormCreate runs. Sizes marked as placed are overwritten by the layout pass.
 #include "about/about_texts.h"
+#include "app/buttons_page.h"
 #include "app/frm_trevalo.h"
 #include "ui/fonts.h"
 #include "ui/mouse_handlers.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <string>
@@ -101,6 +103,10 @@ void TfrmTrevalo::createComponents() {
     tshButtons = sheet("tshButtons", tr("Przyciski"));
     tshSensor = sheet("tshSensor", tr("Czujnik"));
     tshAbout = sheet("tshAbout", tr("O programie"));
+
+    // "Przyciski": button and wheel timing, from the window and from the mouse.
+    buttonsPage = new ButtonsPage(deviceFeed, tshButtons);
+    (new QVBoxLayout(tshButtons))->addWidget(buttonsPage);
 
     // "Odświeżanie": the report-rate meter.
     pnlMouseFR = Place(Named(new ui::Panel(tr("Pole pomiaru częstotliwości pobierania "

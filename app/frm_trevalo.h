@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class ButtonsPage;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -81,6 +82,7 @@ public:
     ui::DeviceFeed* deviceFeed;
     QWidget* tshAnalysis;
     QWidget* tshButtons;
+    ButtonsPage* buttonsPage;
     QWidget* tshSensor;
     QWidget* tshAbout;
     QTimer* Timer1;

@@ -6,7 +6,7 @@
 // rate the program under test sees is the rate asked for.
 //
 //   move X Y                      put the pointer at (X, Y) on the screen
-//   press BUTTON | release BUTTON BUTTON is left, middle, right or 1..5
+//   press BUTTON | release BUTTON BUTTON is left, middle, right or 1..9
 //   click X Y BUTTON              move, press, release
 //   sleep MS
 //   sync                          wait until the server has handled everything sent
@@ -17,6 +17,10 @@
 //       steps between (X0 + 1, Y0) and (X0, Y0); with it, move i goes to
 //       (X0 + i * DX, Y0 + i * DY).
 //   path RATE X1 Y1 X2 Y2 ...     moves through the listed points at RATE a second
+//   clicks BUTTON COUNT HOLD_MS GAP_MS
+//       COUNT presses of BUTTON where the pointer is, each held HOLD_MS and
+//       followed by GAP_MS up before the next (fractions allowed), on absolute
+//       deadlines: a bouncing switch, or clean clicks, with known timing.
 //
 // The injector keeps the normal scheduling policy on purpose: under a
 // real-time one its spinning holds a processor that the X server, woken on
@@ -167,7 +171,7 @@ unsigned ParseButton(const std::string& name) {
     if (name == "right") {
         return 3;
     }
-    if (name.size() == 1 && name[0] >= '1' && name[0] <= '5') {
+    if (name.size() == 1 && name[0] >= '1' && name[0] <= '9') {
         return unsigned(name[0] - '0');
     }
     throw std::runtime_error("unknown button: " + name);
@@ -271,6 +275,31 @@ void Path(Injector& inj, Words& w) {
     std::printf("path %s\n", inj.MoveAtRate(rate, points).c_str());
 }
 
+void Clicks(Injector& inj, Words& w) {
+    const unsigned button = ParseButton(w.Text());
+    const long count = w.Int();
+    const double hold = w.Real();
+    const double gap = w.Real();
+    w.End();
+    if (count < 1 || !(hold > 0 && hold <= 60'000) || !(gap > 0 && gap <= 60'000)) {
+        throw std::runtime_error("clicks needs COUNT >= 1 and times from 0 to 60000 ms");
+    }
+    const Nanos holdNs = Nanos(hold * 1e6 + 0.5);
+    const Nanos gapNs = Nanos(gap * 1e6 + 0.5);
+    Nanos deadline = Now() + 1'000'000;
+    Nanos lateMax = 0;
+    for (long i = 0; i < count; ++i) {
+        for (bool down : {true, false}) {
+            WaitUntil(deadline);
+            inj.Button(button, down);
+            lateMax = std::max(lateMax, Now() - deadline);
+            deadline += down ? holdNs : gapNs;
+        }
+    }
+    std::printf("clicks button=%u sent=%ld hold_ms=%.3f gap_ms=%.3f late_max_us=%.1f\n", button,
+                count, hold, gap, double(lateMax) / 1e3);
+}
+
 void Run(Injector& inj, const std::string& line) {
     Words w(line);
     if (w.Done()) {
@@ -310,6 +339,8 @@ void Run(Injector& inj, const std::string& line) {
         MoveRate(inj, w);
     } else if (cmd == "path") {
         Path(inj, w);
+    } else if (cmd == "clicks") {
+        Clicks(inj, w);
     } else {
         throw std::runtime_error("unknown command: " + cmd);
     }

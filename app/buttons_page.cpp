@@ -1,0 +1,483 @@
+#include "app/buttons_page.h"
+
+#include "analysis/press_matcher.h"
+#include "timing/monotonic_clock.h"
+#include "ui/bar_chart.h"
+#include "ui/device_feed.h"
+#include "ui/frame_pacer.h"
+#include "ui/mouse_drawing.h"
+#include "ui/report_area.h"
+#include "ui/value_label.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+using analysis::ButtonEvent;
+using analysis::EventKind;
+using analysis::Unmeasured;
+using capture::Button;
+
+namespace {
+
+// The buttons the tab shows, in its rows; the kernel's BTN_SIDE and
+// BTN_EXTRA are the thumb buttons a desktop calls back and forward.
+constexpr std::array<Button, 5> Shown = {Button::Left, Button::Right, Button::Middle, Button::Side,
+                                         Button::Extra};
+constexpr std::uint8_t ShownMask = 0x1f;
+
+// How long a wheel notch stays lit in the drawings.
+constexpr std::int64_t WheelLitUs = 150'000;
+// Rows of the event log.
+constexpr int LogRows = 200;
+
+const QColor WindowColor(0x2a, 0x6f, 0xdb);
+const QColor DeviceColor(0xe0, 0x7b, 0x00);
+
+template <class W> W* Name(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    widget->setAccessibleDescription(QLatin1String(name));
+    return widget;
+}
+
+QString Ms(std::int64_t us) {
+    if (us == Unmeasured)
+        return QStringLiteral("–");
+    return QLocale().toString(double(us) / 1000.0, 'f', 1) + QStringLiteral(" ms");
+}
+
+} // namespace
+
+ButtonsPage::ButtonsPage(ui::DeviceFeed* feed, QWidget* parent) : QWidget(parent), feed_(feed) {
+    setObjectName(QStringLiteral("ButtonsPage"));
+
+    // The bar along the top: which mouse, the threshold, clearing.
+    devices_ = Name(new QComboBox(this), "cbxButtonsDevice");
+    devices_->setAccessibleName(tr("Mysz, której raporty są mierzone"));
+    devices_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    access_ = Name(new QLabel(this), "lblButtonsAccess");
+    access_->setWordWrap(true);
+    access_->setAccessibleName(tr("Dostęp do myszy"));
+    threshold_ = Name(new QSpinBox(this), "spnButtonsChatter");
+    threshold_->setRange(int(analysis::MinChatterUs / 1000), int(analysis::MaxChatterUs / 1000));
+    threshold_->setValue(int(analysis::DefaultChatterUs / 1000));
+    threshold_->setSuffix(QStringLiteral(" ms"));
+    threshold_->setAccessibleName(tr("Próg drgań styków w milisekundach"));
+    threshold_->setToolTip(tr("Naciśnięcie, które nastąpi tak szybko po puszczeniu tego samego "
+                              "przycisku, liczy się jako drganie styków, a obrót kółka w przeciwną "
+                              "stronę tak szybko po poprzednim — jako odwrócenie."));
+    clear_ = Name(new QPushButton(tr("Wyczyść"), this), "btnButtonsClear");
+    clear_->setAccessibleName(tr("Wyczyść pomiary przycisków"));
+
+    auto* bar = new QHBoxLayout;
+    auto* deviceCaption = new QLabel(tr("Mysz:"), this);
+    deviceCaption->setBuddy(devices_);
+    bar->addWidget(deviceCaption);
+    bar->addWidget(devices_);
+    bar->addWidget(access_, 1);
+    auto* thresholdCaption = new QLabel(tr("Próg drgań styków:"), this);
+    thresholdCaption->setBuddy(threshold_);
+    bar->addWidget(thresholdCaption);
+    bar->addWidget(threshold_);
+    bar->addWidget(clear_);
+
+    area_ = Name(new ui::ReportArea(this), "pbxButtonsArea");
+    area_->setHint(tr("Klikaj tu przyciskami myszy i kręć kółkiem"));
+    area_->setAccessibleName(tr("Pole testu przycisków"));
+    area_->setMinimumWidth(220);
+    area_->report = [this](const capture::Report& report, timing::TimeStamp stamp) {
+        emit windowReport(report, stamp);
+        addWindowReport(report);
+    };
+
+    auto* sides = new QVBoxLayout;
+    sides->addWidget(makeSide(Window));
+    sides->addWidget(makeSide(Device));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(area_, 2);
+    top->addLayout(sides, 5);
+
+    log_ = Name(new QListWidget(this), "lbxButtonsLog");
+    log_->setAccessibleName(tr("Najnowsze zdarzenia przycisków i kółka"));
+    log_->setSelectionMode(QAbstractItemView::NoSelection);
+    histogram_ = Name(new ui::BarChart(tr("czas wciśnięcia"), this), "pbxButtonsHistogram");
+    std::vector<QString> bins;
+    for (std::size_t b = 0; b + 1 < analysis::PressHistogram::Bins; ++b)
+        bins.push_back(QString::number(std::int64_t(b) * analysis::PressHistogram::BinUs / 1000));
+    bins.push_back(
+        tr("≥%1").arg(std::int64_t(bins.size()) * analysis::PressHistogram::BinUs / 1000));
+    histogram_->setBins(bins, 10);
+
+    auto* logBox = new QGroupBox(tr("Najnowsze zdarzenia (µs od poprzedniego zdarzenia tego "
+                                    "przycisku)"),
+                                 this);
+    (new QVBoxLayout(logBox))->addWidget(log_);
+    auto* histogramBox = new QGroupBox(tr("Histogram czasów wciśnięcia [ms]"), this);
+    (new QVBoxLayout(histogramBox))->addWidget(histogram_);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(logBox, 1);
+    bottom->addWidget(histogramBox, 1);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(bar);
+    page->addLayout(top, 3);
+    page->addLayout(bottom, 2);
+
+    pacer_ = new ui::FramePacer(this, [this] { refresh(); });
+    later_ = new QTimer(this);
+    later_->setSingleShot(true);
+    connect(later_, &QTimer::timeout, this, [this] { pacer_->request(); });
+    connect(threshold_, &QSpinBox::valueChanged, this, [this](int ms) { setChatterMs(ms); });
+    connect(clear_, &QPushButton::clicked, this, [this] { clear(); });
+    connect(devices_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { chooseDevice(index); });
+    if (feed_) {
+        connect(feed_, &ui::DeviceFeed::devicesChanged, this, [this] { listDevices(); });
+        connect(feed_, &ui::DeviceFeed::reportsArrived, this,
+                [this](int id, std::span<const capture::Report> reports) {
+                    addDeviceReports(id, reports);
+                });
+    }
+    listDevices();
+    refresh();
+}
+
+QWidget* ButtonsPage::makeSide(Source source) {
+    const bool device = source == Device;
+    const QString who = device ? tr("Urządzenie") : tr("Okno");
+    auto* box = new QGroupBox(device ? tr("Urządzenie: raporty myszy (przed pulpitem)")
+                                     : tr("Okno: zdarzenia od pulpitu"),
+                              this);
+    Side& side = sides_[source];
+    side.drawing = new ui::MouseDrawing(who, device ? DeviceColor : WindowColor, box);
+    side.drawing->setObjectName(device ? QStringLiteral("pbxButtonsDeviceMouse")
+                                       : QStringLiteral("pbxButtonsWindowMouse"));
+    side.drawing->setAccessibleDescription(side.drawing->objectName());
+
+    auto* grid = new QGridLayout;
+    const QString prefix = QLatin1String(device ? "lblDevice" : "lblWindow");
+    const QString columns[] = {tr("Naciśnięcia"),
+                               tr("Ostatnie wciśnięcie"),
+                               tr("Najkrótsze wciśnięcie"),
+                               tr("Najkrótsza przerwa"),
+                               tr("Drgania"),
+                               tr("Ukryte przed oknem")};
+    const char* columnNames[] = {"Presses", "LastPress", "MinPress", "MinGap", "Chatter", "Hidden"};
+    const int columnCount = device ? 6 : 5;
+    for (int c = 0; c < columnCount; ++c) {
+        auto* header = new QLabel(columns[c], box);
+        header->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+        header->setWordWrap(true);
+        grid->addWidget(header, 0, c + 1);
+    }
+    grid->itemAtPosition(0, columnCount)
+        ->widget()
+        ->setToolTip(
+            tr("Drgania, które mysz zgłosiła, a okno nie dostało: ukrył je filtr drgań styków "
+               "(debouncing) sterownika lub pulpitu. Liczone tylko wtedy, gdy okno dostało "
+               "poprzednie naciśnięcie tego przycisku."));
+    const char* rowKeys[] = {"Left", "Right", "Middle", "Back", "Forward"};
+    for (std::size_t r = 0; r < Shown.size(); ++r) {
+        grid->addWidget(new QLabel(buttonName(Shown[r]), box), int(r) + 1, 0);
+        std::array<ui::ValueLabel*, 6> cells{};
+        for (int c = 0; c < columnCount; ++c) {
+            auto* cell = new ui::ValueLabel(
+                QStringLiteral("%1: %2: %3")
+                    .arg(who, buttonName(Shown[r]).toLower(), columns[c].toLower()),
+                box);
+            const QString name = prefix + QLatin1String(rowKeys[r]) + QLatin1String(columnNames[c]);
+            cell->setObjectName(name);
+            cell->setAccessibleDescription(name);
+            grid->addWidget(cell, int(r) + 1, c + 1);
+            cells[std::size_t(c)] = cell;
+        }
+        side.rows[r] = {cells[0], cells[1], cells[2], cells[3], cells[4], cells[5]};
+    }
+
+    // The wheel under the buttons, its captions in a row of their own like
+    // the buttons' columns.
+    const int wheelRow = int(Shown.size()) + 2;
+    grid->setRowMinimumHeight(wheelRow - 1, 8);
+    grid->addWidget(new QLabel(tr("Kółko"), box), wheelRow + 1, 0);
+    auto wheelValue = [&](const QString& caption, const QString& what, const char* key,
+                          int column) {
+        auto* header = new QLabel(caption, box);
+        header->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+        header->setWordWrap(true);
+        grid->addWidget(header, wheelRow, column);
+        auto* value = new ui::ValueLabel(QStringLiteral("%1: %2").arg(who, what), box);
+        const QString name = prefix + QLatin1String(key);
+        value->setObjectName(name);
+        value->setAccessibleDescription(name);
+        grid->addWidget(value, wheelRow + 1, column);
+        return value;
+    };
+    side.wheelUp = wheelValue(tr("W górę"), tr("kółko w górę"), "WheelUp", 1);
+    side.wheelDown = wheelValue(tr("W dół"), tr("kółko w dół"), "WheelDown", 2);
+    side.hiRes =
+        wheelValue(tr("Jednostki 1/120 (góra / dół)"),
+                   tr("kółko: jednostki wysokiej rozdzielczości, góra / dół"), "WheelHiRes", 3);
+    side.reversals =
+        wheelValue(tr("Odwrócenia"), tr("kółko: odwrócenia kierunku"), "WheelReversals", 4);
+
+    auto* values = new QVBoxLayout;
+    values->addLayout(grid);
+    values->addStretch();
+    auto* layout = new QHBoxLayout(box);
+    layout->addWidget(side.drawing);
+    layout->addLayout(values, 1);
+    return box;
+}
+
+QString ButtonsPage::buttonName(Button button) const {
+    switch (button) {
+    case Button::Left:
+        return tr("Lewy");
+    case Button::Right:
+        return tr("Prawy");
+    case Button::Middle:
+        return tr("Środkowy");
+    case Button::Side:
+        return tr("Wstecz (boczny)");
+    case Button::Extra:
+        return tr("Dalej (boczny)");
+    default:
+        return tr("Przycisk %1").arg(int(button) + 1);
+    }
+}
+
+void ButtonsPage::addWindowReport(const capture::Report& report) {
+    take(Window, report);
+}
+
+void ButtonsPage::addDeviceReports(int deviceId, std::span<const capture::Report> reports) {
+    if (deviceId != deviceId_ || deviceId_ == 0)
+        return;
+    for (const capture::Report& report : reports)
+        take(Device, report);
+}
+
+void ButtonsPage::take(Source source, const capture::Report& report) {
+    if (!analysis::ButtonTiming::Relevant(report))
+        return;
+    kept_[source].push_back(report);
+    timing_[source].add(report);
+    if (report.wheel != 0)
+        wheelLitUntil_[source] = timing::MonotonicMicros() + WheelLitUs;
+    pacer_->request();
+}
+
+void ButtonsPage::clear() {
+    for (auto& kept : kept_)
+        kept.clear();
+    wheelLitUntil_ = {};
+    rebuild();
+}
+
+void ButtonsPage::setChatterMs(int ms) {
+    chatterUs_ = std::int64_t(ms) * 1000;
+    if (threshold_->value() != ms)
+        threshold_->setValue(ms);
+    rebuild();
+}
+
+void ButtonsPage::rebuild() {
+    for (int s : {Window, Device}) {
+        timing_[s] = analysis::ButtonTiming(chatterUs_);
+        for (const capture::Report& report : kept_[s])
+            timing_[s].add(report);
+    }
+    refresh();
+}
+
+void ButtonsPage::listDevices() {
+    const int previous = deviceId_;
+    QSignalBlocker block(devices_);
+    devices_->clear();
+    int chosen = -1;
+    if (feed_) {
+        for (const ui::DeviceFeed::Device& d : feed_->devices()) {
+            if (!d.present)
+                continue;
+            QString text = QString::fromStdString(d.info.name) + QStringLiteral(" (") +
+                           QString::fromStdString(d.info.node) + QLatin1Char(')');
+            if (!d.readable)
+                text += tr(" — brak dostępu");
+            devices_->addItem(text, d.id);
+            if (d.id == previous || (chosen < 0 && d.readable))
+                chosen = devices_->count() - 1;
+        }
+        access_->setText(feed_->accessProblem());
+    }
+    if (devices_->count() == 0)
+        devices_->addItem(tr("brak myszy"), 0);
+    devices_->setCurrentIndex(std::max(chosen, 0));
+    block.unblock();
+    chooseDevice(devices_->currentIndex());
+}
+
+void ButtonsPage::chooseDevice(int index) {
+    const int id = devices_->itemData(index).toInt();
+    if (id == deviceId_)
+        return;
+    // Another mouse: what was measured belongs to the one before.
+    deviceId_ = id;
+    kept_[Device].clear();
+    rebuild();
+}
+
+void ButtonsPage::refresh() {
+    const std::int64_t now = timing::MonotonicMicros();
+    const auto& devicePresses = timing_[Device].presses();
+    const std::vector<analysis::Seen> seen = analysis::MatchPresses(
+        devicePresses, timing_[Window].presses(), analysis::DefaultMatchToleranceUs, now);
+    hidden_ = analysis::HiddenChatter(devicePresses, seen);
+
+    showSide(Window, now);
+    showSide(Device, now);
+    showLog();
+    std::vector<ui::BarChart::Series> series;
+    std::uint32_t measured[2] = {};
+    for (int source : {Window, Device}) {
+        const auto& counts = timing_[source].histogram().counts;
+        series.push_back({source == Device ? tr("Urządzenie") : tr("Okno"),
+                          source == Device ? DeviceColor : WindowColor,
+                          {counts.begin(), counts.end()}});
+        measured[source] = std::accumulate(counts.begin(), counts.end(), 0u);
+    }
+    histogram_->setSeries(std::move(series));
+    histogram_->setAccessibleName(
+        tr("Histogram czasów wciśnięcia: okno %1, urządzenie %2 zmierzonych wciśnięć")
+            .arg(measured[Window])
+            .arg(measured[Device]));
+
+    // Come back when a lit wheel goes dark or an undecided press is decided.
+    std::int64_t wake = 0;
+    for (std::int64_t until : wheelLitUntil_)
+        if (until > now)
+            wake = wake ? std::min(wake, until) : until;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        if (seen[i] == analysis::Seen::Pending) {
+            const std::int64_t decided =
+                devicePresses[i].timeUs + analysis::DefaultMatchToleranceUs + 1;
+            wake = wake ? std::min(wake, decided) : decided;
+        }
+    if (wake)
+        later_->start(int(std::clamp<std::int64_t>((wake - now) / 1000 + 1, 1, 1000)));
+}
+
+void ButtonsPage::showSide(Source source, std::int64_t nowUs) {
+    const analysis::ButtonTiming& t = timing_[source];
+    Side& side = sides_[source];
+    side.drawing->setHeld(t.held() & ShownMask);
+    QStringList held;
+    for (std::size_t r = 0; r < Shown.size(); ++r)
+        if (t.held() & capture::ButtonBit(Shown[r]))
+            held << buttonName(Shown[r]).toLower();
+    side.drawing->setAccessibleName(
+        (source == Device ? tr("Urządzenie: wciśnięte przyciski: %1")
+                          : tr("Okno: wciśnięte przyciski: %1"))
+            .arg(held.isEmpty() ? tr("żaden") : held.join(QStringLiteral(", "))));
+    side.drawing->setWheel(wheelLitUntil_[source] > nowUs ? t.wheel().lastDirection : 0);
+
+    std::array<std::uint32_t, capture::ButtonCount> hidden{};
+    if (source == Device)
+        for (std::size_t i = 0; i < hidden_.size(); ++i)
+            hidden[std::size_t(t.presses()[i].button)] += hidden_[i];
+
+    const QLocale locale;
+    for (std::size_t r = 0; r < Shown.size(); ++r) {
+        const analysis::ButtonStats& s = t.button(Shown[r]);
+        Row& row = side.rows[r];
+        row.presses->setValue(locale.toString(s.presses));
+        row.lastPress->setValue(Ms(s.lastPressUs));
+        row.minPress->setValue(Ms(s.minPressUs));
+        row.minGap->setValue(Ms(s.minGapUs));
+        row.chatter->setValue(locale.toString(s.chatter));
+        if (row.hidden)
+            row.hidden->setValue(locale.toString(hidden[std::size_t(Shown[r])]));
+    }
+    const analysis::WheelStats& w = t.wheel();
+    side.wheelUp->setValue(locale.toString(w.up));
+    side.wheelDown->setValue(locale.toString(w.down));
+    side.hiRes->setValue(QStringLiteral("%1 / %2").arg(locale.toString(qint64(w.hiResUp)),
+                                                       locale.toString(qint64(w.hiResDown))));
+    side.reversals->setValue(locale.toString(w.reversals));
+}
+
+void ButtonsPage::showLog() {
+    // The device presses hidden from the window, by time and button.
+    std::set<std::pair<std::int64_t, int>> hidden;
+    const auto& devicePresses = timing_[Device].presses();
+    for (std::size_t i = 0; i < hidden_.size(); ++i)
+        if (hidden_[i])
+            hidden.insert({devicePresses[i].timeUs, int(devicePresses[i].button)});
+
+    struct Line {
+        const ButtonEvent* event;
+        Source source;
+    };
+    std::vector<Line> lines;
+    for (int s : {Window, Device})
+        for (const ButtonEvent& e : timing_[s].log())
+            lines.push_back({&e, Source(s)});
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        return a.event->timeUs > b.event->timeUs;
+    });
+    if (lines.size() > std::size_t(LogRows))
+        lines.resize(std::size_t(LogRows));
+
+    QStringList rows;
+    for (const Line& line : lines) {
+        const ButtonEvent& e = *line.event;
+        QString what;
+        switch (e.kind) {
+        case EventKind::Press:
+            what = tr("%1: wciśnięty").arg(buttonName(e.button));
+            break;
+        case EventKind::Release:
+            what = tr("%1: puszczony").arg(buttonName(e.button));
+            break;
+        case EventKind::WheelUp:
+            what = tr("Kółko: w górę ×%1").arg(e.notches);
+            break;
+        case EventKind::WheelDown:
+            what = tr("Kółko: w dół ×%1").arg(-e.notches);
+            break;
+        }
+        QString row = (line.source == Device ? tr("Urządzenie") : tr("Okno")) +
+                      QStringLiteral(" · ") + what + QStringLiteral(" · ");
+        row += e.sinceUs == Unmeasured ? tr("pierwsze") : tr("po %1 µs").arg(e.sinceUs);
+        if (e.flagged)
+            row += e.kind == EventKind::Press ? tr(" · DRGANIE STYKÓW") : tr(" · ODWRÓCENIE");
+        if (line.source == Device && e.kind == EventKind::Press &&
+            hidden.count({e.timeUs, int(e.button)}))
+            row += tr(" (okno go nie dostało)");
+        if (e.afterLoss)
+            row += tr(" · po utracie zdarzeń");
+        rows << row;
+    }
+
+    if (log_->count() == rows.size()) {
+        bool same = true;
+        for (int i = 0; i < rows.size() && same; ++i)
+            same = log_->item(i)->text() == rows[i];
+        if (same)
+            return;
+    }
+    log_->clear();
+    log_->addItems(rows);
+}

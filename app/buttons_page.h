@@ -1,0 +1,111 @@
+#pragma once
+
+#include "analysis/button_timing.h"
+#include "capture/report.h"
+#include "timing/time_stamp.h"
+
+#include <QWidget>
+
+#include <array>
+#include <span>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+
+namespace ui {
+class BarChart;
+class DeviceFeed;
+class FramePacer;
+class MouseDrawing;
+class ReportArea;
+class ValueLabel;
+} // namespace ui
+
+// "Przyciski": the timing of every button press and wheel notch, from the
+// window's events (a test area on the page) and from the chosen mouse's own
+// reports, side by side, so a switch that chatters or a wheel that bounces
+// shows, and so does what the desktop's debouncing hides.
+class ButtonsPage : public QWidget {
+    Q_OBJECT
+public:
+    enum Source { Window, Device };
+
+    explicit ButtonsPage(ui::DeviceFeed* feed, QWidget* parent = nullptr);
+
+    // One event of the test area, stamped at delivery.
+    void addWindowReport(const capture::Report& report);
+    // Reports of the chosen device; those of other devices are left alone.
+    void addDeviceReports(int deviceId, std::span<const capture::Report> reports);
+
+    void clear();
+    void setChatterMs(int ms);
+    // The device whose reports count here; 0 for none.
+    int deviceId() const { return deviceId_; }
+
+    const analysis::ButtonTiming& timing(Source source) const { return timing_[source]; }
+    ui::ReportArea* testArea() const { return area_; }
+
+    // Brings every shown value up to date now rather than at the next
+    // display frame.
+    void refresh();
+
+signals:
+    // Every event of the test area with its time-stamp counter reading, for
+    // the recordings of the analysis tab.
+    void windowReport(const capture::Report& report, timing::TimeStamp stamp);
+
+private:
+    struct Row {
+        ui::ValueLabel* presses;
+        ui::ValueLabel* lastPress;
+        ui::ValueLabel* minPress;
+        ui::ValueLabel* minGap;
+        ui::ValueLabel* chatter;
+        ui::ValueLabel* hidden; // the device's only
+    };
+    struct Side {
+        ui::MouseDrawing* drawing;
+        std::array<Row, 5> rows;
+        ui::ValueLabel* wheelUp;
+        ui::ValueLabel* wheelDown;
+        ui::ValueLabel* hiRes;
+        ui::ValueLabel* reversals;
+    };
+
+    QWidget* makeSide(Source source);
+    void rebuild();
+    void listDevices();
+    void chooseDevice(int index);
+    void take(Source source, const capture::Report& report);
+    void showSide(Source source, std::int64_t nowUs);
+    void showLog();
+    QString buttonName(capture::Button button) const;
+
+    ui::DeviceFeed* feed_;
+    int deviceId_ = 0;
+    std::int64_t chatterUs_ = analysis::DefaultChatterUs;
+    // The reports that matter here, kept to measure them again under
+    // another threshold.
+    std::array<std::vector<capture::Report>, 2> kept_;
+    std::array<analysis::ButtonTiming, 2> timing_;
+    std::array<Side, 2> sides_{};
+    // When each source's wheel drawing goes dark (CLOCK_MONOTONIC µs).
+    std::array<std::int64_t, 2> wheelLitUntil_{};
+    // Per device press: chatter that debouncing hid from the window.
+    std::vector<bool> hidden_;
+
+    QComboBox* devices_;
+    QLabel* access_;
+    QSpinBox* threshold_;
+    QPushButton* clear_;
+    ui::ReportArea* area_;
+    QListWidget* log_;
+    ui::BarChart* histogram_;
+    ui::FramePacer* pacer_;
+    QTimer* later_;
+};
