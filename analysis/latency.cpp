@@ -23,6 +23,8 @@ void DeliveryLatency::addDevice(std::int64_t timeUs) {
         waiting_.pop_front();
     }
     device_.push_back(timeUs);
+    if (device_.size() > MaxWaiting)
+        device_.pop_front();
 }
 
 void DeliveryLatency::addWindow(std::int64_t timeUs) {

@@ -31,8 +31,11 @@ class DeliveryLatency {
 public:
     static constexpr std::int64_t BunchUs = 100;
     static constexpr std::int64_t MaxLatencyUs = 100'000;
-    // Window events waiting for the device at most; past it (the window runs
-    // without the device) the oldest count as unmatched.
+    // Events either stream keeps for the other at most: window events
+    // waiting for a later device report, device reports for window events
+    // still to come. Past it (one source runs without the other, 8 seconds
+    // at 8000 Hz) the oldest go: a window event that needed one of them
+    // counts as unmatched.
     static constexpr std::size_t MaxWaiting = 1u << 16;
 
     DeliveryLatency() : DeliveryLatency(true) {}

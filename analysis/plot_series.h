@@ -21,7 +21,8 @@ enum class SeriesKind {
 inline constexpr std::size_t SeriesKindCount = 5;
 
 // Every plot series of one source, fed motion reports in time order (other
-// reports are passed over), O(1) amortised each, sharing one time column.
+// reports, and a motion report from before the previous one, are passed
+// over), O(1) amortised each, sharing one time column.
 // About 29 bytes a motion report (10,000,000 reports: 290 MB).
 // A pause leaves its long interval in IntervalUs, and the rate and velocity
 // windows empty out across it, as they would on a stopwatch.

@@ -72,6 +72,7 @@ private slots:
     void countsBunchedWindowEvents_data();
     void countsBunchedWindowEvents();
     void aWindowRunningAloneStaysBounded();
+    void aDeviceRunningAloneStaysBounded();
 };
 
 void TestLatency::matchesCraftedStreams_data() {
@@ -208,6 +209,20 @@ void TestLatency::aWindowRunningAloneStaysBounded() {
     latency.finish();
     QCOMPARE(latency.summary().unmatched, qulonglong(events));
     QCOMPARE(latency.summary().latencyUs.count, 0ull);
+}
+
+void TestLatency::aDeviceRunningAloneStaysBounded() {
+    DeliveryLatency latency;
+    const std::size_t reports = DeliveryLatency::MaxWaiting + 10;
+    for (std::size_t i = 0; i < reports; ++i)
+        latency.addDevice(std::int64_t(i) * 125);
+    // The report the first event needs is gone; the last one's is kept.
+    latency.addWindow(5 * 125 + 60);
+    latency.addWindow(std::int64_t(reports - 2) * 125 + 60);
+    const DeliverySummary s = latency.exactSummary();
+    QCOMPARE(s.unmatched, 1ull);
+    QCOMPARE(s.latencyUs.count, 1ull);
+    QCOMPARE(s.latencyUs.median, 60.0);
 }
 
 QTEST_APPLESS_MAIN(TestLatency)
