@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -107,9 +108,53 @@ private slots:
         QCOMPARE(f.labMouseAvg->text(), QStringLiteral("pomiar..."));
         QTest::mouseMove(f.pnlMouseFR, QPoint(200, 200));
         QTRY_VERIFY(f.labMouseAvg->text().endsWith(QStringLiteral(" Hz")));
-        // Moves over the result box are not samples.
-        QTest::mouseMove(f.gbxMouseFR, QPoint(5, 5));
         QCOMPARE(f.rateLog.size(), std::size_t(101));
+    }
+
+    // Moves over the result box, its list or its labels are not samples:
+    // sent through the window, as the pointer sends them, each reaches
+    // whatever lies under it, which would be the panel if the panel covered
+    // the box or held the pointer after its buttons were released.
+    void movesOverTheResultBoxAreNoSamples_data() {
+        QTest::addColumn<QString>("under");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("dragFromThePanel");
+        for (bool drag : {false, true}) {
+            const char* how = drag ? "after a drag from the panel" : "straight from the panel";
+            QTest::addRow("box's edge, %s", how)
+                << QStringLiteral("gbxMouseFR") << QPoint(2, 100) << drag;
+            QTest::addRow("list, %s", how)
+                << QStringLiteral("lbxCurrMFR") << QPoint(30, 30) << drag;
+            QTest::addRow("AVG label, %s", how) << QStringLiteral("Label4") << QPoint(3, 3) << drag;
+        }
+    }
+    void movesOverTheResultBoxAreNoSamples() {
+        QFETCH(QString, under);
+        QFETCH(QPoint, at);
+        QFETCH(bool, dragFromThePanel);
+        TfrmTrevalo& f = fixture.show();
+        auto* target = f.findChild<QWidget*>(under);
+        QVERIFY(target);
+        const QPoint there = target->mapTo(&f, at);
+        QWidget* top = f.childAt(there); // the list's viewport over the list
+        QVERIFY(top == target || target->isAncestorOf(top));
+        QWindow* window = f.windowHandle();
+        // The pointer starts where the last row left it, which this row never
+        // moves to: a move to where the pointer already is would be dropped.
+        const QPoint onThePanel = f.pnlMouseFR->mapTo(&f, QPoint(300, 300));
+        QTest::mouseMove(window, onThePanel);
+        QCOMPARE(f.rateLog.size(), std::size_t(1));
+        if (dragFromThePanel) {
+            QTest::mousePress(window, Qt::LeftButton, {}, onThePanel);
+            QTest::mouseMove(window, there);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, there);
+        }
+        const std::size_t samples = f.rateLog.size();
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseMove(window, there + QPoint(i, i));
+        QCOMPARE(f.rateLog.size(), samples);
+        QTest::mouseMove(window, onThePanel + QPoint(5, 5));
+        QCOMPARE(f.rateLog.size(), samples + 1); // and the panel still counts
     }
 
     void layoutMatchesThePassAndIsStable() {
