@@ -14,6 +14,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
+using Lights = std::array<std::int32_t, 3>;
+
 class TestFormTabs : public QObject {
     Q_OBJECT
     FormFixture fixture;
@@ -184,6 +188,61 @@ private slots:
         click(f->pbxBump, {100, 50});
         move(f->pbxBump, {20, 20});
         QVERIFY(f->lights.LightX[0] != 80 || f->lights.LightY[0] != 20);
+    }
+
+    // The frame-rate readout is drawn in white after the frame, from
+    // (width - 25, height - 15) on: outside that corner the bitmap shown is
+    // the renderer's frame; inside it the pixels that differ have been
+    // lightened evenly, channels that were equal staying equal (a white pen
+    // over dark ground draws grey, over red ground pink), and the text's
+    // strokes come close to white.
+    void frameRateReadoutOnTheFrame_data() {
+        QTest::addColumn<Lights>("lightX");
+        QTest::addColumn<Lights>("lightY");
+        constexpr std::int32_t far = -100000;
+        QTest::newRow("dark corner") << Lights{400, 400, 400} << Lights{50, 50, 50};
+        QTest::newRow("red light on the corner")
+            << Lights{4 * 290, far, far} << Lights{390, far, far};
+    }
+    void frameRateReadoutOnTheFrame() {
+        QFETCH(Lights, lightX);
+        QFETCH(Lights, lightY);
+        const int w = 309;
+        const int h = 402;
+        const QRect readout(w - 25, h - 15, 25, 15);
+        showTab(f->tshAbout);
+        f->Timer1->stop(); // no animation frame over this one
+        f->Bump(lightX.data(), lightY.data());
+
+        measure::Surface expected(w, h, measure::Black);
+        about::RenderEmblem(f->emblem, lightX.data(), lightY.data(), expected.bits(),
+                            expected.bytesPerLine(), w, h);
+        const measure::Surface& shown = f->pbxBump->surface();
+        QRect written;
+        int nearlyWhite = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const measure::Pixel is = shown.pixel(x, y);
+                const measure::Pixel was = expected.pixel(x, y);
+                if (is == was)
+                    continue;
+                QVERIFY2(
+                    readout.contains(x, y),
+                    qPrintable(QString("pixel (%1, %2) differs from the frame").arg(x).arg(y)));
+                const int blue = is & 0xff, green = is >> 8 & 0xff, red = is >> 16 & 0xff;
+                QVERIFY(blue >= int(was & 0xff) && green >= int(was >> 8 & 0xff) &&
+                        red >= int(was >> 16 & 0xff));
+                if ((was & 0xff) == (was >> 8 & 0xff))
+                    QCOMPARE(blue, green);
+                if ((was >> 8 & 0xff) == (was >> 16 & 0xff))
+                    QCOMPARE(green, red);
+                nearlyWhite += std::min({blue, green, red}) >= 0xc0;
+                written |= QRect(x, y, 1, 1);
+            }
+        QVERIFY(nearlyWhite > 0);
+        // The text starts at the corner's left and near its top.
+        QVERIFY2(written.left() <= readout.left() + 2 && written.top() <= readout.top() + 5,
+                 qPrintable(QString("text at (%1, %2)").arg(written.left()).arg(written.top())));
     }
 
     void linkStylesFollowThePointer() {
