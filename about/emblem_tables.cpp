@@ -55,6 +55,8 @@ RendererTables BuildRendererTables(const EmblemTables& tables) {
     renderer.blockMaxY.assign(slots, Lowest);
     renderer.blockDx.assign(slots, R::NotUniform);
     renderer.uniformBlocks.assign(std::size_t(tables.height), 0);
+    renderer.rowMinY.assign(std::size_t(tables.height), Highest);
+    renderer.rowMaxY.assign(std::size_t(tables.height), Lowest);
     renderer.apparentPitch = renderer.blocks * R::BlockPixels;
     renderer.apparent.assign(std::size_t(renderer.apparentPitch) * std::size_t(tables.height), 0);
     renderer.minX = renderer.minY = Highest;
@@ -89,6 +91,10 @@ RendererTables BuildRendererTables(const EmblemTables& tables) {
                 renderer.blockDx[slot] = static_cast<std::int16_t>(firstDx);
                 renderer.uniformBlocks[std::size_t(y)] |= 1u << block;
             }
+            renderer.rowMinY[std::size_t(y)] =
+                std::min(renderer.rowMinY[std::size_t(y)], renderer.blockMinY[slot]);
+            renderer.rowMaxY[std::size_t(y)] =
+                std::max(renderer.rowMaxY[std::size_t(y)], renderer.blockMaxY[slot]);
             renderer.minX = std::min(renderer.minX, renderer.blockMinX[slot]);
             renderer.maxX = std::max(renderer.maxX, renderer.blockMaxX[slot]);
             renderer.minY = std::min(renderer.minY, renderer.blockMinY[slot]);

@@ -65,6 +65,10 @@ struct RendererTables {
     std::vector<std::int16_t> blockMaxY;
     std::vector<std::int16_t> blockDx;        // NotUniform unless all dx and dy are equal
     std::vector<std::uint32_t> uniformBlocks; // [y]: bit i set when block i keeps its dx
+    // [y]: the least and greatest apparent y positions of a row, which let a
+    // frame pass over the rows that a light cannot reach with one test.
+    std::vector<std::int16_t> rowMinY;
+    std::vector<std::int16_t> rowMaxY;
     int apparentPitch = 0;
     std::vector<std::uint32_t> apparent;
     // Over the whole picture.
