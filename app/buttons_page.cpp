@@ -191,7 +191,10 @@ QWidget* ButtonsPage::makeSide(Source source) {
                "poprzednie naciśnięcie tego przycisku."));
     const char* rowKeys[] = {"Left", "Right", "Middle", "Back", "Forward"};
     for (std::size_t r = 0; r < Shown.size(); ++r) {
-        grid->addWidget(new QLabel(buttonName(Shown[r]), box), int(r) + 1, 0);
+        // Room above the text for the accent of a capital (Ś).
+        auto* name = new QLabel(buttonName(Shown[r]), box);
+        name->setMinimumHeight(name->fontMetrics().height() + 6);
+        grid->addWidget(name, int(r) + 1, 0);
         std::array<ui::ValueLabel*, 6> cells{};
         for (int c = 0; c < columnCount; ++c) {
             auto* cell = new ui::ValueLabel(
@@ -441,6 +444,7 @@ void ButtonsPage::showLog() {
         lines.resize(std::size_t(LogRows));
 
     QStringList rows;
+    QList<bool> marked;
     for (const Line& line : lines) {
         const ButtonEvent& e = *line.event;
         QString what;
@@ -462,13 +466,14 @@ void ButtonsPage::showLog() {
                       QStringLiteral(" · ") + what + QStringLiteral(" · ");
         row += e.sinceUs == Unmeasured ? tr("pierwsze") : tr("po %1 µs").arg(e.sinceUs);
         if (e.flagged)
-            row += e.kind == EventKind::Press ? tr(" · DRGANIE STYKÓW") : tr(" · ODWRÓCENIE");
+            row += e.kind == EventKind::Press ? tr(" · drganie styków") : tr(" · odwrócenie");
         if (line.source == Device && e.kind == EventKind::Press &&
             hidden.count({e.timeUs, int(e.button)}))
             row += tr(" (okno go nie dostało)");
         if (e.afterLoss)
             row += tr(" · po utracie zdarzeń");
         rows << row;
+        marked << e.flagged;
     }
 
     if (log_->count() == rows.size()) {
@@ -480,4 +485,7 @@ void ButtonsPage::showLog() {
     }
     log_->clear();
     log_->addItems(rows);
+    for (int i = 0; i < rows.size(); ++i)
+        if (marked[i])
+            log_->item(i)->setForeground(QColor(0xc0, 0x10, 0x10));
 }

@@ -219,7 +219,7 @@ void TestButtonsPage::chatterOfTheWindow() {
     const QString newest =
         page->findChild<QListWidget*>(QStringLiteral("lbxButtonsLog"))->item(1)->text();
     QFETCH(int, chatter);
-    QCOMPARE(newest.contains(QLatin1String("DRGANIE")), chatter == 1);
+    QCOMPARE(newest.contains(QStringLiteral("drganie styków")), chatter == 1);
 }
 
 void TestButtonsPage::deviceChatterHiddenFromTheWindow_data() {

@@ -47,6 +47,17 @@ def resolution_tab(s):
     s.settle(0.5)
 
 
+def buttons_tab(s):
+    area = s.open_tab("Przyciski", "pbxButtonsArea")
+    x, y = s.centre(area)
+    # A bouncing left switch, clean right clicks, a wheel that turns back
+    # once, the thumb buttons.
+    s.inject(f"move {x} {y}", "clicks left 4 70 3", "sleep 300", "clicks left 3 90 180",
+             "clicks right 3 80 150", "clicks 4 1 1 40", "clicks 5 1 1 15", "clicks 5 2 1 120",
+             "clicks 8 2 60 250", "clicks 9 1 70 100")
+    s.settle(0.3)
+
+
 def about_tab(s):
     s.open_tab("O programie", "pbxBump")
     # Long enough for the frame-rate readout to show a value.
@@ -61,7 +72,8 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.outdir, exist_ok=True)
     tabs = [("odswiezanie", refresh_tab), ("interpolacja", trace_tab),
-            ("rozdzielczosc", resolution_tab), ("o-programie", about_tab)]
+            ("rozdzielczosc", resolution_tab), ("przyciski", buttons_tab),
+            ("o-programie", about_tab)]
     try:
         with Session(args.program, args.xinject, size=SIZE) as s:
             for name, use in tabs:

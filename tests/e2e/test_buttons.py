@@ -45,7 +45,7 @@ def scenario(s, _args):
     check(chatter == 2, f"5 ms gaps: {chatter} flagged, 2 expected")
     check(gap < 30, f"shortest gap {gap} ms for 5 ms gaps")
     rows = s.rows(s.find("lbxButtonsLog"))
-    check(sum("DRGANIE" in r for r in rows) == 2, f"log flags: {rows}")
+    check(sum("drganie styków" in r for r in rows) == 2, f"log flags: {rows}")
 
     # Clean fast clicks: 200 ms apart is a person, not a switch.
     s.inject(f"click {clear[0]} {clear[1]} left")
