@@ -26,9 +26,14 @@ inline capture::Report Still(std::int64_t timeUs) {
     return r;
 }
 
+// Where a lattice's timing error lies: on each interval, or on each report's
+// time (its neighbours' intervals then move in opposite directions, by up to
+// twice as much).
+enum class Jitter { OnIntervals, OnTimes };
+
 // A mouse polled every periodUs that answers after `slots` polls, each
-// slot count drawn from [1, maxSlots], each interval moved by up to
-// ±jitter * periodUs. The intervals made are returned alongside.
+// slot count drawn from [1, maxSlots], each interval (or report time) moved
+// by up to ±jitter * periodUs. The intervals made are returned alongside.
 struct Lattice {
     std::vector<std::int64_t> timesUs;
     std::vector<std::uint32_t> intervalsUs;
@@ -36,20 +41,24 @@ struct Lattice {
 };
 
 inline Lattice MakeLattice(std::int64_t startUs, std::uint32_t periodUs, int intervals,
-                           int maxSlots, double jitter, std::uint32_t seed) {
+                           int maxSlots, double jitter, std::uint32_t seed,
+                           Jitter where = Jitter::OnIntervals) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> polls(1, maxSlots);
     std::uniform_real_distribution<double> shift(-jitter, jitter);
     Lattice lattice;
+    std::int64_t poll = startUs; // the time of the poll answered, without error
     std::int64_t t = startUs;
     lattice.timesUs.push_back(t);
     for (int i = 0; i < intervals; ++i) {
         const int k = polls(random);
-        const auto interval =
-            std::uint32_t(std::llround(double(k) * periodUs + shift(random) * double(periodUs)));
-        t += interval;
-        lattice.timesUs.push_back(t);
-        lattice.intervalsUs.push_back(interval);
+        poll += std::int64_t(k) * periodUs;
+        const double error = shift(random) * double(periodUs);
+        const std::int64_t next = where == Jitter::OnTimes
+                                      ? poll + std::llround(error)
+                                      : t + std::llround(double(k) * periodUs + error);
+        lattice.intervalsUs.push_back(std::uint32_t(next - t));
+        lattice.timesUs.push_back(t = next);
         lattice.polls += std::uint64_t(k);
     }
     return lattice;

@@ -38,22 +38,26 @@ void TestPollingGrid::findsThePeriodOfALattice_data() {
     QTest::addColumn<int>("intervals");
     QTest::addColumn<int>("maxSlots");
     QTest::addColumn<double>("jitter");
+    QTest::addColumn<bool>("onTimes");
 
-    QTest::newRow("125 Hz, every slot") << 8000u << 300 << 1 << 0.0;
-    QTest::newRow("500 Hz, every slot") << 2000u << 300 << 1 << 0.0;
-    QTest::newRow("1000 Hz, every slot") << 1000u << 300 << 1 << 0.0;
-    QTest::newRow("8000 Hz, every slot") << 125u << 300 << 1 << 0.0;
-    QTest::newRow("125 Hz, slots skipped") << 8000u << 300 << 4 << 0.0;
-    QTest::newRow("1000 Hz, slots skipped") << 1000u << 1000 << 6 << 0.0;
-    QTest::newRow("8000 Hz, slots skipped") << 125u << 1000 << 8 << 0.0;
-    QTest::newRow("125 Hz, jitter 5 %") << 8000u << 300 << 3 << 0.05;
-    QTest::newRow("1000 Hz, jitter 5 %") << 1000u << 1000 << 3 << 0.05;
-    QTest::newRow("2000 Hz, jitter 5 %") << 500u << 1000 << 5 << 0.05;
-    QTest::newRow("8000 Hz, jitter 5 %") << 125u << 1000 << 3 << 0.05;
+    QTest::newRow("125 Hz, every slot") << 8000u << 300 << 1 << 0.0 << false;
+    QTest::newRow("500 Hz, every slot") << 2000u << 300 << 1 << 0.0 << false;
+    QTest::newRow("1000 Hz, every slot") << 1000u << 300 << 1 << 0.0 << false;
+    QTest::newRow("8000 Hz, every slot") << 125u << 300 << 1 << 0.0 << false;
+    QTest::newRow("125 Hz, slots skipped") << 8000u << 300 << 4 << 0.0 << false;
+    QTest::newRow("1000 Hz, slots skipped") << 1000u << 1000 << 6 << 0.0 << false;
+    QTest::newRow("8000 Hz, slots skipped") << 125u << 1000 << 8 << 0.0 << false;
+    QTest::newRow("125 Hz, jitter 5 %") << 8000u << 300 << 3 << 0.05 << false;
+    QTest::newRow("1000 Hz, jitter 5 %") << 1000u << 1000 << 3 << 0.05 << false;
+    QTest::newRow("2000 Hz, jitter 5 %") << 500u << 1000 << 5 << 0.05 << false;
+    QTest::newRow("8000 Hz, jitter 5 %") << 125u << 1000 << 3 << 0.05 << false;
     // The host's scheduling: 20 µs either way is 16 % of an 8000 Hz period.
-    QTest::newRow("8000 Hz, scheduling jitter 16 %") << 125u << 2000 << 4 << 0.16;
-    QTest::newRow("1000 Hz, scheduling jitter 8 %") << 1000u << 2000 << 4 << 0.08;
-    QTest::newRow("just enough intervals") << 1000u << int(PollingGrid::MinIntervals) << 2 << 0.02;
+    QTest::newRow("8000 Hz, scheduling jitter 16 %") << 125u << 2000 << 4 << 0.16 << false;
+    QTest::newRow("1000 Hz, scheduling jitter 8 %") << 1000u << 2000 << 4 << 0.08 << false;
+    QTest::newRow("1000 Hz, report times off by 5 %") << 1000u << 2000 << 4 << 0.05 << true;
+    QTest::newRow("8000 Hz, report times off by 12 µs") << 125u << 2000 << 4 << 0.1 << true;
+    QTest::newRow("just enough intervals")
+        << 1000u << int(PollingGrid::MinIntervals) << 2 << 0.02 << false;
 }
 
 void TestPollingGrid::findsThePeriodOfALattice() {
@@ -61,8 +65,11 @@ void TestPollingGrid::findsThePeriodOfALattice() {
     QFETCH(int, intervals);
     QFETCH(int, maxSlots);
     QFETCH(double, jitter);
+    QFETCH(bool, onTimes);
 
-    const Lattice lattice = MakeLattice(1'000'000, periodUs, intervals, maxSlots, jitter, periodUs);
+    const Lattice lattice =
+        MakeLattice(1'000'000, periodUs, intervals, maxSlots, jitter, periodUs,
+                    onTimes ? motion_stream::Jitter::OnTimes : motion_stream::Jitter::OnIntervals);
     PollingGrid grid;
     Feed(grid, lattice);
     const GridResult result = grid.result();
