@@ -291,9 +291,12 @@ void ButtonsPage::clear() {
 }
 
 void ButtonsPage::setChatterMs(int ms) {
-    chatterUs_ = std::int64_t(ms) * 1000;
-    if (threshold_->value() != ms)
+    // The spin box clamps the value to its range and comes back here with it.
+    if (threshold_->value() != ms) {
         threshold_->setValue(ms);
+        return;
+    }
+    chatterUs_ = std::int64_t(ms) * 1000;
     rebuild();
 }
 

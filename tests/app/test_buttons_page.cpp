@@ -286,6 +286,13 @@ void TestButtonsPage::thresholdAppliesToWhatWasMeasured() {
     spin->setValue(1000);
     QCOMPARE(spin->value(), 100);
     QCOMPARE(page->timing(ButtonsPage::Device).chatterUs(), 100'000);
+    // Set from the program: the spin box follows, clamped the same way.
+    page->setChatterMs(40);
+    QCOMPARE(spin->value(), 40);
+    QCOMPARE(value("lblDeviceLeftChatter"), QStringLiteral("1"));
+    page->setChatterMs(2);
+    QCOMPARE(spin->value(), 5);
+    QCOMPARE(page->timing(ButtonsPage::Window).chatterUs(), 5'000);
     QCOMPARE(value("lblDeviceLeftPresses"), QStringLiteral("2"));
 }
 
