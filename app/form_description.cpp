@@ -3,6 +3,7 @@
 #include "about/about_texts.h"
 #include "app/buttons_page.h"
 #include "app/frm_trevalo.h"
+#include "app/sensor_page.h"
 #include "ui/fonts.h"
 #include "ui/mouse_handlers.h"
 #include "ui/paint_box.h"
@@ -107,6 +108,10 @@ void TfrmTrevalo::createComponents() {
     // "Przyciski": button and wheel timing, from the window and from the mouse.
     buttonsPage = new ButtonsPage(deviceFeed, tshButtons);
     (new QVBoxLayout(tshButtons))->addWidget(buttonsPage);
+
+    // "Czujnik": the resolution from the mouse's counts, acceleration, noise.
+    sensorPage = new SensorPage(deviceFeed, tshSensor);
+    (new QVBoxLayout(tshSensor))->addWidget(sensorPage);
 
     // "Odświeżanie": the report-rate meter.
     pnlMouseFR = Place(Named(new ui::Panel(tr("Pole pomiaru częstotliwości pobierania "

@@ -27,6 +27,7 @@ class QMenu;
 class QTabWidget;
 class QTimer;
 class QUrl;
+class SensorPage;
 
 namespace ui {
 class FramePacer;
@@ -84,6 +85,7 @@ public:
     QWidget* tshButtons;
     ButtonsPage* buttonsPage;
     QWidget* tshSensor;
+    SensorPage* sensorPage;
     QWidget* tshAbout;
     QTimer* Timer1;
     ui::PaintBox* pbxBump;

@@ -1,3 +1,4 @@
+#include "analysis/clock_offset.h"
 #include "analysis/speed_bands.h"
 
 #include <QtTest>
@@ -183,6 +184,33 @@ private slots:
                      at1000.bands[std::size_t(SpeedBand::Fast)].slices);
         QCOMPARE(unknown.bands[std::size_t(SpeedBand::Fast)].slices,
                  at1000.bands[std::size_t(SpeedBand::Fast)].slices);
+    }
+
+    void clockOffset_data() {
+        QTest::addColumn<QList<qint64>>("arrivals");
+        QTest::addColumn<QList<qint64>>("stamps");
+        QTest::addColumn<qint64>("offset");
+        QTest::newRow("nothing seen") << QList<qint64>{} << QList<qint64>{} << qint64(0);
+        QTest::newRow("one clock, a frame late")
+            << QList<qint64>{10'016'000, 10'033'000} << QList<qint64>{10'001'000, 10'030'000}
+            << qint64(0);
+        // Wall-clock stamps: the offset is the shortest delivery, 3 ms here.
+        const qint64 wall = 1'765'000'000'000'000;
+        QTest::newRow("wall clock")
+            << QList<qint64>{10'016'000, 10'033'000, 10'050'000}
+            << QList<qint64>{wall + 10'000'000, wall + 10'030'000, wall + 10'041'000}
+            << qint64(3'000 - wall);
+        QTest::newRow("device clock ahead by two seconds")
+            << QList<qint64>{5'000'000} << QList<qint64>{6'995'000} << qint64(-1'995'000);
+    }
+    void clockOffset() {
+        QFETCH(QList<qint64>, arrivals);
+        QFETCH(QList<qint64>, stamps);
+        QFETCH(qint64, offset);
+        analysis::ClockOffset clock;
+        for (int i = 0; i < arrivals.size(); ++i)
+            clock.observe(arrivals[i], stamps[i]);
+        QCOMPARE(clock.offsetUs(), offset);
     }
 
     void growth() {

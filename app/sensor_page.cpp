@@ -1,0 +1,671 @@
+#include "app/sensor_page.h"
+
+#include "analysis/cpi_travel.h"
+#include "analysis/hwdb_line.h"
+#include "timing/monotonic_clock.h"
+#include "ui/device_feed.h"
+#include "ui/frame_pacer.h"
+#include "ui/report_area.h"
+#include "ui/value_label.h"
+
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+using analysis::AccelVerdict;
+using analysis::Axis;
+
+namespace {
+
+template <class W> W* Name(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    widget->setAccessibleDescription(QLatin1String(name));
+    return widget;
+}
+
+// A value label whose text reads from the left and wraps, for sentences.
+ui::ValueLabel* SentenceLabel(const QString& what, QWidget* parent, const char* name) {
+    auto* label = Name(new ui::ValueLabel(what, parent), name);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+QString Number(double value, int decimals) {
+    return QLocale().toString(value, 'f', decimals);
+}
+
+QString Signed(double value, int decimals) {
+    return (value > 0 ? QStringLiteral("+") : QString()) + Number(value, decimals);
+}
+
+QString AxisName(Axis axis) {
+    return axis == Axis::X ? QStringLiteral("X") : QStringLiteral("Y");
+}
+
+} // namespace
+
+SensorPage::SensorPage(ui::DeviceFeed* feed, QWidget* parent) : QWidget(parent), feed_(feed) {
+    setObjectName(QStringLiteral("SensorPage"));
+
+    devices_ = Name(new QComboBox(this), "cbxSensorDevice");
+    devices_->setAccessibleName(tr("Mysz, której zliczenia są mierzone"));
+    devices_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    access_ = Name(new QLabel(this), "lblSensorAccess");
+    access_->setWordWrap(true);
+    access_->setAccessibleName(tr("Dostęp do myszy"));
+
+    travel_ = Name(new QComboBox(this), "cbxSensorTravel");
+    travel_->setAccessibleName(tr("Długość przejazdu wzdłuż linijki"));
+    // The data is the machine spelling the command line takes as well.
+    travel_->addItem(tr("5 cm"), QStringLiteral("5cm"));
+    travel_->addItem(tr("10 cm"), QStringLiteral("10cm"));
+    travel_->addItem(tr("20 cm"), QStringLiteral("20cm"));
+    travel_->addItem(tr("2 cale"), QStringLiteral("2in"));
+    travel_->addItem(tr("4 cale"), QStringLiteral("4in"));
+    travel_->addItem(tr("8 cali"), QStringLiteral("8in"));
+    travel_->setCurrentIndex(1);
+
+    axis_ = new QButtonGroup(this);
+    auto* axisX = Name(new QRadioButton(QStringLiteral("X"), this), "rbtSensorAxisX");
+    axisX->setAccessibleName(tr("Oś X: mysz przesuwana w bok"));
+    auto* axisY = Name(new QRadioButton(QStringLiteral("Y"), this), "rbtSensorAxisY");
+    axisY->setAccessibleName(tr("Oś Y: mysz przesuwana do siebie i od siebie"));
+    axis_->addButton(axisX, int(Axis::X));
+    axis_->addButton(axisY, int(Axis::Y));
+    axisX->setChecked(true);
+
+    advertised_ = Name(new QSpinBox(this), "spnSensorAdvertised");
+    advertised_->setRange(0, 100000);
+    advertised_->setSingleStep(100);
+    advertised_->setSpecialValueText(tr("nie podano"));
+    advertised_->setAccessibleName(tr("CPI podane przez producenta"));
+
+    pass_ = Name(new QPushButton(tr("Początek przejazdu (Spacja)"), this), "btnSensorPass");
+    pass_->setAccessibleName(tr("Początek lub koniec przejazdu"));
+    clear_ = Name(new QPushButton(tr("Wyczyść"), this), "btnSensorClear");
+    clear_->setAccessibleName(tr("Wyczyść pomiary czujnika"));
+
+    auto* bar = new QHBoxLayout;
+    auto caption = [&](const QString& text, QWidget* buddy) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(buddy);
+        bar->addWidget(label);
+        bar->addWidget(buddy);
+    };
+    caption(tr("Mysz:"), devices_);
+    bar->addWidget(access_, 1);
+    caption(tr("Przejazd:"), travel_);
+    bar->addWidget(new QLabel(tr("Oś:"), this));
+    bar->addWidget(axisX);
+    bar->addWidget(axisY);
+    caption(tr("CPI producenta:"), advertised_);
+    bar->addWidget(pass_);
+    bar->addWidget(clear_);
+
+    area_ = Name(new ui::ReportArea(this), "pbxSensorArea");
+    area_->setHint(tr("Przejazd: Spacja, przesuń mysz wzdłuż linijki, Spacja"));
+    area_->setAccessibleName(tr("Pole ruchu wskaźnika"));
+    area_->setMinimumWidth(260);
+    area_->report = [this](const capture::Report& report, timing::TimeStamp) {
+        addWindowReport(report);
+    };
+    currentX_ =
+        Name(new ui::ValueLabel(tr("Bieżący przejazd: zliczenia X"), this), "lblSensorCurrentX");
+    currentY_ =
+        Name(new ui::ValueLabel(tr("Bieżący przejazd: zliczenia Y"), this), "lblSensorCurrentY");
+    for (ui::ValueLabel* count : {currentX_, currentY_})
+        count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("-000000")));
+    auto* current = new QHBoxLayout;
+    current->addWidget(new QLabel(tr("Bieżący przejazd: X"), this));
+    current->addWidget(currentX_);
+    current->addSpacing(12);
+    current->addWidget(new QLabel(tr("Y"), this));
+    current->addWidget(currentY_);
+    current->addStretch(1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(area_, 1);
+    left->addLayout(current);
+
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(makeNoiseBox(), 1);
+    lower->addWidget(makeHwdbBox(), 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(makePassBox(), 3);
+    right->addWidget(makeAccelerationBox(), 2);
+    right->addLayout(lower, 2);
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 2);
+    body->addLayout(right, 3);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(bar);
+    page->addLayout(body, 1);
+
+    // Space works wherever the focus is on this page, so the hand on the
+    // mouse never has to aim at the button.
+    auto* space = new QShortcut(QKeySequence(Qt::Key_Space), this);
+    space->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(space, &QShortcut::activated, this, [this] { togglePass(); });
+    connect(pass_, &QPushButton::clicked, this, [this] { togglePass(); });
+    connect(clear_, &QPushButton::clicked, this, [this] { clear(); });
+    connect(rest_, &QPushButton::clicked, this, [this] { toggleRest(); });
+    connect(copy_, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(hwdbText()); });
+    connect(advertised_, &QSpinBox::valueChanged, this, [this] {
+        recheckAcceleration();
+        refresh();
+    });
+    connect(devices_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { chooseDevice(index); });
+
+    pacer_ = new ui::FramePacer(this, [this] { refresh(); });
+    restClock_ = new QTimer(this);
+    restClock_->setInterval(500);
+    connect(restClock_, &QTimer::timeout, this, [this] { showNoise(); });
+    if (feed_) {
+        connect(feed_, &ui::DeviceFeed::devicesChanged, this, [this] { listDevices(); });
+        connect(feed_, &ui::DeviceFeed::reportsArrived, this,
+                [this](int id, std::span<const capture::Report> reports) {
+                    addDeviceReports(id, reports);
+                });
+    }
+    listDevices();
+    refresh();
+}
+
+QWidget* SensorPage::makePassBox() {
+    auto* box = new QGroupBox(tr("Rozdzielczość czujnika z przejazdów"), this);
+    table_ = Name(new QTableWidget(0, 7, box), "tblSensorPasses");
+    table_->setAccessibleName(tr("Przejazdy"));
+    table_->setHorizontalHeaderLabels({tr("Nr"), tr("Oś"), tr("Droga"), tr("Zliczenia X"),
+                                       tr("Zliczenia Y"), tr("CPI"), tr("W poprzek")});
+    table_->horizontalHeaderItem(6)->setToolTip(
+        tr("Zliczenia w poprzek osi jako część zliczeń wzdłuż niej: krzywy przejazd zaniża CPI"));
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setFocusPolicy(Qt::NoFocus);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
+    auto* grid = new QGridLayout;
+    const QString columns[] = {tr("Przejazdy"), tr("Średnie CPI"), tr("Odch. std."),
+                               tr("Najmniej–najwięcej"), tr("Względem producenta")};
+    for (int c = 0; c < 5; ++c) {
+        auto* header = new QLabel(columns[c], box);
+        header->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+        grid->addWidget(header, 0, c + 1);
+    }
+    const char* names[2][5] = {{"lblSensorPassesX", "lblSensorMeanX", "lblSensorStdDevX",
+                                "lblSensorRangeX", "lblSensorDeviationX"},
+                               {"lblSensorPassesY", "lblSensorMeanY", "lblSensorStdDevY",
+                                "lblSensorRangeY", "lblSensorDeviationY"}};
+    for (int a = 0; a < 2; ++a) {
+        const QString axis = tr("Oś %1").arg(AxisName(Axis(a)));
+        grid->addWidget(new QLabel(axis, box), a + 1, 0);
+        std::array<ui::ValueLabel*, 5> cells{};
+        for (int c = 0; c < 5; ++c) {
+            cells[std::size_t(c)] =
+                Name(new ui::ValueLabel(QStringLiteral("%1: %2").arg(axis, columns[c]), box),
+                     names[a][c]);
+            grid->addWidget(cells[std::size_t(c)], a + 1, c + 1);
+        }
+        summary_[std::size_t(a)] = {cells[0], cells[1], cells[2], cells[3], cells[4]};
+    }
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(table_, 1);
+    layout->addLayout(grid);
+    return box;
+}
+
+QWidget* SensorPage::makeAccelerationBox() {
+    auto* box =
+        new QGroupBox(tr("Przyspieszenie wskaźnika (zliczenia myszy a piksele na polu)"), this);
+    auto* grid = new QGridLayout;
+    const QString columns[] = {tr("Piksele na zliczenie"), tr("Zliczenia"), tr("Piksele")};
+    for (int c = 0; c < 3; ++c) {
+        auto* header = new QLabel(columns[c], box);
+        header->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+        grid->addWidget(header, 0, c + 1);
+    }
+    const QString mm = QStringLiteral(" mm/s");
+    const QString bandNames[] = {
+        tr("Wolno (%1–%2%3)").arg(analysis::SlowFromMmPerS).arg(analysis::MediumFromMmPerS).arg(mm),
+        tr("Średnio (%1–%2%3)")
+            .arg(analysis::MediumFromMmPerS)
+            .arg(analysis::FastFromMmPerS)
+            .arg(mm),
+        tr("Szybko (od %1%2)").arg(analysis::FastFromMmPerS).arg(mm)};
+    const char* names[3][3] = {
+        {"lblSensorSlowRatio", "lblSensorSlowCounts", "lblSensorSlowPixels"},
+        {"lblSensorMediumRatio", "lblSensorMediumCounts", "lblSensorMediumPixels"},
+        {"lblSensorFastRatio", "lblSensorFastCounts", "lblSensorFastPixels"}};
+    for (int b = 0; b < analysis::SpeedBandCount; ++b) {
+        grid->addWidget(new QLabel(bandNames[b], box), b + 1, 0);
+        std::array<ui::ValueLabel*, 3> cells{};
+        for (int c = 0; c < 3; ++c) {
+            cells[std::size_t(c)] = Name(
+                new ui::ValueLabel(QStringLiteral("%1: %2").arg(bandNames[b], columns[c]), box),
+                names[b][c]);
+            grid->addWidget(cells[std::size_t(c)], b + 1, c + 1);
+        }
+        bands_[std::size_t(b)] = {cells[0], cells[1], cells[2]};
+    }
+    verdict_ = SentenceLabel(tr("Ocena przyspieszenia"), box, "lblSensorAccelVerdict");
+    advice_ = SentenceLabel(tr("Co zmienić"), box, "lblSensorAccelAdvice");
+    advice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* layout = new QVBoxLayout(box);
+    layout->addLayout(grid);
+    layout->addWidget(verdict_);
+    layout->addWidget(advice_);
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget* SensorPage::makeNoiseBox() {
+    auto* box = new QGroupBox(tr("Szum w spoczynku"), this);
+    rest_ = Name(new QPushButton(tr("Początek spoczynku"), box), "btnSensorRest");
+    rest_->setAccessibleName(tr("Początek lub koniec spoczynku"));
+    rest_->setToolTip(tr("Połóż mysz nieruchomo i nie dotykaj jej: każde zliczenie to szum"));
+    restTime_ = Name(new ui::ValueLabel(tr("Czas spoczynku"), box), "lblSensorRestTime");
+    restReports_ =
+        Name(new ui::ValueLabel(tr("Raporty z ruchem w spoczynku"), box), "lblSensorRestReports");
+    restCounts_ =
+        Name(new ui::ValueLabel(tr("Zliczenia X i Y w spoczynku"), box), "lblSensorRestCounts");
+    restLargest_ = Name(new ui::ValueLabel(tr("Największe zliczenie jednego raportu"), box),
+                        "lblSensorRestLargest");
+    restVerdict_ = SentenceLabel(tr("Ocena szumu"), box, "lblSensorRestVerdict");
+    auto* grid = new QGridLayout;
+    const std::pair<QString, ui::ValueLabel*> rows[] = {{tr("Czas:"), restTime_},
+                                                        {tr("Raporty z ruchem:"), restReports_},
+                                                        {tr("Zliczenia X / Y:"), restCounts_},
+                                                        {tr("Największe:"), restLargest_}};
+    for (int r = 0; r < 4; ++r) {
+        grid->addWidget(new QLabel(rows[r].first, box), r, 0);
+        grid->addWidget(rows[r].second, r, 1);
+    }
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(rest_);
+    layout->addLayout(grid);
+    layout->addWidget(restVerdict_);
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget* SensorPage::makeHwdbBox() {
+    auto* box = new QGroupBox(tr("Wpis do bazy sprzętu udev (hwdb)"), this);
+    hwdb_ = SentenceLabel(tr("Wpis bazy sprzętu"), box, "lblSensorHwdb");
+    hwdb_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    hwdb_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    copy_ = Name(new QPushButton(tr("Kopiuj"), box), "btnSensorCopy");
+    copy_->setAccessibleName(tr("Kopiuj wpis bazy sprzętu do schowka"));
+    auto* how = new QLabel(tr("Zapisz w /etc/udev/hwdb.d/71-mouse-local.hwdb, potem "
+                              "„sudo systemd-hwdb update” i „sudo udevadm trigger” "
+                              "węzła myszy (README)."),
+                           box);
+    how->setWordWrap(true);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(hwdb_);
+    layout->addWidget(copy_, 0, Qt::AlignLeft);
+    layout->addWidget(how);
+    layout->addStretch(1);
+    return box;
+}
+
+void SensorPage::listDevices() {
+    const int previous = deviceId_;
+    QSignalBlocker block(devices_);
+    devices_->clear();
+    int chosen = -1;
+    if (feed_) {
+        for (const ui::DeviceFeed::Device& d : feed_->devices()) {
+            if (!d.present)
+                continue;
+            QString text = QString::fromStdString(d.info.name) + QStringLiteral(" (") +
+                           QString::fromStdString(d.info.node) + QLatin1Char(')');
+            if (!d.readable)
+                text += tr(" — brak dostępu");
+            devices_->addItem(text, d.id);
+            if (d.id == previous && previous != 0)
+                chosen = devices_->count() - 1;
+            else if (chosen < 0 && d.readable && previous == 0)
+                chosen = devices_->count() - 1;
+        }
+        access_->setText(feed_->accessProblem());
+    }
+    if (devices_->count() == 0)
+        devices_->addItem(tr("brak myszy"), 0);
+    devices_->setCurrentIndex(std::max(chosen, 0));
+    block.unblock();
+    chooseDevice(devices_->currentIndex());
+}
+
+void SensorPage::chooseDevice(int index) {
+    const int id = devices_->itemData(index).toInt();
+    if (id == deviceId_)
+        return;
+    // Another mouse: what was measured belongs to the one before.
+    deviceId_ = id;
+    clock_ = {};
+    clear();
+}
+
+const capture::DeviceInfo* SensorPage::chosenInfo() const {
+    if (!feed_ || deviceId_ == 0)
+        return nullptr;
+    for (const ui::DeviceFeed::Device& d : feed_->devices())
+        if (d.id == deviceId_)
+            return &d.info;
+    return nullptr;
+}
+
+void SensorPage::addWindowReport(const capture::Report& report) {
+    if (passRunning_ && report.moved())
+        windowDuringPasses_.push_back(report);
+}
+
+void SensorPage::addDeviceReports(int deviceId, std::span<const capture::Report> reports) {
+    if (deviceId != deviceId_ || deviceId_ == 0)
+        return;
+    timing_.add(reports);
+    if (!reports.empty())
+        clock_.observe(timing::MonotonicMicros(), reports.back().timeUs);
+    if (!passRunning_ && !restRunning_)
+        return;
+    for (const capture::Report& report : reports) {
+        if (passRunning_ && report.moved()) {
+            current_.add(report);
+            deviceDuringPasses_.push_back(report);
+        }
+        if (restRunning_)
+            noise_.add(report);
+    }
+    pacer_->request();
+}
+
+double SensorPage::travelInches() const {
+    return analysis::ParseTravel(travel_->currentData().toString().toStdString()).inches;
+}
+
+Axis SensorPage::chosenAxis() const {
+    return Axis(axis_->checkedId());
+}
+
+void SensorPage::togglePass() {
+    if (passRunning_) {
+        endPass();
+        return;
+    }
+    passRunning_ = true;
+    current_ = {};
+    currentTravel_ = travelInches();
+    currentAxis_ = chosenAxis();
+    pass_->setText(tr("Koniec przejazdu (Spacja)"));
+    refresh();
+}
+
+void SensorPage::endPass() {
+    passRunning_ = false;
+    pass_->setText(tr("Początek przejazdu (Spacja)"));
+    // A pass without a single count was a slip of the key, not a measurement.
+    if (current_.reports > 0) {
+        passes_.push_back(analysis::MeasurePass(current_, currentTravel_, currentAxis_));
+        passTravel_.push_back(travel_->currentText());
+        recheckAcceleration();
+    }
+    current_ = {};
+    refresh();
+}
+
+void SensorPage::recheckAcceleration() {
+    // The maker's figure first: it is the mouse's setting, while passes that
+    // check acceleration go back and forth over the area rather than along
+    // a ruler, and their counts over the travel mean little.
+    const double cpi = advertised_->value() > 0 ? double(advertised_->value()) : measuredCpi();
+    std::vector<capture::Report> device = deviceDuringPasses_;
+    const std::int64_t offset = clock_.offsetUs();
+    for (capture::Report& report : device)
+        report.timeUs += offset;
+    acceleration_ = analysis::CheckAcceleration(device, windowDuringPasses_, cpi);
+}
+
+void SensorPage::toggleRest() {
+    if (restRunning_) {
+        restRunning_ = false;
+        restDone_ = true;
+        restEndUs_ = timing::MonotonicMicros();
+        restClock_->stop();
+        rest_->setText(tr("Początek spoczynku"));
+    } else {
+        restRunning_ = true;
+        noise_ = {};
+        restStartUs_ = restEndUs_ = timing::MonotonicMicros();
+        restClock_->start();
+        rest_->setText(tr("Koniec spoczynku"));
+    }
+    showNoise();
+}
+
+void SensorPage::clear() {
+    if (passRunning_) {
+        passRunning_ = false;
+        pass_->setText(tr("Początek przejazdu (Spacja)"));
+    }
+    current_ = {};
+    passes_.clear();
+    passTravel_.clear();
+    deviceDuringPasses_.clear();
+    windowDuringPasses_.clear();
+    acceleration_ = {};
+    timing_.clear();
+    if (restRunning_)
+        toggleRest();
+    noise_ = {};
+    restDone_ = false;
+    restStartUs_ = restEndUs_ = 0;
+    refresh();
+}
+
+double SensorPage::measuredCpi() const {
+    for (const Axis axis : {Axis::X, Axis::Y}) {
+        std::vector<double> cpis;
+        for (const analysis::Pass& p : passes_)
+            if (p.axis == axis)
+                cpis.push_back(p.cpi);
+        if (!cpis.empty())
+            return analysis::SummarizeCpi(cpis, 0).mean;
+    }
+    return 0;
+}
+
+void SensorPage::refresh() {
+    currentX_->setValue(passRunning_ ? QLocale().toString(qlonglong(current_.x))
+                                     : QStringLiteral("–"));
+    currentY_->setValue(passRunning_ ? QLocale().toString(qlonglong(current_.y))
+                                     : QStringLiteral("–"));
+    showPasses();
+    showAcceleration();
+    showNoise();
+    showHwdb();
+}
+
+void SensorPage::showPasses() {
+    if (table_->rowCount() > int(passes_.size()))
+        table_->setRowCount(0);
+    const QLocale locale;
+    for (int row = table_->rowCount(); row < int(passes_.size()); ++row) {
+        const analysis::Pass& p = passes_[std::size_t(row)];
+        table_->insertRow(row);
+        const QString cells[] = {QString::number(row + 1),
+                                 AxisName(p.axis),
+                                 passTravel_[std::size_t(row)],
+                                 locale.toString(qlonglong(p.countsX)),
+                                 locale.toString(qlonglong(p.countsY)),
+                                 QString::number(analysis::RoundedCpi(p.cpi)),
+                                 Number(p.acrossShare * 100, 1) + QStringLiteral(" %")};
+        for (int c = 0; c < 7; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table_->setItem(row, c, item);
+        }
+    }
+    if (!passes_.empty())
+        table_->scrollToBottom();
+
+    for (const Axis axis : {Axis::X, Axis::Y}) {
+        std::vector<double> cpis;
+        for (const analysis::Pass& p : passes_)
+            if (p.axis == axis)
+                cpis.push_back(p.cpi);
+        const analysis::CpiSummary s = analysis::SummarizeCpi(cpis, advertised_->value());
+        SummaryRow& row = summary_[std::size_t(axis)];
+        const QString none = QStringLiteral("–");
+        row.passes->setValue(QString::number(s.passes));
+        row.mean->setValue(s.passes ? QString::number(analysis::RoundedCpi(s.mean)) : none);
+        row.stddev->setValue(s.stddev ? Number(*s.stddev, 1) : none);
+        row.range->setValue(s.passes ? QString::number(analysis::RoundedCpi(s.min)) +
+                                           QStringLiteral("–") +
+                                           QString::number(analysis::RoundedCpi(s.max))
+                                     : none);
+        row.deviation->setValue(s.passes && s.deviationPercent
+                                    ? Signed(*s.deviationPercent, 1) + QStringLiteral(" %")
+                                    : none);
+    }
+}
+
+void SensorPage::showAcceleration() {
+    const analysis::AccelerationCheck& a = acceleration_;
+    double judgedSum = 0;
+    int judged = 0;
+    for (int b = 0; b < analysis::SpeedBandCount; ++b) {
+        const analysis::BandRatio& band = a.bands[std::size_t(b)];
+        BandRow& row = bands_[std::size_t(b)];
+        if (band.slices == 0) {
+            row.ratio->setValue(QStringLiteral("–"));
+        } else if (!band.judged()) {
+            row.ratio->setValue(Number(band.ratio, 2) + tr(" (za mało ruchu)"));
+        } else {
+            row.ratio->setValue(Number(band.ratio, 2));
+            judgedSum += band.ratio;
+            ++judged;
+        }
+        row.counts->setValue(QLocale().toString(qlonglong(std::llround(band.counts))));
+        row.pixels->setValue(QLocale().toString(qlonglong(std::llround(band.pixels))));
+    }
+
+    const QString name =
+        chosenInfo() ? QString::fromStdString(chosenInfo()->name) : tr("<nazwa myszy>");
+    const QString settings =
+        tr("Ustaw profil płaski („flat”) i prędkość 0. GNOME: gsettings set "
+           "org.gnome.desktop.peripherals.mouse accel-profile 'flat' oraz gsettings set "
+           "org.gnome.desktop.peripherals.mouse speed 0. KDE Plasma: Ustawienia systemowe → Mysz "
+           "→ Profil przyspieszenia: płaski, prędkość 0. Sesja X11: xinput set-prop \"%1\" "
+           "\"libinput Accel Profile Enabled\" 0, 1 oraz xinput set-prop \"%1\" \"libinput Accel "
+           "Speed\" 0.")
+            .arg(name);
+    QString verdict;
+    QString advice;
+    switch (a.verdict) {
+    case AccelVerdict::NotEnoughData:
+        verdict = tr("Za mało ruchu do oceny: w czasie przejazdów prowadź wskaźnik nad polem "
+                     "po lewej wolno, średnio i szybko.");
+        break;
+    case AccelVerdict::Flat: {
+        const double ratio = judgedSum / judged;
+        if (std::abs(ratio - 1) <= analysis::FlatTolerance) {
+            verdict = tr("Profil płaski: jeden piksel na zliczenie przy każdej prędkości. "
+                         "Przyspieszenie wyłączone.");
+        } else {
+            verdict = tr("Profil płaski, ale %1 piksela na zliczenie: prędkość wskaźnika nie jest "
+                         "zerowa, więc zakładka Rozdzielczość pokaże DPI razy %1.")
+                          .arg(Number(ratio, 2));
+            advice = settings;
+        }
+        break;
+    }
+    case AccelVerdict::Accelerated:
+        verdict = tr("Przyspieszenie włączone: przy szybkim ruchu pulpit daje %1 razy więcej "
+                     "pikseli na zliczenie niż przy wolnym.")
+                      .arg(Number(a.growth, 2));
+        advice = settings;
+        break;
+    case AccelVerdict::Irregular:
+        verdict = tr("Stosunek pikseli do zliczeń zmienia się z prędkością, ale nie rośnie: "
+                     "wskaźnik mógł opuszczać pole albo pulpit gubi ruch. Powtórz przejazdy "
+                     "nad polem.");
+        break;
+    }
+    verdict_->setValue(verdict);
+    advice_->setValue(advice);
+    advice_->setVisible(!advice.isEmpty());
+}
+
+void SensorPage::showNoise() {
+    const QString none = QStringLiteral("–");
+    const bool measured = restRunning_ || restDone_;
+    const std::int64_t end = restRunning_ ? timing::MonotonicMicros() : restEndUs_;
+    restTime_->setValue(
+        measured ? Number(double(end - restStartUs_) / 1e6, 1) + QStringLiteral(" s") : none);
+    restReports_->setValue(measured ? QString::number(noise_.motionReports) : none);
+    restCounts_->setValue(
+        measured ? QStringLiteral("%1 / %2").arg(QLocale().toString(qlonglong(noise_.countsX)),
+                                                 QLocale().toString(qlonglong(noise_.countsY)))
+                 : none);
+    restLargest_->setValue(measured ? QString::number(noise_.largest) : none);
+    QString verdict;
+    if (!measured)
+        verdict = tr("Połóż mysz nieruchomo, naciśnij „Początek spoczynku” i nie dotykaj jej.");
+    else if (noise_.quiet())
+        verdict = restRunning_ ? tr("Dotąd bez szumu.")
+                               : tr("Bez szumu: czujnik w spoczynku "
+                                    "milczy.");
+    else
+        verdict = tr("Szum: czujnik zgłasza ruch, choć mysz leży. Sprawdź podkładkę "
+                     "(połysk, szkło), kurz na soczewce.");
+    restVerdict_->setValue(verdict);
+}
+
+QString SensorPage::hwdbText() const {
+    const capture::DeviceInfo* info = chosenInfo();
+    const double cpi = measuredCpi();
+    if (!info || cpi <= 0)
+        return {};
+    const auto match = analysis::HwdbMatch(info->bus, info->vendor, info->product, info->name);
+    if (!match)
+        return {};
+    const analysis::GridResult grid = timing_.grid().result();
+    const int hz = grid.found() ? int(std::lround(grid.rateHz())) : 0;
+    return QString::fromStdString(*match + "\n" +
+                                  analysis::HwdbProperty(analysis::RoundedCpi(cpi), hz));
+}
+
+void SensorPage::showHwdb() {
+    const QString text = hwdbText();
+    copy_->setEnabled(!text.isEmpty());
+    if (!text.isEmpty())
+        hwdb_->setValue(text);
+    else if (!chosenInfo())
+        hwdb_->setValue(tr("Wybierz mysz."));
+    else if (measuredCpi() <= 0)
+        hwdb_->setValue(tr("Wpis powstanie po pierwszym przejeździe."));
+    else
+        hwdb_->setValue(tr("Baza sprzętu udev opisuje tylko myszy na USB, Bluetooth i PS/2."));
+}
