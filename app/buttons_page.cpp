@@ -263,6 +263,9 @@ QString ButtonsPage::buttonName(Button button) const {
 }
 
 void ButtonsPage::addWindowReport(const capture::Report& report) {
+    // Qt delivers the second press of a quick pair as a double click, which
+    // the area hands on as a press; were a press ever to come twice, the
+    // second changes no button's state and counts nothing.
     take(Window, report);
 }
 
