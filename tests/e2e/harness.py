@@ -147,8 +147,10 @@ class Image:
 class Session:
     """Xvfb, D-Bus, AT-SPI and the program under test, for one scenario."""
 
-    def __init__(self, program, xinject, size=(1280, 800), keep=None, timeout=240):
+    def __init__(self, program, xinject, size=(1280, 800), keep=None, timeout=240, wrapper=()):
         self.program = os.path.abspath(program)
+        # A command that runs the program as its child, e.g. umockdev-run ... --.
+        self.wrapper = list(wrapper)
         self.xinject_path = os.path.abspath(xinject)
         self.size = size
         self.keep = keep
@@ -266,8 +268,8 @@ class Session:
         # Unlinked with the session's folder but still readable for a report.
         self.app_log = open(os.path.join(self.tmp, "program.log"), "w+")
         started = time.monotonic()
-        self.app_proc = self._spawn([self.program], env=app_env, stdout=self.app_log,
-                                    stderr=subprocess.STDOUT)
+        self.app_proc = self._spawn(self.wrapper + [self.program], env=app_env,
+                                    stdout=self.app_log, stderr=subprocess.STDOUT)
         self.app = wait_for(self._find_app, 30, "the program on the accessibility bus")
         self.window = wait_for(self._find_window, 30, "the program's window")
         self.startup_seconds = time.monotonic() - started
@@ -305,9 +307,22 @@ class Session:
         desktop = self.pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
-            if app is not None and app.get_process_id() == self.app_proc.pid:
+            if app is not None and self._ours(app.get_process_id()):
                 return app
         return None
+
+    def _ours(self, pid):
+        """The program's process: the one started, or its child under a wrapper."""
+        if pid == self.app_proc.pid:
+            return True
+        if not self.wrapper:
+            return False
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                stat = f.read()
+        except OSError:
+            return False
+        return int(stat[stat.rindex(")") + 2 :].split()[1]) == self.app_proc.pid
 
     def _find_window(self):
         self._check_program_alive()

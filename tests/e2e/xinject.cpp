@@ -17,6 +17,13 @@
 //       steps between (X0 + 1, Y0) and (X0, Y0); with it, move i goes to
 //       (X0 + i * DX, Y0 + i * DY).
 //   path RATE X1 Y1 X2 Y2 ...     moves through the listed points at RATE a second
+//   relative RATE [--accel NUM DEN THRESHOLD] DX1 DY1 DX2 DY2 ...
+//       moves by (DX, DY), one step at each of RATE deadlines a second, as a
+//       mouse does; a step of 0 0 sends nothing and lets its deadline pass.
+//       Xvfb accelerates no XTest motion, whatever `xset m` says, so --accel
+//       applies X's classic scheme here, as xset(1) describes it: a step of
+//       more than THRESHOLD in |DX| + |DY| goes NUM / DEN times as far (the
+//       fractions carried to the next step).
 //   clicks BUTTON COUNT HOLD_MS GAP_MS
 //       COUNT presses of BUTTON where the pointer is, each held HOLD_MS and
 //       followed by GAP_MS up before the next (fractions allowed), on absolute
@@ -40,6 +47,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -110,6 +118,21 @@ public:
     }
 
     void Sync() { XSync(display_, False); }
+
+    void MoveBy(int dx, int dy) {
+        XTestFakeRelativeMotionEvent(display_, dx, dy, CurrentTime);
+        XFlush(display_);
+    }
+
+    // Where the pointer went after relative moves.
+    void Locate() {
+        Window root, child;
+        int wx, wy;
+        unsigned mask;
+        XSync(display_, False);
+        XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &pointer_.x,
+                      &pointer_.y, &wx, &wy, &mask);
+    }
 
     // Sends the moves, one at each deadline of a grid that starts one
     // interval from now, and tells what was achieved: the rate over the whole
@@ -300,6 +323,64 @@ void Clicks(Injector& inj, Words& w) {
                 count, hold, gap, double(lateMax) / 1e3);
 }
 
+void RelativeSteps(Injector& inj, Words& w) {
+    const double rate = PositiveRate(w);
+    long num = 1;
+    long den = 1;
+    long threshold = 0;
+    std::vector<Point> steps;
+    while (!w.Done()) {
+        const std::string word = w.Text();
+        if (word == "--accel") {
+            num = w.Int();
+            den = w.Int();
+            threshold = w.Int();
+            if (num < 1 || den < 1 || threshold < 0) {
+                throw std::runtime_error("--accel needs NUM >= 1, DEN >= 1, THRESHOLD >= 0");
+            }
+            continue;
+        }
+        std::istringstream in(word);
+        int dx = 0;
+        if (!(in >> dx) || !in.eof()) {
+            throw std::runtime_error("not a number: " + word);
+        }
+        steps.push_back({dx, int(w.Int())});
+    }
+    const Nanos interval = Nanos(1e9 / rate + 0.5);
+    const Nanos start = Now() + interval;
+    double carryX = 0;
+    double carryY = 0;
+    long sent = 0;
+    long pixels = 0;
+    Nanos lateMax = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Point s = steps[i];
+        if (s == Point{0, 0}) {
+            continue;
+        }
+        const double factor =
+            std::abs(s.x) + std::abs(s.y) > threshold ? double(num) / double(den) : 1.0;
+        carryX += s.x * factor;
+        carryY += s.y * factor;
+        const int dx = int(carryX);
+        const int dy = int(carryY);
+        carryX -= dx;
+        carryY -= dy;
+        const Nanos deadline = start + Nanos(i) * interval;
+        WaitUntil(deadline);
+        if (dx != 0 || dy != 0) {
+            inj.MoveBy(dx, dy);
+            ++sent;
+            pixels += std::abs(dx) + std::abs(dy);
+        }
+        lateMax = std::max(lateMax, Now() - deadline);
+    }
+    inj.Locate();
+    std::printf("relative steps=%zu sent=%ld pixels=%ld seconds=%.6f late_max_us=%.1f\n",
+                steps.size(), sent, pixels, double(steps.size()) / rate, double(lateMax) / 1e3);
+}
+
 void Run(Injector& inj, const std::string& line) {
     Words w(line);
     if (w.Done()) {
@@ -339,6 +420,8 @@ void Run(Injector& inj, const std::string& line) {
         MoveRate(inj, w);
     } else if (cmd == "path") {
         Path(inj, w);
+    } else if (cmd == "relative") {
+        RelativeSteps(inj, w);
     } else if (cmd == "clicks") {
         Clicks(inj, w);
     } else {
