@@ -4,6 +4,7 @@
 #include "timing/calibration.h"
 #include "timing/monotonic_clock.h"
 #include "ui/device_feed.h"
+#include "ui/file_question.h"
 #include "ui/frame_pacer.h"
 #include "ui/plot.h"
 #include "ui/report_area.h"
@@ -11,7 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -184,8 +185,8 @@ QWidget* AnalysisPage::createStatistics() {
                 sourceNames[s] + QStringLiteral(": ") + statNames[stat].toLower(), box);
             Named(value, QStringLiteral("lblAn%1%2")
                              .arg(QLatin1String(StatKeys[stat]), QLatin1String(SourceKeys[s])));
-            value->setMinimumWidth(value->fontMetrics().horizontalAdvance(
-                QStringLiteral("00000000.0 µs")));
+            value->setMinimumWidth(
+                value->fontMetrics().horizontalAdvance(QStringLiteral("00000000.0 µs")));
             stats_[stat][s] = value;
             layout->addWidget(value, stat + 1, s + 1);
         }
@@ -618,23 +619,18 @@ bool AnalysisPage::saveCsv(const QString& file) {
 }
 
 void AnalysisPage::chooseAndOpen(Source slot) {
-    const QString file = QFileDialog::getOpenFileName(
-        this, slot == Recording ? tr("Otwórz nagranie") : tr("Porównaj z nagraniem"), {},
-        tr("Nagrania evemu (*.evemu *.events *.txt);;Wszystkie pliki (*)"));
-    if (!file.isEmpty())
-        openRecording(file, slot);
+    ui::AskForFile(this, slot == Recording ? tr("Otwórz nagranie") : tr("Porównaj z nagraniem"),
+                   tr("Nagrania evemu (*.evemu *.events *.txt);;Wszystkie pliki (*)"),
+                   QFileDialog::AcceptOpen,
+                   [this, slot](const QString& file) { openRecording(file, slot); });
 }
 
 void AnalysisPage::chooseAndSaveEvemu() {
-    const QString file = QFileDialog::getSaveFileName(this, tr("Zapisz nagranie"), {},
-                                                      tr("Nagrania evemu (*.evemu)"));
-    if (!file.isEmpty())
-        saveEvemu(file);
+    ui::AskForFile(this, tr("Zapisz nagranie"), tr("Nagrania evemu (*.evemu)"),
+                   QFileDialog::AcceptSave, [this](const QString& file) { saveEvemu(file); });
 }
 
 void AnalysisPage::chooseAndSaveCsv() {
-    const QString file =
-        QFileDialog::getSaveFileName(this, tr("Zapisz CSV"), {}, tr("Pliki CSV (*.csv)"));
-    if (!file.isEmpty())
-        saveCsv(file);
+    ui::AskForFile(this, tr("Zapisz CSV"), tr("Pliki CSV (*.csv)"), QFileDialog::AcceptSave,
+                   [this](const QString& file) { saveCsv(file); });
 }

@@ -1,6 +1,7 @@
 // The form description: every component with its settings, created before
 // FormCreate runs. Sizes marked as placed are overwritten by the layout pass.
 #include "about/about_texts.h"
+#include "app/analysis_page.h"
 #include "app/buttons_page.h"
 #include "app/frm_trevalo.h"
 #include "app/sensor_page.h"
@@ -104,6 +105,10 @@ void TfrmTrevalo::createComponents() {
     tshButtons = sheet("tshButtons", tr("Przyciski"));
     tshSensor = sheet("tshSensor", tr("Czujnik"));
     tshAbout = sheet("tshAbout", tr("O programie"));
+
+    // "Analiza": the mouse's own timing beside the window's, live and recorded.
+    analysisPage = new AnalysisPage(*deviceFeed, tshAnalysis);
+    (new QVBoxLayout(tshAnalysis))->addWidget(analysisPage);
 
     // "Przyciski": button and wheel timing, from the window and from the mouse.
     buttonsPage = new ButtonsPage(deviceFeed, tshButtons);

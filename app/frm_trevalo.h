@@ -20,6 +20,7 @@
 #include <memory>
 
 class ButtonsPage;
+class AnalysisPage;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -82,6 +83,7 @@ public:
     // The mice read through their event nodes, for the pages that show them.
     ui::DeviceFeed* deviceFeed;
     QWidget* tshAnalysis;
+    AnalysisPage* analysisPage;
     QWidget* tshButtons;
     ButtonsPage* buttonsPage;
     QWidget* tshSensor;

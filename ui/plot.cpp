@@ -1,6 +1,7 @@
 #include "ui/plot.h"
 
-#include <QFileDialog>
+#include "ui/file_question.h"
+
 #include <QMenu>
 
 #include <cmath>
@@ -128,23 +129,29 @@ bool Plot::saveImage(const QString& fileName) {
 }
 
 void Plot::openMenu(const QPoint& at) {
-    QMenu menu(this);
-    menu.addAction(tr("Zapisz jako PNG…"), this,
-                   [this] { chooseAndSave(tr("Obrazy PNG (*.png)"), QStringLiteral(".png")); });
-    menu.addAction(tr("Zapisz jako PDF…"), this,
-                   [this] { chooseAndSave(tr("Dokumenty PDF (*.pdf)"), QStringLiteral(".pdf")); });
-    menu.addSeparator();
-    menu.addAction(tr("Pokaż całość"), this, &Plot::showAll);
-    menu.exec(mapToGlobal(at));
+    // Opened without a nested event loop, as the form's other menus are:
+    // measuring and repainting go on while it is open.
+    if (!menu_) {
+        menu_ = new QMenu(this);
+        menu_->addAction(tr("Zapisz jako PNG…"), this, [this] {
+            chooseAndSave(tr("Obrazy PNG (*.png)"), QStringLiteral(".png"));
+        });
+        menu_->addAction(tr("Zapisz jako PDF…"), this, [this] {
+            chooseAndSave(tr("Dokumenty PDF (*.pdf)"), QStringLiteral(".pdf"));
+        });
+        menu_->addSeparator();
+        menu_->addAction(tr("Pokaż całość"), this, &Plot::showAll);
+    }
+    menu_->popup(mapToGlobal(at));
 }
 
 void Plot::chooseAndSave(const QString& filter, const QString& suffix) {
-    QString file = QFileDialog::getSaveFileName(this, tr("Zapisz wykres"), {}, filter);
-    if (file.isEmpty())
-        return;
-    if (!file.endsWith(suffix, Qt::CaseInsensitive))
-        file += suffix;
-    saveImage(file);
+    AskForFile(this, tr("Zapisz wykres"), filter, QFileDialog::AcceptSave,
+               [this, suffix](QString file) {
+                   if (!file.endsWith(suffix, Qt::CaseInsensitive))
+                       file += suffix;
+                   saveImage(file);
+               });
 }
 
 void AppendReduction(const analysis::Reduction& reduction, std::int64_t fromUs, std::int64_t toUs,

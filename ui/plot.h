@@ -60,6 +60,7 @@ private:
     void chooseAndSave(const QString& filter, const QString& suffix);
 
     std::vector<Series> series_;
+    QMenu* menu_ = nullptr;
     QVector<QCPGraphData> points_;
     QCPRange extent_{0, 1};
     bool following_ = true;
