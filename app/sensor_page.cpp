@@ -41,6 +41,14 @@ template <class W> W* Name(W* widget, const char* name) {
     return widget;
 }
 
+// A caption of a grid, with room above its text for the accent of a
+// capital (Ś), which the font's height alone leaves no room for.
+QLabel* Caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setMinimumHeight(label->fontMetrics().height() + 6);
+    return label;
+}
+
 // A value label whose text reads from the left and wraps, for sentences.
 ui::ValueLabel* SentenceLabel(const QString& what, QWidget* parent, const char* name) {
     auto* label = Name(new ui::ValueLabel(what, parent), name);
@@ -132,22 +140,24 @@ SensorPage::SensorPage(ui::DeviceFeed* feed, QWidget* parent) : QWidget(parent),
         Name(new ui::ValueLabel(tr("Bieżący przejazd: zliczenia X"), this), "lblSensorCurrentX");
     currentY_ =
         Name(new ui::ValueLabel(tr("Bieżący przejazd: zliczenia Y"), this), "lblSensorCurrentY");
-    for (ui::ValueLabel* count : {currentX_, currentY_})
-        count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("-000000")));
     auto* current = new QHBoxLayout;
-    current->addWidget(new QLabel(tr("Bieżący przejazd: X"), this));
-    current->addWidget(currentX_);
-    current->addSpacing(12);
-    current->addWidget(new QLabel(tr("Y"), this));
-    current->addWidget(currentY_);
+    current->addWidget(new QLabel(tr("Bieżący przejazd:"), this));
+    for (const auto& [axis, count] :
+         {std::pair{QStringLiteral("X"), currentX_}, std::pair{QStringLiteral("Y"), currentY_}}) {
+        count->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("-000000")));
+        current->addSpacing(12);
+        current->addWidget(new QLabel(axis, this));
+        current->addWidget(count);
+    }
     current->addStretch(1);
     auto* left = new QVBoxLayout;
     left->addWidget(area_, 1);
     left->addLayout(current);
 
     auto* lower = new QHBoxLayout;
-    lower->addWidget(makeNoiseBox(), 1);
-    lower->addWidget(makeHwdbBox(), 1);
+    lower->addWidget(makeNoiseBox(), 2);
+    lower->addWidget(makeHwdbBox(), 3);
     auto* right = new QVBoxLayout;
     right->addWidget(makePassBox(), 3);
     right->addWidget(makeAccelerationBox(), 2);
@@ -210,7 +220,7 @@ QWidget* SensorPage::makePassBox() {
     const QString columns[] = {tr("Przejazdy"), tr("Średnie CPI"), tr("Odch. std."),
                                tr("Najmniej–najwięcej"), tr("Względem producenta")};
     for (int c = 0; c < 5; ++c) {
-        auto* header = new QLabel(columns[c], box);
+        auto* header = Caption(columns[c], box);
         header->setAlignment(Qt::AlignRight | Qt::AlignBottom);
         grid->addWidget(header, 0, c + 1);
     }
@@ -220,7 +230,7 @@ QWidget* SensorPage::makePassBox() {
                                 "lblSensorRangeY", "lblSensorDeviationY"}};
     for (int a = 0; a < 2; ++a) {
         const QString axis = tr("Oś %1").arg(AxisName(Axis(a)));
-        grid->addWidget(new QLabel(axis, box), a + 1, 0);
+        grid->addWidget(Caption(axis, box), a + 1, 0);
         std::array<ui::ValueLabel*, 5> cells{};
         for (int c = 0; c < 5; ++c) {
             cells[std::size_t(c)] =
@@ -242,7 +252,7 @@ QWidget* SensorPage::makeAccelerationBox() {
     auto* grid = new QGridLayout;
     const QString columns[] = {tr("Piksele na zliczenie"), tr("Zliczenia"), tr("Piksele")};
     for (int c = 0; c < 3; ++c) {
-        auto* header = new QLabel(columns[c], box);
+        auto* header = Caption(columns[c], box);
         header->setAlignment(Qt::AlignRight | Qt::AlignBottom);
         grid->addWidget(header, 0, c + 1);
     }
@@ -259,7 +269,7 @@ QWidget* SensorPage::makeAccelerationBox() {
         {"lblSensorMediumRatio", "lblSensorMediumCounts", "lblSensorMediumPixels"},
         {"lblSensorFastRatio", "lblSensorFastCounts", "lblSensorFastPixels"}};
     for (int b = 0; b < analysis::SpeedBandCount; ++b) {
-        grid->addWidget(new QLabel(bandNames[b], box), b + 1, 0);
+        grid->addWidget(Caption(bandNames[b], box), b + 1, 0);
         std::array<ui::ValueLabel*, 3> cells{};
         for (int c = 0; c < 3; ++c) {
             cells[std::size_t(c)] = Name(
@@ -313,6 +323,9 @@ QWidget* SensorPage::makeNoiseBox() {
 QWidget* SensorPage::makeHwdbBox() {
     auto* box = new QGroupBox(tr("Wpis do bazy sprzętu udev (hwdb)"), this);
     hwdb_ = SentenceLabel(tr("Wpis bazy sprzętu"), box, "lblSensorHwdb");
+    // Each line of the entry must stay whole: a wrapped one is no entry.
+    hwdb_->setWordWrap(false);
+    hwdb_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     hwdb_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     hwdb_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     copy_ = Name(new QPushButton(tr("Kopiuj"), box), "btnSensorCopy");

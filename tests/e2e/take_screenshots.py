@@ -1,11 +1,15 @@
-"""Screenshots of the four tabs for the README, each after some use: moves on
+"""Screenshots of the tabs for the README, each after some use: moves on
 the report-rate panel, a drag on the trace area, a measurement on the
-resolution box and the animated emblem."""
+resolution box and the animated emblem; the sensor tab after an accelerated
+pass over a mouse faked by umockdev."""
 
 import argparse
 import math
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
 
 from harness import Failure, Session, log
@@ -84,6 +88,28 @@ def main():
     except Failure as e:
         log(f"screenshots failed: {e}")
         sys.exit(1)
+    sensor_tab(args)
+
+
+def sensor_tab(args):
+    """The sensor tab needs a mouse: its end-to-end test fakes one with
+    umockdev and keeps its last screenshot, taken after an accelerated pass.
+    It runs as a process of its own, since AT-SPI's client cannot move to a
+    second session's bus."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    mouse = os.path.join(here, "..", "capture", "data", "mice.umockdev")
+    with tempfile.TemporaryDirectory() as keep:
+        run = subprocess.run([sys.executable, "-B", os.path.join(here, "test_sensor.py"),
+                              args.program, args.xinject, mouse, "--accelerated", "--keep", keep],
+                             capture_output=True, text=True, timeout=300)
+        shots = sorted(f for f in os.listdir(keep) if f.endswith("-czujnik.png"))
+        if run.returncode != 0 or not shots:
+            log(f"screenshots failed: the sensor tab's run ended with {run.returncode}:\n"
+                + run.stdout[-2000:])
+            sys.exit(1)
+        path = os.path.join(args.outdir, "czujnik.png")
+        shutil.copyfile(os.path.join(keep, shots[-1]), path)
+        log(f"wrote {path}")
 
 
 if __name__ == "__main__":

@@ -196,6 +196,8 @@ def accelerated(s, started, events_path, steps):
     for band in ("Medium", "Fast"):
         check(abs(number(found[band]) - 4) < 0.4, f"{band} band: {found[band]}")
     check(s.showing(s.find("lblSensorAccelAdvice")), "no advice on what to change")
+    # The README's picture, when the run keeps its screenshots.
+    s.screenshot("czujnik")
 
 
 def main():
