@@ -113,6 +113,8 @@ void TfrmTrevalo::createComponents() {
     // "Przyciski": button and wheel timing, from the window and from the mouse.
     buttonsPage = new ButtonsPage(deviceFeed, tshButtons);
     (new QVBoxLayout(tshButtons))->addWidget(buttonsPage);
+    // Its test area's events join the analysis tab's recordings of the window.
+    connect(buttonsPage, &ButtonsPage::windowReport, analysisPage, &AnalysisPage::areaReport);
 
     // "Czujnik": the resolution from the mouse's counts, acceleration, noise.
     sensorPage = new SensorPage(deviceFeed, tshSensor);

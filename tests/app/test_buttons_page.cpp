@@ -1,4 +1,6 @@
+#include "app/analysis_page.h"
 #include "app/buttons_page.h"
+#include "tests/app/form_fixture.h"
 
 #include "capture/device_directory.h"
 #include "capture/device_node.h"
@@ -88,6 +90,7 @@ private slots:
     void drawingsLightWhileHeld();
     void clearEmptiesEverything();
     void everyValueIsNamed();
+    void testAreaEventsJoinTheAnalysisRecording();
 
 private:
     QString value(const char* name) const {
@@ -373,6 +376,28 @@ void TestButtonsPage::everyValueIsNamed() {
         auto* w = page->findChild<QWidget*>(QLatin1String(control));
         QVERIFY2(w && !w->accessibleName().isEmpty(), control);
     }
+}
+
+void TestButtonsPage::testAreaEventsJoinTheAnalysisRecording() {
+    FormFixture fixture;
+    TfrmTrevalo& form = fixture.show();
+    form.pctrlTrevalo->setCurrentWidget(form.tshButtons);
+    ui::ReportArea* formArea = form.buttonsPage->testArea();
+    const QPoint at = formArea->rect().center();
+    const AnalysisSource& window = form.analysisPage->source(AnalysisPage::Window);
+
+    QTest::mouseClick(formArea, Qt::LeftButton, {}, at);
+    QCOMPARE(window.log.size(), std::size_t(0));
+    form.analysisPage->startRecording();
+    QTest::mouseClick(formArea, Qt::RightButton, {}, at);
+    QCOMPARE(window.log.size(), std::size_t(2));
+    QCOMPARE(window.log.at(0).buttons, capture::ButtonBit(capture::Button::Right));
+    form.analysisPage->stopRecording();
+    QTest::mouseClick(formArea, Qt::LeftButton, {}, at);
+    QCOMPARE(window.log.size(), std::size_t(2));
+    // The tab itself counted every click, recorded or not.
+    QCOMPARE(form.buttonsPage->timing(ButtonsPage::Window).button(capture::Button::Left).presses,
+             2u);
 }
 
 QTEST_MAIN(TestButtonsPage)
