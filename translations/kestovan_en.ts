@@ -716,8 +716,8 @@
         <translation>Current pass: Y counts</translation>
     </message>
     <message>
-        <source>Bieżący przejazd: X</source>
-        <translation>Current pass: X</translation>
+        <source>Bieżący przejazd:</source>
+        <translation>Current pass:</translation>
     </message>
     <message>
         <source>Y</source>
@@ -1056,6 +1056,50 @@
 </context>
 <context>
     <name>cli</name>
+    <message>
+        <source>--cpi wymaga --travel, np. --travel 10cm</source>
+        <translation>--cpi needs --travel, e.g. --travel 10cm</translation>
+    </message>
+    <message>
+        <source>--travel %1: droga musi być dłuższa niż zero</source>
+        <translation>--travel %1: the travel must be longer than zero</translation>
+    </message>
+    <message>
+        <source>--travel %1: podaj liczbę i jednostkę cm, mm lub in, np. 10cm, 100mm, 4in</source>
+        <translation>--travel %1: give a number and a unit of cm, mm or in, e.g. 10cm, 100mm, 4in</translation>
+    </message>
+    <message>
+        <source>Plik: %1, droga przejazdu: %2</source>
+        <translation>File: %1, travel of a pass: %2</translation>
+    </message>
+    <message>
+        <source>Przejazd  Oś  Zliczenia X  Zliczenia Y       CPI  W poprzek</source>
+        <translation>    Pass  Ax     Counts X     Counts Y       CPI    Across</translation>
+    </message>
+    <message>
+        <source>Średnie CPI: %1</source>
+        <translation>Mean CPI: %1</translation>
+    </message>
+    <message>
+        <source>Odchylenie standardowe: %1; najmniej %2, najwięcej %3</source>
+        <translation>Standard deviation: %1; lowest %2, highest %3</translation>
+    </message>
+    <message>
+        <source>%1: w nagraniu nie ma ruchu</source>
+        <translation>%1: the recording holds no movement</translation>
+    </message>
+    <message>
+        <source>Rozdzielczość (CPI) każdego przejazdu w nagraniu evemu; przejazdy dzielą przerwy dłuższe niż sekunda.</source>
+        <translation>The resolution (CPI) of each pass in an evemu recording; pauses of over a second separate the passes.</translation>
+    </message>
+    <message>
+        <source>Droga jednego przejazdu: 10cm, 100mm lub 4in.</source>
+        <translation>The travel of one pass: 10cm, 100mm or 4in.</translation>
+    </message>
+    <message>
+        <source>DROGA</source>
+        <translation>LENGTH</translation>
+    </message>
     <message>
         <source>Kestovan: pomiar myszki. Bez opcji otwiera okno programu.</source>
         <translation>Kestovan: a mouse benchmark. Without options it opens the program&apos;s window.</translation>
