@@ -13,9 +13,9 @@ Plot::Plot(const QString& keyLabel, const QString& valueLabel, QWidget* parent)
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     axisRect()->setRangeDrag(Qt::Horizontal);
     axisRect()->setRangeZoom(Qt::Horizontal);
-    // Reduced series hold a few thousand points at most: antialiasing them
-    // costs little, but a repaint while dragging must stay quick.
-    setNoAntialiasingOnDrag(true);
+    // Each pixel column is one vertical stroke, which antialiasing cannot
+    // improve; without it a redraw of a full plot costs a fraction.
+    setNotAntialiasedElements(QCP::aePlottables);
     xAxis->setLabel(keyLabel);
     yAxis->setLabel(valueLabel);
     legend->setVisible(false);
