@@ -21,7 +21,7 @@ void Take(MinMaxColumn::Extremes& into, float low, float high) {
 // The first index in [from, end) whose time is not before timeUs, searched
 // outwards from `from` first: a column's cost grows with the log of its own
 // points, not of the whole series.
-std::size_t FirstAtOrAfter(std::span<const std::int64_t> times, std::size_t from, std::size_t end,
+std::size_t FirstAtOrAfter(const TimeColumn& times, std::size_t from, std::size_t end,
                            std::int64_t timeUs) {
     std::size_t step = 1;
     std::size_t low = from;
@@ -29,78 +29,135 @@ std::size_t FirstAtOrAfter(std::span<const std::int64_t> times, std::size_t from
         low += step;
         step *= 2;
     }
-    const std::size_t high = std::min(low + step, end);
-    return std::size_t(std::lower_bound(times.begin() + std::ptrdiff_t(low),
-                                        times.begin() + std::ptrdiff_t(high), timeUs) -
-                       times.begin());
+    return times.lowerBound(low, std::min(low + step, end), timeUs);
 }
 
 } // namespace
 
-void MinMaxColumn::append(float value) {
-    const std::size_t i = values_.size();
-    values_.push_back(value);
-    if (i % SmallBlock == 0)
-        small_.push_back(Nothing);
-    if (i % LargeBlock == 0)
-        large_.push_back(Nothing);
-    Take(small_.back(), value, value);
-    Take(large_.back(), value, value);
+void TimeColumn::append(std::int64_t timeUs) {
+    const std::size_t at = size_ % PlotChunkSize;
+    if (at == 0)
+        chunks_.push_back(spare_ ? std::move(spare_) : Chunk(new std::int64_t[PlotChunkSize]));
+    chunks_.back()[at] = timeUs;
+    ++size_;
 }
 
-void MinMaxColumn::reserve(std::size_t n) {
-    values_.reserve(n);
-    small_.reserve(n / SmallBlock + 1);
-    large_.reserve(n / LargeBlock + 1);
+std::size_t TimeColumn::lowerBound(std::size_t begin, std::size_t end, std::int64_t timeUs) const {
+    // Halved across chunks until the range lies in one, then searched in
+    // place there.
+    while (begin < end && begin / PlotChunkSize != (end - 1) / PlotChunkSize) {
+        const std::size_t middle = begin + (end - begin) / 2;
+        if ((*this)[middle] < timeUs)
+            begin = middle + 1;
+        else
+            end = middle;
+    }
+    if (begin == end)
+        return begin;
+    const std::size_t base = begin - begin % PlotChunkSize;
+    const std::int64_t* chunk = chunks_[begin / PlotChunkSize].get();
+    return base +
+           std::size_t(std::lower_bound(chunk + (begin - base), chunk + (end - base), timeUs) -
+                       chunk);
+}
+
+void TimeColumn::dropOldestChunk() {
+    if (chunks_.empty())
+        return;
+    spare_ = std::move(chunks_.front());
+    chunks_.erase(chunks_.begin());
+    size_ -= std::min(size_, PlotChunkSize);
+}
+
+std::size_t TimeColumn::bytesHeld() const {
+    const std::size_t chunks = chunks_.size() + (spare_ ? 1 : 0);
+    return chunks * PlotChunkSize * sizeof(std::int64_t) + chunks_.capacity() * sizeof(Chunk);
+}
+
+void TimeColumn::clear() {
+    chunks_.clear();
+    spare_.reset();
+    size_ = 0;
+}
+
+void MinMaxColumn::append(float value) {
+    const std::size_t at = size_ % PlotChunkSize;
+    if (at == 0)
+        // Left uninitialised: every entry is written before it is read.
+        chunks_.push_back(spare_ ? std::move(spare_) : std::unique_ptr<Chunk>(new Chunk));
+    Chunk& chunk = *chunks_.back();
+    chunk.values[at] = value;
+    Extremes& small = chunk.small[at / SmallBlock];
+    Extremes& large = chunk.large[at / LargeBlock];
+    if (at % SmallBlock == 0)
+        small = Nothing;
+    if (at % LargeBlock == 0)
+        large = Nothing;
+    Take(small, value, value);
+    Take(large, value, value);
+    ++size_;
 }
 
 MinMaxColumn::Extremes MinMaxColumn::extremes(std::size_t begin, std::size_t end) const {
+    // Chunks hold whole blocks: within each chunk the blocks line up with
+    // the chunk's own indices.
     Extremes e = Nothing;
-    std::size_t i = begin;
-    while (i < end && i % SmallBlock != 0) {
-        Take(e, values_[i], values_[i]);
-        ++i;
+    while (begin < end) {
+        const Chunk& chunk = *chunks_[begin / PlotChunkSize];
+        const std::size_t base = begin - begin % PlotChunkSize;
+        std::size_t i = begin - base;
+        const std::size_t stop = std::min(end - base, PlotChunkSize);
+        while (i < stop && i % SmallBlock != 0) {
+            Take(e, chunk.values[i], chunk.values[i]);
+            ++i;
+        }
+        while (i + SmallBlock <= stop && i % LargeBlock != 0) {
+            Take(e, chunk.small[i / SmallBlock].min, chunk.small[i / SmallBlock].max);
+            i += SmallBlock;
+        }
+        while (i + LargeBlock <= stop) {
+            Take(e, chunk.large[i / LargeBlock].min, chunk.large[i / LargeBlock].max);
+            i += LargeBlock;
+        }
+        while (i + SmallBlock <= stop) {
+            Take(e, chunk.small[i / SmallBlock].min, chunk.small[i / SmallBlock].max);
+            i += SmallBlock;
+        }
+        for (; i < stop; ++i)
+            Take(e, chunk.values[i], chunk.values[i]);
+        begin = base + stop;
     }
-    while (i + SmallBlock <= end && i % LargeBlock != 0) {
-        Take(e, small_[i / SmallBlock].min, small_[i / SmallBlock].max);
-        i += SmallBlock;
-    }
-    while (i + LargeBlock <= end) {
-        Take(e, large_[i / LargeBlock].min, large_[i / LargeBlock].max);
-        i += LargeBlock;
-    }
-    while (i + SmallBlock <= end) {
-        Take(e, small_[i / SmallBlock].min, small_[i / SmallBlock].max);
-        i += SmallBlock;
-    }
-    for (; i < end; ++i)
-        Take(e, values_[i], values_[i]);
     return e;
 }
 
+void MinMaxColumn::dropOldestChunk() {
+    if (chunks_.empty())
+        return;
+    spare_ = std::move(chunks_.front());
+    chunks_.erase(chunks_.begin());
+    size_ -= std::min(size_, PlotChunkSize);
+}
+
 std::size_t MinMaxColumn::bytesHeld() const {
-    return values_.capacity() * sizeof(float) +
-           (small_.capacity() + large_.capacity()) * sizeof(Extremes);
+    const std::size_t chunks = chunks_.size() + (spare_ ? 1 : 0);
+    return chunks * sizeof(Chunk) + chunks_.capacity() * sizeof(std::unique_ptr<Chunk>);
 }
 
 void MinMaxColumn::clear() {
-    values_.clear();
-    small_.clear();
-    large_.clear();
+    chunks_.clear();
+    spare_.reset();
+    size_ = 0;
 }
 
-Reduction ReduceToColumns(std::span<const std::int64_t> timesUs, const MinMaxColumn& values,
-                          std::int64_t fromUs, std::int64_t toUs, int columns) {
+Reduction ReduceToColumns(const TimeColumn& times, const MinMaxColumn& values, std::int64_t fromUs,
+                          std::int64_t toUs, int columns) {
     Reduction r;
     if (columns < 1 || fromUs >= toUs)
         return r;
     r.columns.resize(std::size_t(columns));
-    const std::size_t n = std::min(timesUs.size(), values.size());
-    const auto times = timesUs.first(n);
-    const std::size_t begin =
-        std::size_t(std::lower_bound(times.begin(), times.end(), fromUs) - times.begin());
-    const std::size_t end = std::size_t(
-        std::lower_bound(times.begin() + std::ptrdiff_t(begin), times.end(), toUs) - times.begin());
+    const std::size_t n = std::min(times.size(), values.size());
+    const std::size_t begin = times.lowerBound(0, n, fromUs);
+    const std::size_t end = times.lowerBound(begin, n, toUs);
     if (begin > 0) {
         r.hasBefore = true;
         r.before = {times[begin - 1], values[begin - 1]};

@@ -2,27 +2,66 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <memory>
 #include <vector>
 
 namespace analysis {
+
+// Plot columns keep their entries in fixed chunks of this many, so that an
+// append never moves what is stored (no doubling copy of hundreds of
+// megabytes on the window thread while measuring) and the oldest entries can
+// go a chunk at a time. A whole number of large blocks, so that a dropped
+// chunk takes its blocks' minima and maxima with it.
+inline constexpr std::size_t PlotChunkSize = std::size_t{1} << 14;
+
+// The times of a plot's points, sorted, 8 bytes each, in fixed chunks.
+class TimeColumn {
+public:
+    void append(std::int64_t timeUs);
+    std::size_t size() const { return size_; }
+    std::int64_t operator[](std::size_t i) const {
+        return chunks_[i / PlotChunkSize][i % PlotChunkSize];
+    }
+    // The first index in [begin, end) whose time is not before timeUs (end
+    // when there is none).
+    std::size_t lowerBound(std::size_t begin, std::size_t end, std::int64_t timeUs) const;
+
+    // Forgets the oldest chunk: the entries at [0, PlotChunkSize), or every
+    // entry when fewer are held. The rest move down by PlotChunkSize.
+    void dropOldestChunk();
+    std::size_t bytesHeld() const;
+    void clear();
+
+private:
+    using Chunk = std::unique_ptr<std::int64_t[]>;
+    // A vector rather than a deque: a lookup is one load, and a drop moves a
+    // few thousand pointers once per chunk of points.
+    std::vector<Chunk> chunks_;
+    // The chunk freed at the old end, reused at the new end so that a full
+    // column appends without allocating.
+    Chunk spare_;
+    std::size_t size_ = 0;
+};
 
 // A column of plot values with minima and maxima kept per block of 64 and of
 // 4096 values, so that the extremes of any run of values are found in at
 // most 63 + 63 values, 63 + 63 small blocks and the large blocks between:
 // a redraw costs about the same at 10,000 points as at 10,000,000.
-// Appending is O(1) and moves nothing already stored (the blocks still
-// filling are updated in place), so a live series grows at any rate.
+// Appending is O(1) and moves nothing already stored (values and blocks live
+// in fixed chunks, the blocks still filling are updated in place), so a live
+// series grows at any rate.
 // Memory: 4 bytes a value plus 1/8 byte for the blocks.
 class MinMaxColumn {
 public:
     static constexpr std::size_t SmallBlock = 64;
     static constexpr std::size_t LargeBlock = 4096;
+    static_assert(PlotChunkSize % LargeBlock == 0);
 
     void append(float value);
-    std::size_t size() const { return values_.size(); }
-    float operator[](std::size_t i) const { return values_[i]; }
-    void reserve(std::size_t n);
+    std::size_t size() const { return size_; }
+    float operator[](std::size_t i) const {
+        return chunks_[i / PlotChunkSize]->values[i % PlotChunkSize];
+    }
 
     struct Extremes {
         float min;
@@ -32,13 +71,20 @@ public:
     // NaN values are passed over (a run of only NaN gives +inf and -inf).
     Extremes extremes(std::size_t begin, std::size_t end) const;
 
+    // Forgets the oldest chunk with its blocks, as TimeColumn does.
+    void dropOldestChunk();
     std::size_t bytesHeld() const;
     void clear();
 
 private:
-    std::vector<float> values_;
-    std::vector<Extremes> small_;
-    std::vector<Extremes> large_;
+    struct Chunk {
+        float values[PlotChunkSize];
+        Extremes small[PlotChunkSize / SmallBlock];
+        Extremes large[PlotChunkSize / LargeBlock];
+    };
+    std::vector<std::unique_ptr<Chunk>> chunks_;
+    std::unique_ptr<Chunk> spare_;
+    std::size_t size_ = 0;
 };
 
 // What one pixel column of a plot draws: a vertical line from min to max, and
@@ -73,7 +119,7 @@ struct Reduction {
 // its own points), at most 126 values and 126 small blocks, and one large
 // block per 4096 of its points: 10,000,000 points into 1000 columns read
 // about 300,000 entries. An empty range or columns < 1 gives no columns.
-Reduction ReduceToColumns(std::span<const std::int64_t> timesUs, const MinMaxColumn& values,
+Reduction ReduceToColumns(const TimeColumn& timesUs, const MinMaxColumn& values,
                           std::int64_t fromUs, std::int64_t toUs, int columns);
 
 } // namespace analysis

@@ -1,9 +1,12 @@
 #include "analysis/plot_series.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace analysis {
+
+PlotSeries::PlotSeries(std::size_t capacity) : capacity_(std::max(capacity, 2 * PlotChunkSize)) {}
 
 void PlotSeries::add(const capture::Report& report) {
     if (!report.moved())
@@ -11,12 +14,14 @@ void PlotSeries::add(const capture::Report& report) {
     const std::int64_t t = report.timeUs;
     // The reduction needs sorted times: a report from before the last one (a
     // clock step, a damaged recording) is left out of the plots.
-    if (!timesUs_.empty() && t < timesUs_.back())
+    if (size() > 0 && t < lastUs())
         return;
+    if (size() == capacity_)
+        dropOldestChunk();
     const float interval =
-        timesUs_.empty() ? std::numeric_limits<float>::quiet_NaN() : float(t - timesUs_.back());
-    timesUs_.push_back(t);
-    const std::size_t i = timesUs_.size() - 1;
+        size() == 0 ? std::numeric_limits<float>::quiet_NaN() : float(t - lastUs());
+    timesUs_.append(t);
+    const std::size_t i = size() - 1;
     auto& x = columns_[std::size_t(SeriesKind::CountsX)];
     auto& y = columns_[std::size_t(SeriesKind::CountsY)];
     x.append(float(report.dx));
@@ -39,14 +44,25 @@ void PlotSeries::add(const capture::Report& report) {
     columns_[std::size_t(SeriesKind::Velocity)].append(float(velocity));
 }
 
-void PlotSeries::reserve(std::size_t motionReports) {
-    timesUs_.reserve(motionReports);
+void PlotSeries::dropOldestChunk() {
+    // The windows start no earlier than the first point kept.
+    const auto& x = columns_[std::size_t(SeriesKind::CountsX)];
+    const auto& y = columns_[std::size_t(SeriesKind::CountsY)];
+    for (; velocityStart_ < PlotChunkSize; ++velocityStart_) {
+        velocityX_ -= x[velocityStart_];
+        velocityY_ -= y[velocityStart_];
+    }
+    rateStart_ = std::max(rateStart_, PlotChunkSize);
+    rateStart_ -= PlotChunkSize;
+    velocityStart_ -= PlotChunkSize;
+    timesUs_.dropOldestChunk();
     for (MinMaxColumn& column : columns_)
-        column.reserve(motionReports);
+        column.dropOldestChunk();
+    dropped_ += PlotChunkSize;
 }
 
 std::size_t PlotSeries::bytesHeld() const {
-    std::size_t bytes = timesUs_.capacity() * sizeof(std::int64_t);
+    std::size_t bytes = timesUs_.bytesHeld();
     for (const MinMaxColumn& column : columns_)
         bytes += column.bytesHeld();
     return bytes;
@@ -58,6 +74,7 @@ void PlotSeries::clear() {
         column.clear();
     rateStart_ = velocityStart_ = 0;
     velocityX_ = velocityY_ = 0;
+    dropped_ = 0;
 }
 
 } // namespace analysis

@@ -4,9 +4,9 @@
 #include "capture/report.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace analysis {
 
@@ -22,29 +22,46 @@ inline constexpr std::size_t SeriesKindCount = 5;
 
 // Every plot series of one source, fed motion reports in time order (other
 // reports, and a motion report from before the previous one, are passed
-// over), O(1) amortised each, sharing one time column.
-// About 29 bytes a motion report (10,000,000 reports: 290 MB).
+// over), O(1) each, sharing one time column.
+// About 29 bytes a motion report, in fixed chunks of PlotChunkSize points:
+// an add never moves what is stored. Past the capacity the oldest chunk of
+// points is dropped (the same policy as capture::ReportLog and
+// measure::RateLog): measuring goes on for as long as the program runs while
+// memory stays bounded. The default, 100,000,000 points (3.5 hours at
+// 8000 Hz, as many as the report log keeps), holds about 2.9 GB.
 // A pause leaves its long interval in IntervalUs, and the rate and velocity
-// windows empty out across it, as they would on a stopwatch.
+// windows empty out across it, as they would on a stopwatch. The windows
+// never reach back past the oldest point held: a drop changes no value unless
+// a window held more than a chunk of points (over 160,000 reports a second).
 class PlotSeries {
 public:
     static constexpr std::int64_t RateWindowUs = 100'000;
     static constexpr std::int64_t VelocityWindowUs = 20'000;
+    static constexpr std::size_t DefaultCapacity = 100'000'000;
+
+    // A capacity below two chunks counts as two chunks, so that a drop always
+    // leaves the newest points.
+    explicit PlotSeries(std::size_t capacity = DefaultCapacity);
 
     void add(const capture::Report& report);
     void add(std::span<const capture::Report> reports) {
         for (const capture::Report& report : reports)
             add(report);
     }
-    void reserve(std::size_t motionReports);
 
+    // Point 0 is the oldest point held.
     std::size_t size() const { return timesUs_.size(); }
-    std::span<const std::int64_t> timesUs() const { return timesUs_; }
+    const TimeColumn& timesUs() const { return timesUs_; }
     const MinMaxColumn& column(SeriesKind kind) const { return columns_[std::size_t(kind)]; }
 
-    // The time range the series covers: first and last point (0, 0 when empty).
-    std::int64_t firstUs() const { return timesUs_.empty() ? 0 : timesUs_.front(); }
-    std::int64_t lastUs() const { return timesUs_.empty() ? 0 : timesUs_.back(); }
+    std::size_t capacity() const { return capacity_; }
+    // Points dropped at the old end, a multiple of PlotChunkSize: point i
+    // was added as number i + dropped(), counting from 0.
+    std::uint64_t dropped() const { return dropped_; }
+
+    // The time range the series holds: first and last point (0, 0 when empty).
+    std::int64_t firstUs() const { return size() == 0 ? 0 : timesUs_[0]; }
+    std::int64_t lastUs() const { return size() == 0 ? 0 : timesUs_[size() - 1]; }
 
     // Per pixel column min, max, first and last of one series in
     // [fromUs, toUs): what a plot of `columns` pixels draws.
@@ -52,12 +69,18 @@ public:
         return ReduceToColumns(timesUs_, column(kind), fromUs, toUs, columns);
     }
 
+    // Bytes held for the points: chunks, spare chunks and chunk pointers.
     std::size_t bytesHeld() const;
+    // Forgets every point; the capacity stays, dropped() starts again at 0.
     void clear();
 
 private:
-    std::vector<std::int64_t> timesUs_;
+    void dropOldestChunk();
+
+    TimeColumn timesUs_;
     std::array<MinMaxColumn, SeriesKindCount> columns_;
+    std::size_t capacity_;
+    std::uint64_t dropped_ = 0;
     // The oldest report still inside each trailing window, and the sums over
     // the velocity window.
     std::size_t rateStart_ = 0;

@@ -64,7 +64,6 @@ BENCHMARK(BM_IntervalStatsHistogramOnly);
 
 void BM_PlotSeries(benchmark::State& state) {
     analysis::PlotSeries series;
-    series.reserve(10'000'000);
     PerReport(state, [&](const capture::Report& r) { series.add(r); });
     benchmark::DoNotOptimize(series.size());
 }

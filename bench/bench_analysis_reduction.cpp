@@ -1,36 +1,87 @@
 // The min/max reduction the plots draw from: a redraw of a run of
 // 10,000,000 reports into a plot 1000 pixels wide, whole and zoomed in, and
-// building the series as the reports come.
+// building the series as the reports come, below and past its capacity.
 #include "analysis/plot_series.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 
 namespace {
 
 constexpr std::size_t Reports = 10'000'000;
 
-// 10,000,000 motion reports of an 8000 Hz mouse with slots skipped: about
-// 40 minutes.
+// Motion reports of an 8000 Hz mouse with slots skipped.
+class Mouse {
+public:
+    capture::Report next() {
+        r_.timeUs += 125 * polls_(random_);
+        r_.dx = counts_(random_) | 1;
+        r_.dy = counts_(random_);
+        return r_;
+    }
+
+private:
+    std::mt19937 random_{3};
+    std::uniform_int_distribution<int> polls_{1, 3};
+    std::uniform_int_distribution<int> counts_{-20, 20};
+    capture::Report r_;
+};
+
+// 10,000,000 reports: about 40 minutes.
 const analysis::PlotSeries& TenMillion() {
     static const analysis::PlotSeries series = [] {
         analysis::PlotSeries s;
-        s.reserve(Reports);
-        std::mt19937 random(3);
-        std::uniform_int_distribution<int> polls(1, 3);
-        std::uniform_int_distribution<int> counts(-20, 20);
-        capture::Report r;
-        for (std::size_t i = 0; i < Reports; ++i) {
-            r.timeUs += 125 * polls(random);
-            r.dx = counts(random) | 1;
-            r.dy = counts(random);
-            s.add(r);
-        }
+        Mouse mouse;
+        for (std::size_t i = 0; i < Reports; ++i)
+            s.add(mouse.next());
         return s;
     }();
     return series;
 }
+
+// state.range(0) reports into a series of capacity state.range(1) (0: the
+// default). Counters: the cost of an add, the slowest batch of 8192 adds (a
+// stall the window thread would show), and bytes held per point held, which
+// stays flat however long the run.
+void BM_AddPoints(benchmark::State& state) {
+    const auto reports = std::size_t(state.range(0));
+    const auto capacity =
+        state.range(1) == 0 ? analysis::PlotSeries::DefaultCapacity : std::size_t(state.range(1));
+    constexpr std::size_t Batch = 8192;
+    double slowestBatch = 0;
+    double bytesPerPoint = 0;
+    double heldMB = 0;
+    for (auto _ : state) {
+        analysis::PlotSeries s(capacity);
+        Mouse mouse;
+        for (std::size_t done = 0; done < reports; done += Batch) {
+            const auto start = std::chrono::steady_clock::now();
+            for (std::size_t i = done; i < std::min(done + Batch, reports); ++i)
+                s.add(mouse.next());
+            const std::chrono::duration<double, std::micro> took =
+                std::chrono::steady_clock::now() - start;
+            slowestBatch = std::max(slowestBatch, took.count());
+        }
+        bytesPerPoint = double(s.bytesHeld()) / double(s.size());
+        heldMB = double(s.bytesHeld()) / 1e6;
+        benchmark::DoNotOptimize(s.size());
+    }
+    state.counters["per_add"] =
+        benchmark::Counter(double(state.iterations() * reports),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["slowest_8192_us"] = slowestBatch;
+    state.counters["bytes_per_point"] = bytesPerPoint;
+    state.counters["held_MB"] = heldMB;
+}
+BENCHMARK(BM_AddPoints)
+    ->Args({1'000'000, 0})
+    ->Args({10'000'000, 0})
+    ->Args({10'000'000, 1'000'000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // One series over the whole run, 1000 columns.
 void BM_ReduceWhole(benchmark::State& state) {

@@ -18,8 +18,12 @@ using motion_stream::Motion;
 
 namespace {
 
+using analysis::PlotChunkSize;
+using analysis::PlotPoint;
+using analysis::TimeColumn;
+
 struct Series {
-    std::vector<std::int64_t> times;
+    TimeColumn times;
     MinMaxColumn values;
 };
 
@@ -32,20 +36,27 @@ Series RandomSeries(std::size_t n, std::uint32_t seed) {
     std::int64_t t = -5000;
     for (std::size_t i = 0; i < n; ++i) {
         t += step(random);
-        s.times.push_back(t);
+        s.times.append(t);
         s.values.append(value(random));
     }
     return s;
 }
 
+// Every point read one by one.
+std::vector<PlotPoint> Points(const TimeColumn& times, const MinMaxColumn& values) {
+    std::vector<PlotPoint> points;
+    for (std::size_t i = 0; i < times.size(); ++i)
+        points.push_back({times[i], values[i]});
+    return points;
+}
+
 // Every point looked at: the column of a time is the last one whose start
 // is at or before it.
-Reduction BruteForce(const Series& s, std::int64_t from, std::int64_t to, int columns) {
+Reduction BruteForce(const std::vector<PlotPoint>& points, std::int64_t from, std::int64_t to,
+                     int columns) {
     Reduction r;
     r.columns.resize(std::size_t(columns));
-    for (std::size_t i = 0; i < s.times.size(); ++i) {
-        const std::int64_t t = s.times[i];
-        const float v = s.values[i];
+    for (const auto& [t, v] : points) {
         if (t < from) {
             r.hasBefore = true;
             r.before = {t, v};
@@ -66,14 +77,44 @@ Reduction BruteForce(const Series& s, std::int64_t from, std::int64_t to, int co
             ++c;
         PixelColumn& column = r.columns[std::size_t(c)];
         if (column.count == 0) {
-            column.min = column.max = column.first = v;
+            column.min = std::numeric_limits<float>::infinity();
+            column.max = -column.min;
+            column.first = v;
         }
-        column.min = std::min(column.min, v);
-        column.max = std::max(column.max, v);
+        // A NaN (the interval of a series' first point) has no extremes.
+        if (!std::isnan(v)) {
+            column.min = std::min(column.min, v);
+            column.max = std::max(column.max, v);
+        }
         column.last = v;
         ++column.count;
     }
     return r;
+}
+
+void CompareReductions(const Reduction& got, const Reduction& want) {
+    QCOMPARE(got.columns.size(), want.columns.size());
+    for (std::size_t c = 0; c < got.columns.size(); ++c) {
+        const PixelColumn& g = got.columns[c];
+        const PixelColumn& w = want.columns[c];
+        QCOMPARE(g.count, w.count);
+        if (w.count == 0)
+            continue;
+        QCOMPARE(g.min, w.min);
+        QCOMPARE(g.max, w.max);
+        QCOMPARE(g.first, w.first);
+        QCOMPARE(g.last, w.last);
+    }
+    QCOMPARE(got.hasBefore, want.hasBefore);
+    QCOMPARE(got.hasAfter, want.hasAfter);
+    if (want.hasBefore) {
+        QCOMPARE(got.before.timeUs, want.before.timeUs);
+        QCOMPARE(got.before.value, want.before.value);
+    }
+    if (want.hasAfter) {
+        QCOMPARE(got.after.timeUs, want.after.timeUs);
+        QCOMPARE(got.after.value, want.after.value);
+    }
 }
 
 } // namespace
@@ -89,6 +130,8 @@ private slots:
     void unusableRangesGiveNoColumns();
     void seriesOfMotionReports();
     void seriesLeaveOutReportsWithoutMotionOrOutOfOrder();
+    void seriesPastCapacityDropOldestChunks_data();
+    void seriesPastCapacityDropOldestChunks();
 };
 
 void TestPlotReduction::matchesEveryPointLookedAt_data() {
@@ -108,9 +151,10 @@ void TestPlotReduction::matchesEveryPointLookedAt() {
     QFETCH(int, points);
     QFETCH(int, columns);
     const Series s = RandomSeries(std::size_t(points), std::uint32_t(points + columns));
+    const std::vector<PlotPoint> all = Points(s.times, s.values);
     std::mt19937 random(99);
-    const std::int64_t first = s.times.empty() ? 0 : s.times.front();
-    const std::int64_t last = s.times.empty() ? 1000 : s.times.back();
+    const std::int64_t first = all.empty() ? 0 : all.front().timeUs;
+    const std::int64_t last = all.empty() ? 1000 : all.back().timeUs;
     std::uniform_int_distribution<std::int64_t> any(first - 500, last + 500);
     for (int round = 0; round < 40; ++round) {
         std::int64_t from = any(random);
@@ -122,29 +166,9 @@ void TestPlotReduction::matchesEveryPointLookedAt() {
         if (from >= to)
             std::swap(from, to), ++to;
         const Reduction got = analysis::ReduceToColumns(s.times, s.values, from, to, columns);
-        const Reduction want = BruteForce(s, from, to, columns);
-        QCOMPARE(got.columns.size(), want.columns.size());
-        for (std::size_t c = 0; c < got.columns.size(); ++c) {
-            const PixelColumn& g = got.columns[c];
-            const PixelColumn& w = want.columns[c];
-            QCOMPARE(g.count, w.count);
-            if (w.count == 0)
-                continue;
-            QCOMPARE(g.min, w.min);
-            QCOMPARE(g.max, w.max);
-            QCOMPARE(g.first, w.first);
-            QCOMPARE(g.last, w.last);
-        }
-        QCOMPARE(got.hasBefore, want.hasBefore);
-        QCOMPARE(got.hasAfter, want.hasAfter);
-        if (want.hasBefore) {
-            QCOMPARE(got.before.timeUs, want.before.timeUs);
-            QCOMPARE(got.before.value, want.before.value);
-        }
-        if (want.hasAfter) {
-            QCOMPARE(got.after.timeUs, want.after.timeUs);
-            QCOMPARE(got.after.value, want.after.value);
-        }
+        CompareReductions(got, BruteForce(all, from, to, columns));
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 
@@ -241,6 +265,94 @@ void TestPlotReduction::seriesLeaveOutReportsWithoutMotionOrOutOfOrder() {
     QCOMPARE(series.column(SeriesKind::IntervalUs)[2], 0.0f);
     // Over the velocity window: (1 - 2 + 0, 0 + 0 + 5) counts.
     QCOMPARE(series.column(SeriesKind::Velocity)[2], float(std::hypot(-1.0, 5.0) * 1e6 / 20'000));
+}
+
+void TestPlotReduction::seriesPastCapacityDropOldestChunks_data() {
+    QTest::addColumn<qulonglong>("capacity");
+    QTest::addColumn<qulonglong>("reports");
+    QTest::addColumn<int>("columns");
+
+    const qulonglong chunk = PlotChunkSize;
+    QTest::newRow("full, nothing dropped") << 2 * chunk << 2 * chunk << 50;
+    QTest::newRow("one past full drops a chunk") << 2 * chunk << 2 * chunk + 1 << 50;
+    QTest::newRow("capacity between whole chunks, several drops")
+        << 2 * chunk + 1000 << 7 * chunk + 5 << 1000;
+    QTest::newRow("capacity below two chunks counts as two") << qulonglong{10} << 3 * chunk << 13;
+}
+
+void TestPlotReduction::seriesPastCapacityDropOldestChunks() {
+    QFETCH(qulonglong, capacity);
+    QFETCH(qulonglong, reports);
+    QFETCH(int, columns);
+    // Ties, gaps that empty the windows, and motion both ways.
+    std::mt19937 random(std::uint32_t(capacity + reports));
+    std::uniform_int_distribution<int> step(0, 300);
+    std::uniform_int_distribution<int> gap(0, 999);
+    std::uniform_int_distribution<int> counts(-20, 20);
+    PlotSeries series(capacity);
+    PlotSeries everything;
+    std::int64_t t = 1000;
+    for (qulonglong n = 0; n < reports; ++n) {
+        t += gap(random) == 0 ? 250'000 : step(random);
+        const capture::Report r = Motion(t, counts(random) | 1, counts(random));
+        series.add(r);
+        everything.add(r);
+    }
+    QCOMPARE(series.capacity(), std::max<std::size_t>(capacity, 2 * PlotChunkSize));
+    QCOMPARE(series.size() + series.dropped(), everything.size());
+    QCOMPARE(series.dropped() % PlotChunkSize, 0u);
+    QVERIFY(series.size() <= series.capacity());
+    if (series.dropped() > 0)
+        QVERIFY(series.size() > series.capacity() - PlotChunkSize);
+
+    // The points held are the newest ones, each with the values it had when
+    // nothing was dropped: the windows still saw the points before it.
+    const std::size_t offset = series.dropped();
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        QCOMPARE(series.timesUs()[i], everything.timesUs()[i + offset]);
+        for (std::size_t kind = 0; kind < analysis::SeriesKindCount; ++kind) {
+            const float got = series.column(SeriesKind(kind))[i];
+            const float want = everything.column(SeriesKind(kind))[i + offset];
+            if (!(std::isnan(got) && std::isnan(want)))
+                QCOMPARE(got, want);
+        }
+    }
+
+    // Ranges anywhere over the whole run, some reaching into the dropped
+    // part or lying wholly in it, give what the points held give.
+    std::uniform_int_distribution<std::int64_t> any(everything.firstUs() - 500,
+                                                    everything.lastUs() + 500);
+    for (std::size_t kind = 0; kind < analysis::SeriesKindCount; ++kind) {
+        const auto held = Points(series.timesUs(), series.column(SeriesKind(kind)));
+        for (int round = 0; round < 12; ++round) {
+            std::int64_t from = any(random);
+            std::int64_t to = any(random);
+            if (round == 0)
+                from = everything.firstUs(), to = series.firstUs();
+            if (round == 1)
+                from = everything.firstUs(), to = series.firstUs() + 1000;
+            if (from >= to)
+                std::swap(from, to), ++to;
+            const Reduction got = series.reduce(SeriesKind(kind), from, to, columns);
+            CompareReductions(got, BruteForce(held, from, to, columns));
+            if (QTest::currentTestFailed())
+                return;
+            if (round == 0 && offset > 0) {
+                // Only dropped points in the range: nothing to draw but the
+                // line towards the oldest point held.
+                QVERIFY(!got.hasBefore);
+                QVERIFY(std::all_of(got.columns.begin(), got.columns.end(),
+                                    [](const PixelColumn& c) { return c.count == 0; }));
+                QCOMPARE(got.after.timeUs, series.firstUs());
+            }
+        }
+    }
+
+    series.clear();
+    QCOMPARE(series.size(), std::size_t{0});
+    QCOMPARE(series.dropped(), 0u);
+    series.add(Motion(t + 1));
+    QVERIFY(std::isnan(series.column(SeriesKind::IntervalUs)[0]));
 }
 
 QTEST_APPLESS_MAIN(TestPlotReduction)
