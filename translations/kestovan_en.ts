@@ -1008,7 +1008,7 @@
     </message>
     <message>
         <source>pomiar...</source>
-        <translation>measuring...</translation>
+        <translation>wait...</translation>
     </message>
     <message>
         <source>Czyść</source>
