@@ -17,6 +17,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <string_view>
 #include <sys/signalfd.h>
 #include <unistd.h>
 #include <vector>
@@ -54,16 +55,39 @@ std::int64_t NowUs() {
     return std::int64_t(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
 }
 
+bool Names(const capture::InputNode& node, const std::string& path) {
+    if (node.devNode == path)
+        return true;
+    // udev's own links to the node: /dev/input/by-id/..., /dev/input/by-path/...
+    const auto links = node.properties.find("DEVLINKS");
+    if (links == node.properties.end())
+        return false;
+    std::string_view rest = links->second;
+    while (!rest.empty()) {
+        const std::size_t space = rest.find(' ');
+        if (rest.substr(0, space) == path)
+            return true;
+        rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+    }
+    return false;
+}
+
 // The node as udev describes it, so that nothing is opened before it is
-// known to be a mouse and not a keyboard.
+// known to be a mouse and not a keyboard. The path is resolved only when
+// neither the node nor one of udev's links has that name.
 std::optional<capture::InputNode> FindInUdev(const std::string& path) {
     const std::unique_ptr<capture::DeviceDirectory> directory = capture::OpenUdevDirectory();
     if (!directory)
         return std::nullopt;
+    std::vector<capture::InputNode> nodes = directory->inputNodes();
+    for (capture::InputNode& node : nodes)
+        if (Names(node, path))
+            return std::move(node);
     char resolved[PATH_MAX];
-    const std::string wanted = ::realpath(path.c_str(), resolved) ? resolved : path;
-    for (capture::InputNode& node : directory->inputNodes())
-        if (node.devNode == path || node.devNode == wanted)
+    if (!::realpath(path.c_str(), resolved))
+        return std::nullopt;
+    for (capture::InputNode& node : nodes)
+        if (node.devNode == resolved)
             return std::move(node);
     return std::nullopt;
 }

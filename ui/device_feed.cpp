@@ -50,7 +50,10 @@ DeviceFeed::DeviceFeed(QObject* parent, Environment environment)
     }
 }
 
-DeviceFeed::~DeviceFeed() = default;
+DeviceFeed::~DeviceFeed() {
+    // The notifier watches the directory's descriptor, which goes with it.
+    delete changes_;
+}
 
 DeviceFeed::Device* DeviceFeed::find(int id) {
     for (Device& device : devices_)
