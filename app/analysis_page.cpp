@@ -33,6 +33,9 @@ const char* const StatKeys[] = {"Reports", "Motion",  "MotionTime", "Rate",   "M
 const QColor SourceColors[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xe8, 0x6a, 0x00),
                                QColor(0x2c, 0xa0, 0x2c), QColor(0x94, 0x67, 0xbd)};
 
+// Motion stopped for longer than this shows as a gap in the plots.
+constexpr std::int64_t BreakUs = 50'000;
+
 template <class W> W* Named(W* widget, const QString& name) {
     widget->setObjectName(name);
     widget->setAccessibleDescription(name);
@@ -81,6 +84,8 @@ AnalysisPage::AnalysisPage(ui::DeviceFeed& feed, QWidget* parent) : QWidget(pare
         pltHistogram->setLogKeys(on);
         showPlots();
     });
+    // Intervals span microseconds to seconds: a log axis shows them all.
+    chkLogIntervals->setChecked(true);
     devicesChanged();
     showButtons();
 }
@@ -247,8 +252,8 @@ QWidget* AnalysisPage::createPlots() {
         plot("pltAnInterval", tr("Wykres interwałów w czasie"), time, tr("interwał [µs]"));
     pltRate =
         plot("pltAnRate", tr("Wykres częstotliwości w czasie"), time, tr("częstotliwość [Hz]"));
-    pltCounts =
-        plot("pltAnCounts", tr("Wykres zliczeń X i Y w czasie"), time, tr("zliczenia na raport"));
+    pltCounts = plot("pltAnCounts", tr("Wykres zliczeń X i Y w czasie"), time,
+                     tr("zliczenia (X ciągła, Y kropki)"));
     pltVelocity =
         plot("pltAnVelocity", tr("Wykres prędkości w czasie"), time, tr("prędkość [zliczenia/s]"));
     pltHistogram =
@@ -281,12 +286,17 @@ void AnalysisPage::connectPlots() {
                 // m/s: counts a second over counts an inch, times metres an inch.
                 const double scale =
                     velocity && spnCpi->value() > 0 ? 0.0254 / spnCpi->value() : 1.0;
+                // An interval spans the time since the report before, so it is
+                // drawn as a step back to there; the other series break at pauses.
                 ui::AppendReduction(src.series.reduce(kind, fromUs, toUs, columns), fromUs, toUs,
-                                    src.originUs, scale, out);
+                                    src.originUs, scale,
+                                    kind == SeriesKind::IntervalUs ? 0 : BreakUs, out);
             });
         QPen pen = graph->pen();
         pen.setStyle(style);
         graph->setPen(pen);
+        if (kind == SeriesKind::IntervalUs)
+            graph->setLineStyle(QCPGraph::lsStepRight);
     };
     for (int i = 0; i < SourceCount; ++i) {
         const Source s = Source(i);

@@ -38,7 +38,6 @@ QCPGraph* Plot::addReducedSeries(const QString& name, const QColor& color, Reduc
     // The points are already one minimum and one maximum a pixel column.
     graph->setAdaptiveSampling(false);
     series_.push_back({graph, std::move(reduce)});
-    legend->setVisible(series_.size() > 1);
     return graph;
 }
 
@@ -118,7 +117,12 @@ void Plot::setLogValues(bool logarithmic) {
 }
 
 void Plot::setLogKeys(bool logarithmic) {
+    // The axis adjusts its range to the new scale: not the user's doing.
+    settingRange_ = true;
     SetScale(xAxis, logarithmic);
+    settingRange_ = false;
+    if (following_)
+        applyExtent();
     refresh();
 }
 
@@ -155,28 +159,40 @@ void Plot::chooseAndSave(const QString& filter, const QString& suffix) {
 }
 
 void AppendReduction(const analysis::Reduction& reduction, std::int64_t fromUs, std::int64_t toUs,
-                     std::int64_t originUs, double scale, QVector<QCPGraphData>& out) {
+                     std::int64_t originUs, double scale, std::int64_t breakUs,
+                     QVector<QCPGraphData>& out) {
     auto key = [originUs](double us) { return (us - double(originUs)) / 1e6; };
     auto add = [&](double k, float value) {
         if (std::isfinite(value))
             out.append(QCPGraphData(k, double(value) * scale));
     };
+    // A NaN point ends the line: the plot shows a gap where the data has one.
+    double lastUs = reduction.hasBefore ? double(reduction.before.timeUs) : -1;
+    auto gapTo = [&](double us, double k) {
+        if (breakUs > 0 && lastUs >= 0 && us - lastUs > double(breakUs))
+            out.append(QCPGraphData(k, qQNaN()));
+    };
     if (reduction.hasBefore)
-        add(key(double(reduction.before.timeUs)), reduction.before.value);
+        add(key(lastUs), reduction.before.value);
     const double width =
         double(toUs - fromUs) / double(std::max<std::size_t>(1, reduction.columns.size()));
     for (std::size_t c = 0; c < reduction.columns.size(); ++c) {
         const analysis::PixelColumn& column = reduction.columns[c];
         if (column.count == 0)
             continue;
-        const double k = key(double(fromUs) + width * (double(c) + 0.5));
+        const double startUs = double(fromUs) + width * double(c);
+        const double k = key(startUs + width / 2);
+        gapTo(startUs, k);
         add(k, column.first);
         add(k, column.min);
         add(k, column.max);
         add(k, column.last);
+        lastUs = startUs + width;
     }
-    if (reduction.hasAfter)
+    if (reduction.hasAfter) {
+        gapTo(double(reduction.after.timeUs), key(double(reduction.after.timeUs)));
         add(key(double(reduction.after.timeUs)), reduction.after.value);
+    }
 }
 
 } // namespace ui

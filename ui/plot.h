@@ -72,8 +72,10 @@ private:
 // at the column's middle, so the line draws the column's whole spread as one
 // vertical stroke and joins its neighbours where the data does; the nearest
 // points outside the range lead the line off the plot's edges. Keys are
-// seconds since originUs, values are multiplied by `scale`.
+// seconds since originUs, values are multiplied by `scale`; where the data
+// has no point for more than breakUs (0: never), the line breaks.
 void AppendReduction(const analysis::Reduction& reduction, std::int64_t fromUs, std::int64_t toUs,
-                     std::int64_t originUs, double scale, QVector<QCPGraphData>& out);
+                     std::int64_t originUs, double scale, std::int64_t breakUs,
+                     QVector<QCPGraphData>& out);
 
 } // namespace ui

@@ -12,7 +12,8 @@ import sys
 import tempfile
 import time
 
-from harness import Failure, Session, log
+import test_analysis
+from harness import Failure, Session, log, wait_for
 
 SIZE = (1280, 800)
 
@@ -62,6 +63,22 @@ def buttons_tab(s):
     s.settle(0.3)
 
 
+def analysis_tab(s):
+    area = s.open_tab("Analiza", "areaAnalysis")
+    path = os.path.join(s.tmp, "mouse.evemu")
+    test_analysis.write_recording(path)
+    test_analysis.open_through_dialog(s, path)
+    reports = s.find("lblAnReportsRecording")
+    wait_for(lambda: test_analysis.value(s, reports) != "–", 20, "the opened recording")
+    s.settle(0.5)
+    test_analysis.click(s, s.find("btnAnRecord"))
+    x, y = s.centre(area)
+    s.inject(f"move {x} {y}", "sleep 1200", f"move-rate 1000 2000 {x} {y}",
+             f"move-rate 8000 8000 {x} {y}")
+    test_analysis.click(s, s.find("btnAnStop"))
+    s.settle(0.5)
+
+
 def about_tab(s):
     s.open_tab("O programie", "pbxBump")
     # Long enough for the frame-rate readout to show a value.
@@ -76,7 +93,8 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.outdir, exist_ok=True)
     tabs = [("odswiezanie", refresh_tab), ("interpolacja", trace_tab),
-            ("rozdzielczosc", resolution_tab), ("przyciski", buttons_tab),
+            ("rozdzielczosc", resolution_tab), ("analiza", analysis_tab),
+            ("przyciski", buttons_tab),
             ("o-programie", about_tab)]
     try:
         with Session(args.program, args.xinject, size=SIZE) as s:
