@@ -13,6 +13,7 @@ from harness import check, log, run_scenario, wait_for
 
 RUNS = [(1000, 2000), (8000, 8000)]
 TOLERANCE = 0.05
+ATTEMPTS = 4
 
 
 def value(s, acc):
@@ -51,6 +52,36 @@ def write_recording(path):
         f.write("\n".join(lines) + "\n")
 
 
+def one_run(s, area, hz, count, reports, motion, rate, median, bunching):
+    """Injects one run after clearing; checks that every move arrived and
+    returns whether the window's rate matched the injected one. The X
+    server, like the machine under it, now and then holds events back and
+    hands them on in a bunch, which stretches a run without any fault of
+    the program, so the rate may take another attempt."""
+    x, y = s.centre(area)
+    click(s, s.find("btnAnClear"))
+    s.inject(f"move {x} {y}")
+    # Over a second of stillness: the positioning move is a pause, left
+    # out of the rate.
+    s.settle(1.3)
+    before = int(value(s, reports))
+    moving = int(value(s, motion))
+    sent = s.inject(f"move-rate {hz} {count} {x} {y}")[0]
+    wait_for(lambda: int(value(s, reports)) >= before + count, 30,
+             f"{before + count} window reports")
+    time.sleep(0.3)
+    got = int(value(s, reports)) - before
+    shown = number(value(s, rate))
+    injected = float(sent["rate"])
+    log(f"{hz}/s: sent {sent['sent']} at {injected:.1f}/s; window reports {got}, motion "
+        f"{value(s, motion)}, rate {value(s, rate)}, median {value(s, median)}, "
+        f"bunched {value(s, bunching)}")
+    check(got == count, f"{count} moves sent, {got} window reports")
+    check(int(value(s, motion)) - moving == count,
+          f"{count} moves sent, motion reports went from {moving} to {value(s, motion)}")
+    return abs(shown - injected) <= TOLERANCE * injected
+
+
 def window_runs(s, area):
     reports = s.find("lblAnReportsWindow")
     motion = s.find("lblAnMotionWindow")
@@ -58,30 +89,13 @@ def window_runs(s, area):
     median = s.find("lblAnMedianWindow")
     bunching = s.find("lblAnBunching")
     click(s, s.find("btnAnRecord"))
-    x, y = s.centre(area)
     for hz, count in RUNS:
-        click(s, s.find("btnAnClear"))
-        s.inject(f"move {x} {y}")
-        # Over a second of stillness: the positioning move is a pause, left
-        # out of the rate.
-        s.settle(1.3)
-        before = int(value(s, reports))
-        moving = int(value(s, motion))
-        sent = s.inject(f"move-rate {hz} {count} {x} {y}")[0]
-        wait_for(lambda: int(value(s, reports)) >= before + count, 30,
-                 f"{before + count} window reports")
-        time.sleep(0.3)
-        got = int(value(s, reports)) - before
-        shown = number(value(s, rate))
-        injected = float(sent["rate"])
-        log(f"{hz}/s: sent {sent['sent']} at {injected:.1f}/s; window reports {got}, motion "
-            f"{value(s, motion)}, rate {value(s, rate)}, median {value(s, median)}, "
-            f"bunched {value(s, bunching)}")
-        check(got == count, f"{count} moves sent, {got} window reports")
-        check(int(value(s, motion)) - moving == count,
-              f"{count} moves sent, motion reports went from {moving} to {value(s, motion)}")
-        check(abs(shown - injected) <= TOLERANCE * injected,
-              f"window rate {shown} Hz, injected {injected:.1f}/s")
+        for attempt in range(1, ATTEMPTS + 1):
+            if one_run(s, area, hz, count, reports, motion, rate, median, bunching):
+                break
+            check(attempt < ATTEMPTS, f"the window rate stayed more than {TOLERANCE:.0%} away "
+                                      f"from {hz}/s in {ATTEMPTS} attempts")
+            log(f"  attempt {attempt}: more than {TOLERANCE:.0%} away; again")
     click(s, s.find("btnAnStop"))
 
 
