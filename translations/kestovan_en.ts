@@ -220,10 +220,6 @@
         <translation>Plot of X and Y counts over time</translation>
     </message>
     <message>
-        <source>zliczenia na raport</source>
-        <translation>counts per report</translation>
-    </message>
-    <message>
         <source>Wykres prędkości w czasie</source>
         <translation>Plot of speed over time</translation>
     </message>
@@ -405,6 +401,10 @@
         <source>Pliki CSV (*.csv)</source>
         <translation>CSV files (*.csv)</translation>
     </message>
+    <message>
+        <source>zliczenia (X ciągła, Y kropki)</source>
+        <translation>counts (X solid, Y dotted)</translation>
+    </message>
 </context>
 <context>
     <name>ButtonsPage</name>
@@ -485,10 +485,6 @@
         <translation>Window: events from the desktop</translation>
     </message>
     <message>
-        <source>%1: rysunek myszy z wciśniętymi przyciskami</source>
-        <translation>%1: picture of the mouse with the buttons held</translation>
-    </message>
-    <message>
         <source>Naciśnięcia</source>
         <translation>Presses</translation>
     </message>
@@ -537,14 +533,6 @@
         <translation>Forward (side)</translation>
     </message>
     <message>
-        <source>Kółko w górę</source>
-        <translation>Wheel up</translation>
-    </message>
-    <message>
-        <source>Kółko w dół</source>
-        <translation>Wheel down</translation>
-    </message>
-    <message>
         <source>Jednostki 1/120 (góra / dół)</source>
         <translation>1/120 units (up / down)</translation>
     </message>
@@ -559,18 +547,6 @@
     <message>
         <source>brak myszy</source>
         <translation>no mouse</translation>
-    </message>
-    <message>
-        <source>Przycisk 6</source>
-        <translation>Button 6</translation>
-    </message>
-    <message>
-        <source>Przycisk 7</source>
-        <translation>Button 7</translation>
-    </message>
-    <message>
-        <source>Przycisk 8</source>
-        <translation>Button 8</translation>
     </message>
     <message>
         <source>%1: wciśnięty</source>
@@ -597,20 +573,68 @@
         <translation>after %1 µs</translation>
     </message>
     <message>
-        <source> · DRGANIE STYKÓW</source>
-        <translation> · CHATTER</translation>
-    </message>
-    <message>
-        <source> · ODWRÓCENIE</source>
-        <translation> · REVERSAL</translation>
-    </message>
-    <message>
         <source> (okno go nie dostało)</source>
         <translation> (the window did not get it)</translation>
     </message>
     <message>
         <source> · po utracie zdarzeń</source>
         <translation> · after lost events</translation>
+    </message>
+    <message>
+        <source>Kółko</source>
+        <translation>Wheel</translation>
+    </message>
+    <message>
+        <source>W górę</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>kółko w górę</source>
+        <translation>wheel up</translation>
+    </message>
+    <message>
+        <source>W dół</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>kółko w dół</source>
+        <translation>wheel down</translation>
+    </message>
+    <message>
+        <source>kółko: jednostki wysokiej rozdzielczości, góra / dół</source>
+        <translation>wheel: high-resolution units, up / down</translation>
+    </message>
+    <message>
+        <source>kółko: odwrócenia kierunku</source>
+        <translation>wheel: reversals of direction</translation>
+    </message>
+    <message>
+        <source>Przycisk %1</source>
+        <translation>Button %1</translation>
+    </message>
+    <message>
+        <source>Histogram czasów wciśnięcia: okno %1, urządzenie %2 zmierzonych wciśnięć</source>
+        <translation>Histogram of times held: window %1, device %2 presses measured</translation>
+    </message>
+    <message>
+        <source>Urządzenie: wciśnięte przyciski: %1</source>
+        <translation>Device: buttons held: %1</translation>
+    </message>
+    <message>
+        <source>Okno: wciśnięte przyciski: %1</source>
+        <translation>Window: buttons held: %1</translation>
+    </message>
+    <message>
+        <source>żaden</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source> · drganie styków</source>
+        <translation> · chatter</translation>
+    </message>
+    <message>
+        <source> · odwrócenie</source>
+        <translation> · reversal</translation>
     </message>
 </context>
 <context>
@@ -718,10 +742,6 @@
     <message>
         <source>Bieżący przejazd:</source>
         <translation>Current pass:</translation>
-    </message>
-    <message>
-        <source>Y</source>
-        <translation>Y</translation>
     </message>
     <message>
         <source>Rozdzielczość czujnika z przejazdów</source>
