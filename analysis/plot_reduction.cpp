@@ -20,16 +20,26 @@ void Take(MinMaxColumn::Extremes& into, float low, float high) {
 
 // The first index in [from, end) whose time is not before timeUs, searched
 // outwards from `from` first: a column's cost grows with the log of its own
-// points, not of the whole series.
+// points, not of the whole series. Chunks that end before timeUs are passed
+// over on their last time; the chunk holding the answer is searched in place.
 std::size_t FirstAtOrAfter(const TimeColumn& times, std::size_t from, std::size_t end,
                            std::int64_t timeUs) {
+    std::size_t base = from - from % PlotChunkSize;
+    std::size_t low = from - base;
+    const std::int64_t* chunk = times.chunk(base / PlotChunkSize);
+    while (base + PlotChunkSize < end && chunk[PlotChunkSize - 1] < timeUs) {
+        base += PlotChunkSize;
+        low = 0;
+        chunk = times.chunk(base / PlotChunkSize);
+    }
+    const std::size_t stop = std::min(end - base, PlotChunkSize);
     std::size_t step = 1;
-    std::size_t low = from;
-    while (low + step < end && times[low + step] < timeUs) {
+    while (low + step < stop && chunk[low + step] < timeUs) {
         low += step;
         step *= 2;
     }
-    return times.lowerBound(low, std::min(low + step, end), timeUs);
+    const std::size_t high = std::min(low + step, stop);
+    return base + std::size_t(std::lower_bound(chunk + low, chunk + high, timeUs) - chunk);
 }
 
 } // namespace

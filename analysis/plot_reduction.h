@@ -22,6 +22,8 @@ public:
     std::int64_t operator[](std::size_t i) const {
         return chunks_[i / PlotChunkSize][i % PlotChunkSize];
     }
+    // The entries of chunk c: indices [c * PlotChunkSize, (c + 1) * PlotChunkSize).
+    const std::int64_t* chunk(std::size_t c) const { return chunks_[c].get(); }
     // The first index in [begin, end) whose time is not before timeUs (end
     // when there is none).
     std::size_t lowerBound(std::size_t begin, std::size_t end, std::int64_t timeUs) const;
