@@ -2,6 +2,7 @@
 
 #include "capture/evemu_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -9,9 +10,14 @@
 #include <vector>
 
 std::size_t AnalysisSource::analyse() {
-    const std::size_t first = analysed;
-    for (; analysed < log.size(); ++analysed) {
-        const capture::Report r = log.at(analysed);
+    // Counted by report number, not by row: once the log is at its cap its
+    // size stays put while the oldest rows go, and every new report must
+    // still reach the statistics and the plots.
+    const std::uint64_t end = log.dropped() + log.size();
+    analysed = std::max(analysed, log.dropped());
+    const std::size_t first = std::size_t(analysed - log.dropped());
+    for (; analysed < end; ++analysed) {
+        const capture::Report r = log.at(std::size_t(analysed - log.dropped()));
         stats.add(r);
         series.add(r);
     }

@@ -20,11 +20,12 @@ struct AnalysisSource {
     analysis::IntervalSummary summary;
     // Plot times are seconds since this.
     std::int64_t originUs = 0;
-    // Rows of the log already in the statistics and series.
-    std::size_t analysed = 0;
+    // Reports already in the statistics and series, counted from the first
+    // report ever appended (the log's dropped() plus its row).
+    std::uint64_t analysed = 0;
 
-    // Brings the statistics and series up to the log's newest row; returns
-    // the first row it analysed.
+    // Brings the statistics and series up to the log's newest report;
+    // returns the row of the first report it analysed.
     std::size_t analyse();
     void clear();
     bool empty() const { return log.size() == 0; }

@@ -102,7 +102,7 @@ bool EvemuWriter::writeHeader(const DeviceInfo& device) {
 }
 
 bool EvemuWriter::writeEvent(const InputEvent& ev) {
-    return emit(ev.sec, ev.usec, ev.type, ev.code, ev.value) && spill();
+    return put(ev.sec, ev.usec, ev.type, ev.code, ev.value) && spill();
 }
 
 bool EvemuWriter::writeReport(const Report& r) {
@@ -114,7 +114,7 @@ bool EvemuWriter::writeReport(const Report& r) {
     const std::int64_t sec = r.timeUs / 1000000;
     const std::int64_t usec = r.timeUs % 1000000;
     const auto at = [&](std::uint16_t type, std::uint16_t code, std::int32_t value) {
-        return emit(sec, usec, type, code, value);
+        return put(sec, usec, type, code, value);
     };
     bool ok = true;
     if (r.flags & flag::AfterLoss)
@@ -147,8 +147,8 @@ bool EvemuWriter::flush() {
     return error_ == Error::None;
 }
 
-bool EvemuWriter::emit(std::int64_t sec, std::int64_t usec, std::uint16_t type, std::uint16_t code,
-                       std::int32_t value) {
+bool EvemuWriter::put(std::int64_t sec, std::int64_t usec, std::uint16_t type, std::uint16_t code,
+                      std::int32_t value) {
     if (error_ != Error::None)
         return false;
     if (sec < 0 || usec < 0 || usec > 999999) {

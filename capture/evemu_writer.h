@@ -55,8 +55,8 @@ public:
     Error error() const { return error_; }
 
 private:
-    bool emit(std::int64_t sec, std::int64_t usec, std::uint16_t type, std::uint16_t code,
-              std::int32_t value);
+    bool put(std::int64_t sec, std::int64_t usec, std::uint16_t type, std::uint16_t code,
+             std::int32_t value);
     bool spill();
 
     ByteSink sink_;

@@ -28,6 +28,19 @@ std::uint8_t ButtonMask(Qt::MouseButtons buttons) {
     return mask;
 }
 
+// Whole notches from a high-resolution wheel's units, 120 a notch: the parts
+// of a notch add up across events, as the kernel adds them up for
+// REL_WHEEL, and a turn the other way starts afresh, so a smooth wheel
+// scrolling by eighths still counts every notch it passes.
+int Notches(int& remainder, int units) {
+    if ((remainder > 0 && units < 0) || (remainder < 0 && units > 0))
+        remainder = 0;
+    remainder += units;
+    const int notches = remainder / 120;
+    remainder -= notches * 120;
+    return notches;
+}
+
 } // namespace
 
 ReportArea::ReportArea(QWidget* parent) : QWidget(parent) {
@@ -77,8 +90,8 @@ void ReportArea::wheelEvent(QWheelEvent* event) {
     // high-resolution wheel; up and right are positive in both.
     r.wheelHiRes = angle.y();
     r.hwheelHiRes = angle.x();
-    r.wheel = angle.y() / 120;
-    r.hwheel = angle.x() / 120;
+    r.wheel = Notches(wheelRemainder_.ry(), angle.y());
+    r.hwheel = Notches(wheelRemainder_.rx(), angle.x());
     r.buttons = ButtonMask(event->buttons());
     if (report)
         report(r, stamp);

@@ -38,6 +38,8 @@ private:
     QString hint_;
     QPoint last_;
     bool hasLast_ = false;
+    // Parts of a notch from high-resolution wheels, kept until they add up.
+    QPoint wheelRemainder_;
 };
 
 } // namespace ui

@@ -160,6 +160,7 @@ private slots:
     void csvHoldsBothSourcesInTimeOrder();
     void evemuOfTheDeviceReadsBack();
     void clearEmptiesTheLiveSources();
+    void sourceKeepsAnalysingPastTheLogsCap();
 };
 
 void TestAnalysisPage::windowMovesBecomeReports_data() {
@@ -473,6 +474,30 @@ void TestAnalysisPage::clearEmptiesTheLiveSources() {
     QVERIFY(f.page->recording());
     f.moveToAndFro(2, {60, 60});
     QTRY_COMPARE(f.stat(Page::Reports, Page::Window)->value(), QStringLiteral("2"));
+}
+
+// Once the log is full its size stays put while the oldest rows go; the
+// reports appended after that still reach the statistics, whether the
+// source is analysed after every report or after a batch of them.
+void TestAnalysisPage::sourceKeepsAnalysingPastTheLogsCap() {
+    for (int batch : {1, 3, 4}) {
+        AnalysisSource source;
+        source.log = capture::ReportLog(4);
+        std::int64_t t = 0;
+        for (int i = 0; i < 20; i += batch) {
+            for (int j = 0; j < batch; ++j) {
+                capture::Report r;
+                r.timeUs = t += 1000;
+                r.dx = 1;
+                source.log.append(r);
+            }
+            const std::size_t first = source.analyse();
+            QCOMPARE(first, source.log.size() - std::size_t(batch));
+        }
+        const std::uint64_t appended = source.log.dropped() + source.log.size();
+        QCOMPARE(source.stats.summary().reports, appended);
+        QCOMPARE(source.series.size(), std::size_t(appended));
+    }
 }
 
 QTEST_MAIN(TestAnalysisPage)

@@ -195,6 +195,14 @@ void TestButtonsPage::wheelNotchesAndReversals() {
     QCOMPARE(value("lblWindowWheelHiRes"), QStringLiteral("240 / 240"));
     // Sent back to back: each turn back comes well within the threshold.
     QCOMPARE(value("lblWindowWheelReversals"), QStringLiteral("2"));
+
+    // A smooth wheel sends parts of a notch: they add up to whole notches,
+    // and a part turned back is no notch at all.
+    for (int angle : {30, 30, 30, 30, 60, -60, 90})
+        turn(angle);
+    page->refresh();
+    QCOMPARE(value("lblWindowWheelUp"), QStringLiteral("3"));
+    QCOMPARE(value("lblWindowWheelDown"), QStringLiteral("2"));
 }
 
 void TestButtonsPage::chatterOfTheWindow_data() {
