@@ -1,23 +1,17 @@
 #include "analysis/interval_stats.h"
-#include "capture/byte_stream.h"
-#include "capture/evemu_reader.h"
 #include "cli/button_json.h"
 #include "cli/commands.h"
+#include "cli/recording_input.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLocale>
 
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace cli {
@@ -159,25 +153,6 @@ void PrintTable(const QString& file, const Analysed& a) {
             QStringLiteral("%1  %2").arg(label + QLatin1Char(':'), -(width + 1)).arg(value)));
 }
 
-QString ReadError(const capture::EvemuReader& reader) {
-    const QString line = QString::number(reader.errorLine());
-    switch (reader.error()) {
-    case capture::EvemuError::BadEvent:
-        return QCoreApplication::translate("cli", "wiersz %1: błędny wiersz zdarzenia (E:)")
-            .arg(line);
-    case capture::EvemuError::BadHeader:
-        return QCoreApplication::translate("cli", "wiersz %1: błędny opis urządzenia").arg(line);
-    case capture::EvemuError::LineTooLong:
-        return QCoreApplication::translate("cli", "wiersz %1: wiersz jest za długi").arg(line);
-    case capture::EvemuError::NotRecording:
-        return QCoreApplication::translate("cli", "to nie jest nagranie evemu");
-    case capture::EvemuError::Read:
-    case capture::EvemuError::None:
-        break;
-    }
-    return QCoreApplication::translate("cli", "błąd odczytu pliku");
-}
-
 int Analyze(const QCommandLineParser& parser) {
     const QString path = parser.value(QStringLiteral("analyze"));
     const std::optional<std::int64_t> chatterUs = ChatterUs(parser);
@@ -185,24 +160,9 @@ int Analyze(const QCommandLineParser& parser) {
         Fail(ChatterError());
         return Usage;
     }
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Fail(QCoreApplication::translate("cli", "nie można otworzyć %1: %2")
-                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     Analyses analyses{{}, analysis::ButtonTiming(*chatterUs)};
-    capture::EvemuReader reader(capture::FdSource(fd));
-    std::vector<capture::Report> reports;
-    reports.reserve(4096);
-    while (reader.nextReports(reports, 4096) > 0) {
-        for (const capture::Report& report : reports)
-            analyses.add(report);
-        reports.clear();
-    }
-    const bool failed = reader.error() != capture::EvemuError::None;
-    const QString error = failed ? ReadError(reader) : QString();
-    ::close(fd);
-    if (failed)
-        return Fail(QStringLiteral("%1: %2").arg(path, error));
+    if (!ReadRecording(path, [&](const capture::Report& report) { analyses.add(report); }))
+        return Failure;
 
     const Analysed analysed = Finish(analyses);
     if (parser.isSet(QStringLiteral("json")))

@@ -1,23 +1,17 @@
 #include "analysis/cpi_pass.h"
 #include "analysis/cpi_travel.h"
-#include "capture/byte_stream.h"
-#include "capture/evemu_reader.h"
 #include "cli/commands.h"
+#include "cli/recording_input.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLocale>
 
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace cli {
@@ -41,25 +35,6 @@ QString TravelProblem(analysis::TravelError error, const QString& text) {
                                        "--travel %1: podaj liczbę i jednostkę cm, mm lub in, "
                                        "np. 10cm, 100mm, 4in")
         .arg(text);
-}
-
-QString ReadError(const capture::EvemuReader& reader) {
-    const QString line = QString::number(reader.errorLine());
-    switch (reader.error()) {
-    case capture::EvemuError::BadEvent:
-        return QCoreApplication::translate("cli", "wiersz %1: błędny wiersz zdarzenia (E:)")
-            .arg(line);
-    case capture::EvemuError::BadHeader:
-        return QCoreApplication::translate("cli", "wiersz %1: błędny opis urządzenia").arg(line);
-    case capture::EvemuError::LineTooLong:
-        return QCoreApplication::translate("cli", "wiersz %1: wiersz jest za długi").arg(line);
-    case capture::EvemuError::NotRecording:
-        return QCoreApplication::translate("cli", "to nie jest nagranie evemu");
-    case capture::EvemuError::Read:
-    case capture::EvemuError::None:
-        break;
-    }
-    return QCoreApplication::translate("cli", "błąd odczytu pliku");
 }
 
 QString AxisKey(analysis::Axis axis) {
@@ -133,24 +108,9 @@ int Cpi(const QCommandLineParser& parser) {
         Fail(TravelProblem(travel.error, travelText));
         return Usage;
     }
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Fail(QCoreApplication::translate("cli", "nie można otworzyć %1: %2")
-                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     analysis::PassSplitter splitter;
-    capture::EvemuReader reader(capture::FdSource(fd));
-    std::vector<capture::Report> reports;
-    reports.reserve(4096);
-    while (reader.nextReports(reports, 4096) > 0) {
-        for (const capture::Report& report : reports)
-            splitter.add(report);
-        reports.clear();
-    }
-    const bool failed = reader.error() != capture::EvemuError::None;
-    const QString error = failed ? ReadError(reader) : QString();
-    ::close(fd);
-    if (failed)
-        return Fail(QStringLiteral("%1: %2").arg(path, error));
+    if (!ReadRecording(path, [&](const capture::Report& report) { splitter.add(report); }))
+        return Failure;
     if (splitter.passes().empty())
         return Fail(QCoreApplication::translate("cli", "%1: w nagraniu nie ma ruchu").arg(path));
 
