@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 #include "tests/analysis/button_stream.h"
+#include "tests/analysis/command_run.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,48 +44,6 @@ QByteArray Recording(const QString& stream) {
         text += EventLine(t, 0, 0, 0);
     }
     return text.toUtf8();
-}
-
-struct Run {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-QByteArray ReadAll(const QByteArray& path) {
-    QFile file(QFile::decodeName(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The program's command line run in this process, its output caught in files.
-Run Kestovan(const QStringList& arguments, const QString& directory) {
-    std::vector<QByteArray> bytes{QByteArrayLiteral("kestovan")};
-    for (const QString& a : arguments)
-        bytes.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-
-    const QByteArray outPath = QFile::encodeName(directory + QStringLiteral("/out"));
-    const QByteArray errPath = QFile::encodeName(directory + QStringLiteral("/err"));
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const int saved[] = {dup(1), dup(2)};
-    const int out = open(outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int err = open(errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    dup2(out, 1);
-    dup2(err, 2);
-    Run run{cli::RunCommandLine(int(argv.size() - 1), argv.data()), {}, {}};
-    std::fflush(stdout);
-    std::fflush(stderr);
-    dup2(saved[0], 1);
-    dup2(saved[1], 2);
-    for (int fd : {saved[0], saved[1], out, err})
-        close(fd);
-    run.out = ReadAll(outPath);
-    run.err = ReadAll(errPath);
-    return run;
 }
 
 } // namespace
@@ -145,7 +104,7 @@ void TestButtonAnalyze::buttonsAndWheelInTheJson() {
     QFETCH(QString, stream);
     QFETCH(QStringList, options);
     QFETCH(QString, button);
-    const Run run = Kestovan(
+    const Run run = RunKestovan(
         QStringList{QStringLiteral("--analyze"), write(stream), QStringLiteral("--json")} + options,
         directory_.path());
     QCOMPARE(run.exitCode, 0);
@@ -183,9 +142,10 @@ void TestButtonAnalyze::badThresholdIsAUsageError_data() {
 
 void TestButtonAnalyze::badThresholdIsAUsageError() {
     QFETCH(QString, value);
-    const Run run = Kestovan({QStringLiteral("--analyze"), write(QStringLiteral("0 L+, 1000 L-")),
-                              QStringLiteral("--json"), QStringLiteral("--chatter-ms"), value},
-                             directory_.path());
+    const Run run =
+        RunKestovan({QStringLiteral("--analyze"), write(QStringLiteral("0 L+, 1000 L-")),
+                     QStringLiteral("--json"), QStringLiteral("--chatter-ms"), value},
+                    directory_.path());
     QTEST(run.exitCode, "exitCode");
     if (run.exitCode != 0) {
         QVERIFY(run.out.isEmpty());
@@ -195,7 +155,7 @@ void TestButtonAnalyze::badThresholdIsAUsageError() {
 }
 
 void TestButtonAnalyze::tableAndWheel() {
-    const Run run = Kestovan(
+    const Run run = RunKestovan(
         {QStringLiteral("--analyze"), write(QStringLiteral("0 L+, 80000 L-, 83000 L+, 150000 L-, "
                                                            "200000 W+1, 210000 W-1"))},
         directory_.path());
@@ -205,10 +165,10 @@ void TestButtonAnalyze::tableAndWheel() {
     // button, and rows for five buttons and the wheel after the statistics.
     for (const char* duration : {"30[.,]000 ms", "67[.,]000 ms", "3[.,]000 ms"})
         QVERIFY2(out.contains(QRegularExpression(QLatin1String(duration))), run.out.constData());
-    const Run json =
-        Kestovan({QStringLiteral("--analyze"), directory_.filePath(QStringLiteral("buttons.evemu")),
-                  QStringLiteral("--json")},
-                 directory_.path());
+    const Run json = RunKestovan({QStringLiteral("--analyze"),
+                                  directory_.filePath(QStringLiteral("buttons.evemu")),
+                                  QStringLiteral("--json")},
+                                 directory_.path());
     const QJsonObject wheel =
         QJsonDocument::fromJson(json.out).object().value(QStringLiteral("wheel")).toObject();
     QCOMPARE(wheel.value(QStringLiteral("up")).toInt(), 1);
