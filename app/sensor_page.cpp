@@ -3,6 +3,7 @@
 #include "analysis/cpi_travel.h"
 #include "analysis/hwdb_line.h"
 #include "timing/monotonic_clock.h"
+#include "ui/device_choice.h"
 #include "ui/device_feed.h"
 #include "ui/frame_pacer.h"
 #include "ui/report_area.h"
@@ -344,30 +345,9 @@ QWidget* SensorPage::makeHwdbBox() {
 }
 
 void SensorPage::listDevices() {
-    const int previous = deviceId_;
-    QSignalBlocker block(devices_);
-    devices_->clear();
-    int chosen = -1;
-    if (feed_) {
-        for (const ui::DeviceFeed::Device& d : feed_->devices()) {
-            if (!d.present)
-                continue;
-            QString text = QString::fromStdString(d.info.name) + QStringLiteral(" (") +
-                           QString::fromStdString(d.info.node) + QLatin1Char(')');
-            if (!d.readable)
-                text += tr(" — brak dostępu");
-            devices_->addItem(text, d.id);
-            if (d.id == previous && previous != 0)
-                chosen = devices_->count() - 1;
-            else if (chosen < 0 && d.readable && previous == 0)
-                chosen = devices_->count() - 1;
-        }
+    ui::ListPresentDevices(devices_, feed_, deviceId_, {tr("brak myszy"), tr(" — brak dostępu")});
+    if (feed_)
         access_->setText(feed_->accessProblem());
-    }
-    if (devices_->count() == 0)
-        devices_->addItem(tr("brak myszy"), 0);
-    devices_->setCurrentIndex(std::max(chosen, 0));
-    block.unblock();
     chooseDevice(devices_->currentIndex());
 }
 
