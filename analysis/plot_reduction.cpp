@@ -18,28 +18,39 @@ void Take(MinMaxColumn::Extremes& into, float low, float high) {
         into.max = high;
 }
 
-// The first index in [from, end) whose time is not before timeUs, searched
-// outwards from `from` first: a column's cost grows with the log of its own
-// points, not of the whole series. Chunks that end before timeUs are passed
-// over on their last time; the chunk holding the answer is searched in place.
+// The first index in [from, end) whose time is not before timeUs (end when
+// there is none). While a mouse moves its reports come about evenly, so the
+// index is first guessed from the times at the ends of the range, then found
+// by galloping from the guess towards the answer: a column costs a few reads
+// near its boundary, where a search from its start would read a dozen cache
+// lines spread over all its points. Uneven times only make the gallop longer.
 std::size_t FirstAtOrAfter(const TimeColumn& times, std::size_t from, std::size_t end,
                            std::int64_t timeUs) {
-    std::size_t base = from - from % PlotChunkSize;
-    std::size_t low = from - base;
-    const std::int64_t* chunk = times.chunk(base / PlotChunkSize);
-    while (base + PlotChunkSize < end && chunk[PlotChunkSize - 1] < timeUs) {
-        base += PlotChunkSize;
-        low = 0;
-        chunk = times.chunk(base / PlotChunkSize);
-    }
-    const std::size_t stop = std::min(end - base, PlotChunkSize);
+    if (from >= end || times[from] >= timeUs)
+        return from;
+    if (times[end - 1] < timeUs)
+        return end;
+    // From here times[low] < timeUs <= times[high].
+    std::size_t low = from;
+    std::size_t high = end - 1;
+    const double share =
+        (double(timeUs) - double(times[low])) / (double(times[high]) - double(times[low]));
+    const auto guess = std::clamp(low + std::size_t(share * double(high - low)), low + 1, high);
     std::size_t step = 1;
-    while (low + step < stop && chunk[low + step] < timeUs) {
-        low += step;
-        step *= 2;
+    if (times[guess] >= timeUs) {
+        high = guess;
+        for (; high - low > step && times[high - step] >= timeUs; step *= 2)
+            high -= step;
+        if (high - low > step)
+            low = high - step;
+    } else {
+        low = guess;
+        for (; high - low > step && times[low + step] < timeUs; step *= 2)
+            low += step;
+        if (high - low > step)
+            high = low + step;
     }
-    const std::size_t high = std::min(low + step, stop);
-    return base + std::size_t(std::lower_bound(chunk + low, chunk + high, timeUs) - chunk);
+    return times.lowerBound(low + 1, high, timeUs);
 }
 
 } // namespace
@@ -157,6 +168,22 @@ void MinMaxColumn::clear() {
     chunks_.clear();
     spare_.reset();
     size_ = 0;
+}
+
+ColumnPath PathThrough(const PixelColumn& column) {
+    ColumnPath path;
+    if (column.count == 0)
+        return path;
+    if (column.min == column.max) {
+        path.values[0] = column.min;
+        path.count = 1;
+        return path;
+    }
+    const bool minFirst = column.first - column.min <= column.max - column.first;
+    path.values[0] = minFirst ? column.min : column.max;
+    path.values[1] = minFirst ? column.max : column.min;
+    path.count = 2;
+    return path;
 }
 
 Reduction ReduceToColumns(const TimeColumn& times, const MinMaxColumn& values, std::int64_t fromUs,

@@ -99,6 +99,19 @@ struct PixelColumn {
     std::uint32_t count = 0; // points in the column; 0: nothing to draw
 };
 
+// The values a line passes through to draw a column, in order: one value
+// where all of them are equal, otherwise the minimum and the maximum, the one
+// nearer the column's first value first. A line through these two points
+// covers the column's spread as one vertical stroke, as four points (first,
+// min, max, last) would, and comes in and leaves close to where the data
+// does; half the points make a plot of a dense series draw in half the time.
+// A column of two points gives them in time order.
+struct ColumnPath {
+    float values[2] = {0, 0};
+    int count = 0;
+};
+ColumnPath PathThrough(const PixelColumn& column);
+
 struct PlotPoint {
     std::int64_t timeUs = 0;
     float value = 0;
@@ -117,10 +130,11 @@ struct Reduction {
 // Reduces the points with times in [fromUs, toUs) to `columns` pixel columns
 // of equal time width: column c takes the times from
 // fromUs + (toUs - fromUs) * c / columns on. `timesUs` are sorted, one per
-// value of `values`. A column costs a search for its end (logarithmic in
-// its own points), at most 126 values and 126 small blocks, and one large
-// block per 4096 of its points: 10,000,000 points into 1000 columns read
-// about 300,000 entries. An empty range or columns < 1 gives no columns.
+// value of `values`. A column costs a search for its end (a few reads where
+// times come evenly, logarithmic in how far off its guess lies otherwise),
+// at most 126 values and 126 small blocks, and one large block per 4096 of
+// its points: 10,000,000 points into 1000 columns read about 300,000
+// entries. An empty range or columns < 1 gives no columns.
 Reduction ReduceToColumns(const TimeColumn& timesUs, const MinMaxColumn& values,
                           std::int64_t fromUs, std::int64_t toUs, int columns);
 

@@ -288,15 +288,14 @@ void AnalysisPage::connectPlots() {
                     velocity && spnCpi->value() > 0 ? 0.0254 / spnCpi->value() : 1.0;
                 // An interval spans the time since the report before, so it is
                 // drawn as a step back to there; the other series break at pauses.
+                const bool interval = kind == SeriesKind::IntervalUs;
                 ui::AppendReduction(src.series.reduce(kind, fromUs, toUs, columns), fromUs, toUs,
-                                    src.originUs, scale,
-                                    kind == SeriesKind::IntervalUs ? 0 : BreakUs, out);
+                                    src.originUs, scale, interval ? 0 : BreakUs,
+                                    interval ? ui::LineShape::Steps : ui::LineShape::Joined, out);
             });
         QPen pen = graph->pen();
         pen.setStyle(style);
         graph->setPen(pen);
-        if (kind == SeriesKind::IntervalUs)
-            graph->setLineStyle(QCPGraph::lsStepRight);
     };
     for (int i = 0; i < SourceCount; ++i) {
         const Source s = Source(i);

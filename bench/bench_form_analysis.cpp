@@ -11,6 +11,9 @@
 
 #include <QTabWidget>
 
+#include <map>
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -40,40 +43,65 @@ struct Form {
     }
 };
 
-// Every plot asks its series again for the visible range; with `draw`, it
-// is then painted at once, as a display frame would.
-void RedrawEveryPlot(benchmark::State& state, bool draw) {
-    Form f;
-    const std::size_t count = std::size_t(state.range(0));
+// The form with `count` device reports and as many window events recorded,
+// built once per count: filling it takes far longer than what is measured.
+Form& Loaded(std::size_t count) {
+    static std::map<std::size_t, std::unique_ptr<Form>> forms;
+    std::unique_ptr<Form>& f = forms[count];
+    if (f)
+        return *f;
+    f = std::make_unique<Form>();
     const std::vector<capture::Report> reports = Reports(count);
-    const int id = f.form.deviceFeed->devices().empty() ? 0 : f.form.deviceFeed->devices()[0].id;
+    const int id = f->form.deviceFeed->devices().empty() ? 0 : f->form.deviceFeed->devices()[0].id;
     for (std::size_t at = 0; at < count; at += 1'000'000)
-        emit f.form.deviceFeed->reportsArrived(
+        emit f->form.deviceFeed->reportsArrived(
             id, std::span(reports).subspan(at, std::min<std::size_t>(1'000'000, count - at)));
     for (const capture::Report& r : reports)
-        f.page.areaReport(r, 0);
-    f.page.stopRecording();
+        f->page.areaReport(r, 0);
+    f->page.stopRecording();
     QCoreApplication::processEvents();
-    ui::Plot* plots[] = {f.page.pltInterval, f.page.pltRate, f.page.pltCounts, f.page.pltVelocity,
-                         f.page.pltHistogram};
+    return *f;
+}
+
+std::vector<ui::Plot*> Plots(const AnalysisPage& page) {
+    return {page.pltInterval, page.pltRate, page.pltCounts, page.pltVelocity, page.pltHistogram};
+}
+
+// Each plot asks its series again for the visible range; with `draw`, it is
+// then painted at once, as a display frame would.
+void Redraw(benchmark::State& state, const std::vector<ui::Plot*>& plots, bool draw) {
     for (auto _ : state)
         for (ui::Plot* plot : plots) {
             plot->refresh();
             if (draw)
                 plot->replot(QCustomPlot::rpImmediateRefresh);
         }
+}
+
+void BM_RedrawEveryPlot(benchmark::State& state) {
+    const Form& f = Loaded(std::size_t(state.range(0)));
+    Redraw(state, Plots(f.page), true);
     state.counters["device_reports"] = double(f.page.source(AnalysisPage::Device).log.size());
     state.counters["window_reports"] = double(f.page.source(AnalysisPage::Window).log.size());
-}
-void BM_RedrawEveryPlot(benchmark::State& state) {
-    RedrawEveryPlot(state, true);
 }
 BENCHMARK(BM_RedrawEveryPlot)->Arg(100'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_ReduceEveryPlot(benchmark::State& state) {
-    RedrawEveryPlot(state, false);
+    Redraw(state, Plots(Loaded(std::size_t(state.range(0))).page), false);
 }
 BENCHMARK(BM_ReduceEveryPlot)->Arg(100'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+// One plot at a time with 10,000,000 reports, in the order of Plots().
+void BM_RedrawOnePlot(benchmark::State& state) {
+    ui::Plot* plot = Plots(Loaded(10'000'000).page)[std::size_t(state.range(0))];
+    Redraw(state, {plot}, true);
+    int points = 0;
+    for (int g = 0; g < plot->graphCount(); ++g)
+        points += plot->graph(g)->dataCount();
+    state.counters["points"] = points;
+    state.counters["width"] = plot->axisRect()->width();
+}
+BENCHMARK(BM_RedrawOnePlot)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // What the measuring area does for a move: both stamps, the report, the page's handler.
 void BM_AnalysisWindowEvent(benchmark::State& state) {

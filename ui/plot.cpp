@@ -159,23 +159,35 @@ void Plot::chooseAndSave(const QString& filter, const QString& suffix) {
 }
 
 void AppendReduction(const analysis::Reduction& reduction, std::int64_t fromUs, std::int64_t toUs,
-                     std::int64_t originUs, double scale, std::int64_t breakUs,
+                     std::int64_t originUs, double scale, std::int64_t breakUs, LineShape shape,
                      QVector<QCPGraphData>& out) {
     auto key = [originUs](double us) { return (us - double(originUs)) / 1e6; };
+    const double width =
+        double(toUs - fromUs) / double(std::max<std::size_t>(1, reduction.columns.size()));
+    // Keys further apart than this are not in neighbouring columns.
+    const double apart = 1.5 * width / 1e6;
+    bool joined = false;
+    double lastKey = 0;
     auto add = [&](double k, float value) {
-        if (std::isfinite(value))
-            out.append(QCPGraphData(k, double(value) * scale));
+        if (!std::isfinite(value))
+            return;
+        const double v = double(value) * scale;
+        if (shape == LineShape::Steps && joined && k - lastKey > apart)
+            out.append(QCPGraphData(lastKey, v));
+        out.append(QCPGraphData(k, v));
+        joined = true;
+        lastKey = k;
     };
     // A NaN point ends the line: the plot shows a gap where the data has one.
     double lastUs = reduction.hasBefore ? double(reduction.before.timeUs) : -1;
     auto gapTo = [&](double us, double k) {
-        if (breakUs > 0 && lastUs >= 0 && us - lastUs > double(breakUs))
+        if (breakUs > 0 && lastUs >= 0 && us - lastUs > double(breakUs)) {
             out.append(QCPGraphData(k, qQNaN()));
+            joined = false;
+        }
     };
     if (reduction.hasBefore)
         add(key(lastUs), reduction.before.value);
-    const double width =
-        double(toUs - fromUs) / double(std::max<std::size_t>(1, reduction.columns.size()));
     for (std::size_t c = 0; c < reduction.columns.size(); ++c) {
         const analysis::PixelColumn& column = reduction.columns[c];
         if (column.count == 0)
@@ -183,10 +195,9 @@ void AppendReduction(const analysis::Reduction& reduction, std::int64_t fromUs, 
         const double startUs = double(fromUs) + width * double(c);
         const double k = key(startUs + width / 2);
         gapTo(startUs, k);
-        add(k, column.first);
-        add(k, column.min);
-        add(k, column.max);
-        add(k, column.last);
+        const analysis::ColumnPath path = analysis::PathThrough(column);
+        for (int i = 0; i < path.count; ++i)
+            add(k, path.values[i]);
         lastUs = startUs + width;
     }
     if (reduction.hasAfter) {

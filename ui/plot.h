@@ -67,15 +67,28 @@ private:
     bool settingRange_ = false;
 };
 
+// How a reduced series joins its points.
+enum class LineShape {
+    // Straight from point to point.
+    Joined,
+    // Each value held back to the point before it, as an interval spans the
+    // time since the report before.
+    Steps,
+};
+
 // The core's min/max reduction handed to a graph: each pixel column with
-// points becomes its first value, its minimum, its maximum and its last value
-// at the column's middle, so the line draws the column's whole spread as one
-// vertical stroke and joins its neighbours where the data does; the nearest
-// points outside the range lead the line off the plot's edges. Keys are
-// seconds since originUs, values are multiplied by `scale`; where the data
-// has no point for more than breakUs (0: never), the line breaks.
+// points becomes one or two points at the column's middle (analysis::
+// PathThrough), so the line draws the column's whole spread as one vertical
+// stroke and joins its neighbours where the data does; the nearest points
+// outside the range lead the line off the plot's edges. Keys are seconds
+// since originUs, values are multiplied by `scale`; where the data has no
+// point for more than breakUs (0: never), the line breaks.
+// Steps are made here rather than by the graph's step style, which doubles
+// every point: only points more than a column apart get the corner between
+// them, the rest are a pixel apart, where a step and a straight line look
+// the same.
 void AppendReduction(const analysis::Reduction& reduction, std::int64_t fromUs, std::int64_t toUs,
-                     std::int64_t originUs, double scale, std::int64_t breakUs,
+                     std::int64_t originUs, double scale, std::int64_t breakUs, LineShape shape,
                      QVector<QCPGraphData>& out);
 
 } // namespace ui

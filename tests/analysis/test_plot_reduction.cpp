@@ -27,15 +27,28 @@ struct Series {
     MinMaxColumn values;
 };
 
-// Times with ties and gaps, values with spikes.
-Series RandomSeries(std::size_t n, std::uint32_t seed) {
+// Times with ties and gaps, values with spikes. With `uneven`, bursts of
+// equal times and pauses of up to a minute come now and then, so that a
+// column's end lies far from where evenly spread times would put it.
+Series RandomSeries(std::size_t n, std::uint32_t seed, bool uneven = false) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> step(0, 300);
+    std::uniform_int_distribution<int> kind(0, 999);
+    std::uniform_int_distribution<std::int64_t> pause(1'000, 60'000'000);
     std::normal_distribution<float> value(0, 100);
     Series s;
     std::int64_t t = -5000;
+    int burst = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        t += step(random);
+        const int k = uneven ? kind(random) : 999;
+        if (k < 2)
+            t += pause(random);
+        else if (k < 4)
+            burst = 2000;
+        if (burst > 0)
+            --burst;
+        else
+            t += step(random);
         s.times.append(t);
         s.values.append(value(random));
     }
@@ -119,6 +132,8 @@ void CompareReductions(const Reduction& got, const Reduction& want) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(PixelColumn)
+
 class TestPlotReduction : public QObject {
     Q_OBJECT
 
@@ -127,6 +142,8 @@ private slots:
     void matchesEveryPointLookedAt();
     void extremesOfAnyRunMatchEveryValueLookedAt();
     void passesOverNaN();
+    void pathThroughAColumn_data();
+    void pathThroughAColumn();
     void unusableRangesGiveNoColumns();
     void seriesOfMotionReports();
     void seriesLeaveOutReportsWithoutMotionOrOutOfOrder();
@@ -137,20 +154,24 @@ private slots:
 void TestPlotReduction::matchesEveryPointLookedAt_data() {
     QTest::addColumn<int>("points");
     QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("uneven");
 
-    QTest::newRow("empty series") << 0 << 10;
-    QTest::newRow("one point") << 1 << 10;
-    QTest::newRow("less than a small block") << 63 << 7;
-    QTest::newRow("one small block") << 64 << 1;
-    QTest::newRow("more columns than points") << 65 << 500;
-    QTest::newRow("across large blocks") << 20'000 << 13;
-    QTest::newRow("a plot's width") << 100'000 << 1000;
+    QTest::newRow("empty series") << 0 << 10 << false;
+    QTest::newRow("one point") << 1 << 10 << false;
+    QTest::newRow("less than a small block") << 63 << 7 << false;
+    QTest::newRow("one small block") << 64 << 1 << false;
+    QTest::newRow("more columns than points") << 65 << 500 << false;
+    QTest::newRow("across large blocks") << 20'000 << 13 << false;
+    QTest::newRow("a plot's width") << 100'000 << 1000 << false;
+    QTest::newRow("bursts and pauses, few columns") << 20'000 << 13 << true;
+    QTest::newRow("bursts and pauses, a plot's width") << 100'000 << 1000 << true;
 }
 
 void TestPlotReduction::matchesEveryPointLookedAt() {
     QFETCH(int, points);
     QFETCH(int, columns);
-    const Series s = RandomSeries(std::size_t(points), std::uint32_t(points + columns));
+    QFETCH(bool, uneven);
+    const Series s = RandomSeries(std::size_t(points), std::uint32_t(points + columns), uneven);
     const std::vector<PlotPoint> all = Points(s.times, s.values);
     std::mt19937 random(99);
     const std::int64_t first = all.empty() ? 0 : all.front().timeUs;
@@ -205,6 +226,29 @@ void TestPlotReduction::passesOverNaN() {
     QCOMPARE(column.extremes(0, 200).min, 0.0f);
     QCOMPARE(column.extremes(0, 200).max, 69.0f);
     QCOMPARE(column.extremes(0, 1).min, std::numeric_limits<float>::infinity());
+}
+
+void TestPlotReduction::pathThroughAColumn_data() {
+    QTest::addColumn<PixelColumn>("column");
+    QTest::addColumn<QList<float>>("path");
+
+    //                                          min  max  first last count
+    QTest::newRow("no points") << PixelColumn{0, 0, 0, 0, 0} << QList<float>{};
+    QTest::newRow("one point") << PixelColumn{3, 3, 3, 3, 1} << QList<float>{3};
+    QTest::newRow("equal points") << PixelColumn{3, 3, 3, 3, 9} << QList<float>{3};
+    QTest::newRow("two rising") << PixelColumn{1, 5, 1, 5, 2} << QList<float>{1, 5};
+    QTest::newRow("two falling") << PixelColumn{1, 5, 5, 1, 2} << QList<float>{5, 1};
+    QTest::newRow("starts near the minimum") << PixelColumn{1, 9, 2, 8, 50} << QList<float>{1, 9};
+    QTest::newRow("starts near the maximum") << PixelColumn{1, 9, 8, 2, 50} << QList<float>{9, 1};
+    QTest::newRow("starts midway") << PixelColumn{1, 9, 5, 5, 50} << QList<float>{1, 9};
+    QTest::newRow("negative values") << PixelColumn{-9, -1, -2, -8, 4} << QList<float>{-1, -9};
+}
+
+void TestPlotReduction::pathThroughAColumn() {
+    QFETCH(PixelColumn, column);
+    QFETCH(QList<float>, path);
+    const analysis::ColumnPath got = analysis::PathThrough(column);
+    QCOMPARE(QList<float>(got.values, got.values + got.count), path);
 }
 
 void TestPlotReduction::unusableRangesGiveNoColumns() {
