@@ -1,27 +1,96 @@
 #include "analysis/interval_distribution.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace analysis {
 
-IntervalDistribution::IntervalDistribution(bool keepValues, std::size_t reserve)
-    : keepValues_(keepValues) {
-    if (keepValues_)
-        values_.reserve(reserve);
-}
+namespace {
+
+// Buckets up to this many values wide are counted value by value in an array;
+// wider ones (only above 2^23 µs, over eight seconds) have their values
+// gathered and selected among.
+constexpr std::uint64_t CountedWidth = 1u << 16;
+
+// Finds the value of one rank inside the histogram bucket that holds it.
+class RankInBucket {
+public:
+    RankInBucket(const IntervalHistogram& histogram, std::uint64_t rank) {
+        std::uint64_t before = 0;
+        std::size_t bucket = 0;
+        while (bucket + 1 < IntervalHistogram::BucketCount &&
+               before + histogram.bucketCount(bucket) < rank)
+            before += histogram.bucketCount(bucket++);
+        low_ = IntervalHistogram::BucketLow(bucket);
+        high_ = IntervalHistogram::BucketHigh(bucket);
+        rank_ = rank - before;
+        if (high_ - low_ < CountedWidth)
+            counts_.assign(std::size_t(high_ - low_ + 1), 0);
+    }
+
+    void see(std::uint32_t value) {
+        if (value < low_ || value > high_)
+            return;
+        if (counts_.empty())
+            gathered_.push_back(value);
+        else
+            ++counts_[std::size_t(value - low_)];
+    }
+
+    double value() {
+        if (counts_.empty()) {
+            const auto at = gathered_.begin() + std::ptrdiff_t(rank_ - 1);
+            std::nth_element(gathered_.begin(), at, gathered_.end());
+            return *at;
+        }
+        std::uint64_t seen = 0;
+        for (std::size_t i = 0; i < counts_.size(); ++i) {
+            seen += counts_[i];
+            if (seen >= rank_)
+                return double(low_ + i);
+        }
+        return double(high_);
+    }
+
+private:
+    std::uint64_t low_ = 0;
+    std::uint64_t high_ = 0;
+    std::uint64_t rank_ = 0; // 1-based, among the values of the bucket
+    std::vector<std::uint64_t> counts_;
+    std::vector<std::uint32_t> gathered_;
+};
+
+} // namespace
+
+IntervalDistribution::IntervalDistribution(bool keepValues, std::size_t capacity)
+    : capacity_(capacity), keepValues_(keepValues), keeping_(keepValues) {}
 
 void IntervalDistribution::add(std::uint32_t valueUs) {
     if (histogram_.count() == 0)
         shift_ = valueUs;
     histogram_.add(valueUs);
-    if (keepValues_)
-        values_.push_back(valueUs);
+    if (keeping_) {
+        if (kept_ == capacity_) {
+            keeping_ = false;
+        } else {
+            if (kept_ % ChunkValues == 0)
+                // Left uninitialised: every entry is written before it is read.
+                chunks_.push_back(Chunk(new std::uint32_t[ChunkValues]));
+            chunks_.back()[kept_ % ChunkValues] = valueUs;
+            ++kept_;
+        }
+    }
     const std::int64_t d = std::int64_t(valueUs) - shift_;
     sum_ += d;
     sumSquares_ += double(d) * double(d);
     min_ = std::min(min_, valueUs);
     max_ = std::max(max_, valueUs);
+}
+
+std::size_t IntervalDistribution::bytesHeld() const {
+    return chunks_.size() * ChunkValues * sizeof(std::uint32_t) +
+           chunks_.capacity() * sizeof(Chunk);
 }
 
 Spread IntervalDistribution::spread() const {
@@ -41,33 +110,35 @@ Spread IntervalDistribution::spread() const {
     return s;
 }
 
-Spread IntervalDistribution::exactSpread() {
+Spread IntervalDistribution::exactSpread() const {
     Spread s = spread();
-    if (!keepValues_ || values_.empty())
+    if (!keeping_ || kept_ == 0)
         return s;
-    // Nearest rank, as IntervalHistogram::quantile counts it. Once the median
-    // is in place, the 1st percentile lies before it and the 99th after it,
-    // so each later selection looks at half of the values.
-    const auto at = [this](double q) {
-        return values_.begin() + std::ptrdiff_t(IntervalHistogram::Rank(q, values_.size()) - 1);
-    };
-    const auto median = at(0.5);
-    const auto p1 = at(0.01);
-    const auto p99 = at(0.99);
-    std::nth_element(values_.begin(), median, values_.end());
-    std::nth_element(values_.begin(), p1, median);
-    if (p99 > median)
-        std::nth_element(median + 1, p99, values_.end());
-    s.median = *median;
-    s.p1 = *p1;
-    s.p99 = *p99;
+    // Nearest rank, as IntervalHistogram::quantile counts it.
+    std::array<RankInBucket, 3> ranks = {
+        RankInBucket(histogram_, IntervalHistogram::Rank(0.5, kept_)),
+        RankInBucket(histogram_, IntervalHistogram::Rank(0.01, kept_)),
+        RankInBucket(histogram_, IntervalHistogram::Rank(0.99, kept_))};
+    for (std::size_t c = 0; c < chunks_.size(); ++c) {
+        const std::uint32_t* chunk = chunks_[c].get();
+        const std::size_t n = std::min(ChunkValues, kept_ - c * ChunkValues);
+        for (std::size_t i = 0; i < n; ++i)
+            for (RankInBucket& rank : ranks)
+                rank.see(chunk[i]);
+    }
+    s.median = ranks[0].value();
+    s.p1 = ranks[1].value();
+    s.p99 = ranks[2].value();
     s.exact = true;
     return s;
 }
 
 void IntervalDistribution::clear() {
     histogram_.clear();
-    values_.clear();
+    chunks_.clear();
+    chunks_.shrink_to_fit();
+    kept_ = 0;
+    keeping_ = keepValues_;
     shift_ = 0;
     sum_ = 0;
     sumSquares_ = 0;

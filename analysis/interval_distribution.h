@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace analysis {
@@ -28,34 +29,55 @@ struct Spread {
 // minimum and maximum, the log-linear histogram for percentiles while
 // measuring, and (when asked to) every value, for exact percentiles at the
 // end.
+//
+// Kept values live in fixed chunks, so that an add never copies what is
+// already kept: a live source adds on the window thread, where doubling a
+// vector of hundreds of megabytes would stall every event behind it.
 class IntervalDistribution {
 public:
-    // keepValues: hold every value (4 bytes each) for exactSpread();
-    // reserve: how many to make room for at once, so that a long run does not
-    // copy the values while they grow.
+    static constexpr std::size_t ChunkValues = std::size_t{1} << 16;
+    // As many as the report log keeps: 400 MB of values.
+    static constexpr std::size_t DefaultCapacity = 100'000'000;
+
     IntervalDistribution() : IntervalDistribution(true) {}
-    explicit IntervalDistribution(bool keepValues, std::size_t reserve = 0);
+    // keepValues: hold every value, 4 bytes each, for exactSpread(). Past
+    // `capacity` values no value is added any more and the percentiles come
+    // from the histogram: exact percentiles of only some of the values would
+    // be neither. The values kept so far stay until clear(), since letting
+    // hundreds of megabytes go at once would stall the window thread.
+    explicit IntervalDistribution(bool keepValues, std::size_t capacity = DefaultCapacity);
 
     void add(std::uint32_t valueUs);
 
     std::uint64_t count() const { return histogram_.count(); }
     const IntervalHistogram& histogram() const { return histogram_; }
-    // The values kept, in the order added until exactSpread() reorders them.
-    const std::vector<std::uint32_t>& values() const { return values_; }
+    // Every value added is kept: exactSpread() is exact.
+    bool keepsEveryValue() const { return keeping_; }
+    std::size_t valuesKept() const { return kept_; }
+    std::size_t bytesHeld() const;
 
     // Percentiles from the histogram (within 0.4 %): cheap enough for every
     // display frame.
     Spread spread() const;
-    // Percentiles selected among the kept values (O(count), reorders them);
-    // the same as spread() when the values are not kept.
-    Spread exactSpread();
+    // Percentiles of the kept values, when every value is kept: the
+    // histogram says which bucket holds each percentile's rank, and one pass
+    // over the values counts those in that bucket, value by value. O(count),
+    // a few kilobytes beside the values, nothing reordered. Otherwise the
+    // same as spread().
+    Spread exactSpread() const;
 
+    // Forgets every value; keeping starts again as constructed.
     void clear();
 
 private:
+    using Chunk = std::unique_ptr<std::uint32_t[]>;
+
     IntervalHistogram histogram_;
-    std::vector<std::uint32_t> values_;
+    std::vector<Chunk> chunks_;
+    std::size_t kept_ = 0;
+    std::size_t capacity_;
     bool keepValues_;
+    bool keeping_;
     // Sums of (value - shift_) where shift_ is the first value: the deviation
     // of values close to each other keeps its precision however many there are.
     std::uint32_t shift_ = 0;

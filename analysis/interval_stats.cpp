@@ -2,8 +2,8 @@
 
 namespace analysis {
 
-IntervalStats::IntervalStats(bool keepIntervals, std::size_t reserve)
-    : intervals_(keepIntervals, reserve) {}
+IntervalStats::IntervalStats(bool keepIntervals, std::size_t capacity)
+    : intervals_(keepIntervals, capacity) {}
 
 void IntervalStats::add(const capture::Report& report) {
     if (reports_ == 0)
@@ -47,7 +47,7 @@ IntervalSummary IntervalStats::summary() const {
     return s;
 }
 
-IntervalSummary IntervalStats::exactSummary() {
+IntervalSummary IntervalStats::exactSummary() const {
     IntervalSummary s = counts();
     s.intervalUs = intervals_.exactSpread();
     return s;

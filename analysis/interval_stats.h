@@ -40,10 +40,11 @@ class IntervalStats {
 public:
     static constexpr std::int64_t PauseUs = 1'000'000;
 
-    // keepIntervals and reserve: see IntervalDistribution. Keeping them costs
+    // keepIntervals and capacity: see IntervalDistribution. Keeping them costs
     // 4 bytes a motion report and gives exact percentiles from exactSummary().
     IntervalStats() : IntervalStats(true) {}
-    explicit IntervalStats(bool keepIntervals, std::size_t reserve = 0);
+    explicit IntervalStats(bool keepIntervals,
+                           std::size_t capacity = IntervalDistribution::DefaultCapacity);
 
     void add(const capture::Report& report);
     void add(std::span<const capture::Report> reports) {
@@ -53,9 +54,9 @@ public:
 
     // Percentiles from the histogram (within 0.4 %): for live display.
     IntervalSummary summary() const;
-    // Exact percentiles from the kept intervals (reorders them): at stop, for
-    // the command line and an opened recording.
-    IntervalSummary exactSummary();
+    // Exact percentiles from the kept intervals: at stop, for the command
+    // line and an opened recording.
+    IntervalSummary exactSummary() const;
 
     const IntervalDistribution& intervals() const { return intervals_; }
     const PollingGrid& grid() const { return grid_; }

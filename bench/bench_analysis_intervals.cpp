@@ -49,7 +49,7 @@ template <typename Feed> void PerReport(benchmark::State& state, Feed feed) {
 
 // Keeping every interval, as the window does for exact values at stop.
 void BM_IntervalStatsKeeping(benchmark::State& state) {
-    analysis::IntervalStats stats(true, 10'000'000);
+    analysis::IntervalStats stats(true);
     PerReport(state, [&](const capture::Report& r) { stats.add(r); });
     benchmark::DoNotOptimize(stats.summary());
 }
@@ -101,7 +101,7 @@ void BM_ExactSummary10M(benchmark::State& state) {
     const std::vector<capture::Report> lap = Lap();
     for (auto _ : state) {
         state.PauseTiming();
-        analysis::IntervalStats stats(true, 10'000'000);
+        analysis::IntervalStats stats(true);
         std::int64_t offset = 0;
         while (stats.intervals().count() < 10'000'000) {
             for (capture::Report r : lap) {

@@ -155,7 +155,7 @@ void TestIntervalStats::percentilesFromTheHistogramStayWithinTheirBound() {
 
 void TestIntervalStats::exactPercentilesAndSpreadMatchAReference() {
     const motion_stream::Lattice lattice = motion_stream::MakeLattice(123, 1000, 4001, 3, 0.05, 3);
-    IntervalStats stats(true, 4001);
+    IntervalStats stats(true);
     for (std::int64_t t : lattice.timesUs)
         stats.add(Motion(t));
     const IntervalSummary s = stats.exactSummary();
@@ -179,7 +179,7 @@ void TestIntervalStats::withoutKeptIntervalsTheSummaryComesFromTheHistogram() {
     IntervalStats stats(false);
     for (std::int64_t t = 0; t <= 1'000'000; t += 700)
         stats.add(Motion(t));
-    QVERIFY(stats.intervals().values().empty());
+    QCOMPARE(stats.intervals().valuesKept(), std::size_t(0));
     const IntervalSummary s = stats.exactSummary();
     QVERIFY(!s.intervalUs.exact);
     QVERIFY(std::abs(s.intervalUs.median - 700) <= 700.0 / 256);
