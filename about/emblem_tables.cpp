@@ -54,7 +54,6 @@ RendererTables BuildRendererTables(const EmblemTables& tables) {
     renderer.blockMinY.assign(slots, Highest);
     renderer.blockMaxY.assign(slots, Lowest);
     renderer.blockDx.assign(slots, R::NotUniform);
-    renderer.uniformBlocks.assign(std::size_t(tables.height), 0);
     renderer.rowMinY.assign(std::size_t(tables.height), Highest);
     renderer.rowMaxY.assign(std::size_t(tables.height), Lowest);
     renderer.apparentPitch = renderer.blocks * R::BlockPixels;
@@ -87,10 +86,8 @@ RendererTables BuildRendererTables(const EmblemTables& tables) {
                 renderer.blockMinY[slot] = std::min(renderer.blockMinY[slot], ay);
                 renderer.blockMaxY[slot] = std::max(renderer.blockMaxY[slot], ay);
             }
-            if (uniform) {
+            if (uniform)
                 renderer.blockDx[slot] = static_cast<std::int16_t>(firstDx);
-                renderer.uniformBlocks[std::size_t(y)] |= 1u << block;
-            }
             renderer.rowMinY[std::size_t(y)] =
                 std::min(renderer.rowMinY[std::size_t(y)], renderer.blockMinY[slot]);
             renderer.rowMaxY[std::size_t(y)] =

@@ -40,8 +40,8 @@ std::uint8_t LightIntensity(std::int32_t squaredDistance);
 //
 // The apparent positions of every pixel, 4x + dx in the low and y + dy in
 // the high 16 bits, at y * apparentPitch + x, rows padded to whole blocks
-// with zeros: the AVX-512 path reads them rather than working them out from
-// the heights block by block, which costs it more than the lighting.
+// with zeros: the AVX-512 and AVX2 paths read them rather than working them
+// out from the heights block by block, which costs more than the lighting.
 //
 // LightMap again, transposed so that for one apparent row offset b the
 // intensities for all column offsets a are contiguous, with a margin of zeros
@@ -63,8 +63,7 @@ struct RendererTables {
     std::vector<std::int16_t> blockMaxX;
     std::vector<std::int16_t> blockMinY;
     std::vector<std::int16_t> blockMaxY;
-    std::vector<std::int16_t> blockDx;        // NotUniform unless all dx and dy are equal
-    std::vector<std::uint32_t> uniformBlocks; // [y]: bit i set when block i keeps its dx
+    std::vector<std::int16_t> blockDx; // NotUniform unless all dx and dy are equal
     // [y]: the least and greatest apparent y positions of a row, which let a
     // frame pass over the rows that a light cannot reach with one test.
     std::vector<std::int16_t> rowMinY;

@@ -166,6 +166,26 @@ std::vector<LightSet> AcrossTheReach(const EmblemTables& tables) {
     return sets;
 }
 
+// Lights at one place share their work: two together and the third
+// elsewhere, each pair in turn, and all three in one column or one row but
+// apart, which must not be taken for one light.
+std::vector<LightSet> Together(const EmblemTables& tables) {
+    const std::int32_t x = 2 * tables.width + 1;
+    const std::int32_t y = tables.height / 2;
+    const std::int32_t far = 4 * tables.width + 300;
+    return {
+        {{x, x, far}, {y, y, 10}},
+        {{x, far, x}, {y, 10, y}},
+        {{far, x, x}, {10, y, y}},
+        {{x, x, x}, {y, y, y + 1}},
+        {{x, x, x + 1}, {y, y, y}},
+        {{x, x, x}, {y - 40, y, y + 40}},
+        {{x - 200, x, x + 200}, {y, y, y}},
+        {{Lowest, Lowest, x}, {Lowest, Lowest, y}},
+        {{x, Lowest, Lowest}, {y, Highest, Highest}},
+    };
+}
+
 std::vector<LightSet> Extremes() {
     return {
         {{Lowest, Highest, 0}, {0, Lowest, Highest}},
@@ -247,8 +267,8 @@ private slots:
         QTest::addColumn<QString>("lights");
         for (const char* picture :
              {"emblem", "flat", "mixed", "noise", "37 x 21 noise", "7 x 3 noise", "1 x 1"})
-            for (const char* lights :
-                 {"animation", "white grid", "scattered", "across the reach", "32-bit limits"})
+            for (const char* lights : {"animation", "white grid", "scattered", "across the reach",
+                                       "together", "32-bit limits"})
                 QTest::addRow("%s, %s", picture, lights) << QString(picture) << QString(lights);
     }
     void sameFramesAsReference() {
@@ -258,7 +278,7 @@ private slots:
         const std::map<QString, std::vector<LightSet>> sets = {
             {"animation", Animation(t, 60)}, {"white grid", WhiteGrid(t)},
             {"scattered", Scattered(t, 30)}, {"across the reach", AcrossTheReach(t)},
-            {"32-bit limits", Extremes()},
+            {"together", Together(t)},       {"32-bit limits", Extremes()},
         };
         ExpectSameFrames(t, sets.at(lights), t.width, t.height);
     }
