@@ -391,10 +391,12 @@ void AnalysisPage::startRecording() {
     if (recording_)
         return;
     if (sources_[Device].empty() && sources_[Window].empty()) {
-        // Both live sources share one clock, so one origin lines them up.
+        // Both live sources share one clock, so one origin lines them up;
+        // a device on another clock is shifted onto it as its reports come.
         const std::int64_t now = timing::MonotonicMicros();
         sources_[Device].originUs = now;
         sources_[Window].originUs = now;
+        deviceClock_ = {};
     }
     recording_ = true;
     cbxDevice->setEnabled(false);
@@ -419,6 +421,7 @@ void AnalysisPage::stopRecording() {
 void AnalysisPage::clear() {
     sources_[Device].clear();
     sources_[Window].clear();
+    deviceClock_ = {};
     latency_.clear();
     stamps_.clear();
     lastStamp_ = 0;
@@ -443,11 +446,23 @@ void AnalysisPage::feedReports(int deviceId, std::span<const capture::Report> re
     if (!recording_ || deviceId != deviceId_)
         return;
     AnalysisSource& device = sources_[Device];
+    const bool fresh = device.empty() && sources_[Window].empty();
     for (const capture::Report& r : reports)
         device.log.append(r);
-    for (std::size_t row = device.analyse(); row < device.log.size(); ++row)
-        if (const capture::Report r = device.log.at(row); r.moved())
-            latency_.addDevice(r.timeUs);
+    if (!reports.empty())
+        deviceClock_.observe(timing::MonotonicMicros(), reports.back().timeUs);
+    const std::int64_t offset = deviceClock_.offsetUs();
+    // A run's time starts with its first report, which the device may have
+    // stamped a little before Nagrywaj was pressed.
+    if (fresh && !reports.empty())
+        sources_[Window].originUs =
+            std::min(sources_[Window].originUs, reports.front().timeUs + offset);
+    device.originUs = sources_[Window].originUs - offset;
+    const std::size_t first = device.analyse();
+    if (offset == 0)
+        for (std::size_t row = first; row < device.log.size(); ++row)
+            if (const capture::Report r = device.log.at(row); r.moved())
+                latency_.addDevice(r.timeUs);
     if (isVisible())
         pacer_->request();
 }
@@ -525,7 +540,11 @@ void AnalysisPage::showStatistics() {
     }
     const analysis::DeliverySummary d = latency_.summary();
     const bool matched = d.latencyUs.count > 0;
-    lblLatencyMedian->setValue(matched ? Number(d.latencyUs.median, 0) + tr(" µs") : tr("–"));
+    if (!sources_[Device].empty() && deviceClock_.offsetUs() != 0)
+        lblLatencyMedian->setValue(
+            tr("nie do zmierzenia: mysz podaje czas innego zegara niż okno"));
+    else
+        lblLatencyMedian->setValue(matched ? Number(d.latencyUs.median, 0) + tr(" µs") : tr("–"));
     lblLatencyP99->setValue(matched ? Number(d.latencyUs.p99, 0) + tr(" µs") : tr("–"));
     lblBunching->setValue(d.windowEvents > 1 ? tr("%1 % (%2 z %3)")
                                                    .arg(Number(d.bunchedShare * 100, 1))

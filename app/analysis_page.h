@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/clock_offset.h"
 #include "analysis/latency.h"
 #include "app/analysis_source.h"
 #include "timing/time_stamp.h"
@@ -127,6 +128,11 @@ private:
     ui::FramePacer* pacer_;
     std::array<AnalysisSource, SourceCount> sources_;
     std::array<std::array<ui::ValueLabel*, SourceCount>, StatCount> stats_{};
+    // The device's stamps against the window's clock. A node that stamps
+    // with another clock than the window's still has exact intervals and is
+    // plotted shifted onto the window's time, but its delivery latency
+    // cannot be measured: the shift is only known within a few ms.
+    analysis::ClockOffset deviceClock_;
     analysis::DeliveryLatency latency_;
     // Time-stamp counter readings of the window events not yet analysed.
     std::vector<timing::TimeStamp> stamps_;

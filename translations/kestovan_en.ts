@@ -405,6 +405,10 @@
         <source>zliczenia (X ciągła, Y kropki)</source>
         <translation>counts (X solid, Y dotted)</translation>
     </message>
+    <message>
+        <source>nie do zmierzenia: mysz podaje czas innego zegara niż okno</source>
+        <translation>cannot be measured: the mouse stamps its reports on another clock than the window's</translation>
+    </message>
 </context>
 <context>
     <name>ButtonsPage</name>

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -49,11 +50,13 @@ ui::DeviceFeed::Environment LockedMouse() {
 }
 
 // Motion reports every `periodUs` from `startUs`, skipping every `skip`-th
-// slot when skip is above 0, with dx 1 and dy -2.
+// slot when skip is above 0, with dx 1 and dy -2. Without a start, the last
+// one is stamped now, as reports handed over by the feed are.
 std::vector<Report> Lattice(int count, std::int64_t periodUs, int skip = 0,
-                            std::int64_t startUs = timing::MonotonicMicros()) {
+                            std::optional<std::int64_t> startUs = {}) {
     std::vector<Report> reports;
-    std::int64_t t = startUs;
+    const std::int64_t slotCount = skip > 0 ? count + count / (skip - 1) + 1 : count;
+    std::int64_t t = startUs.value_or(timing::MonotonicMicros() - slotCount * periodUs);
     for (int i = 0; reports.size() < std::size_t(count); ++i, t += periodUs) {
         if (skip > 0 && i % skip == skip - 1)
             continue;
@@ -149,6 +152,8 @@ private slots:
     void feedFillsTheDeviceColumn_data();
     void feedFillsTheDeviceColumn();
     void otherDevicesAreIgnored();
+    void deviceOnAnotherClock_data();
+    void deviceOnAnotherClock();
     void listsTheDeviceAndWhyItCannotBeRead();
     void recordingShowsTheAnalysisOfTheFile_data();
     void recordingShowsTheAnalysisOfTheFile();
@@ -260,6 +265,46 @@ void TestAnalysisPage::otherDevicesAreIgnored() {
     emit f.feed.reportsArrived(f.feed.devices().at(0).id + 1, reports);
     f.page->stopRecording();
     QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("–"));
+}
+
+void TestAnalysisPage::deviceOnAnotherClock_data() {
+    QTest::addColumn<qint64>("clockUs");
+    QTest::addColumn<bool>("latencyMeasured");
+    QTest::newRow("the window's clock") << qint64(0) << true;
+    // A node that kept the kernel's default: the wall clock, decades ahead.
+    QTest::newRow("the wall clock") << qint64(1'700'000'000'000'000) << false;
+}
+
+// Device reports over the 200 ms before window moves: on the window's clock
+// they give a delivery latency; on another clock they are still plotted at
+// the time they came, and the latency is said to be out of reach.
+void TestAnalysisPage::deviceOnAnotherClock() {
+    QFETCH(qint64, clockUs);
+    QFETCH(bool, latencyMeasured);
+    PageFixture f;
+    f.page->startRecording();
+    f.pointAt();
+    const std::vector<Report> reports =
+        Lattice(200, 1000, 0, timing::MonotonicMicros() - 200'000 + clockUs);
+    emit f.feed.reportsArrived(f.feed.devices().at(0).id, reports);
+    f.moveToAndFro(20);
+    f.page->stopRecording();
+
+    QCOMPARE(f.stat(Page::Median, Page::Device)->value(), QStringLiteral("1000.0 µs"));
+    const QString latency = f.page->lblLatencyMedian->value();
+    if (latencyMeasured) {
+        QVERIFY2(latency.endsWith(QStringLiteral(" µs")), qPrintable(latency));
+        QVERIFY(Shown(f.page->lblLatencyMedian) >= 1000);
+    } else {
+        QCOMPARE(latency,
+                 QStringLiteral("nie do zmierzenia: mysz podaje czas innego zegara niż okno"));
+    }
+    // The device's line starts where its reports came, shortly before the
+    // window's moves, not decades away.
+    const auto device = f.page->pltInterval->graph(Page::Device)->data();
+    QVERIFY(!device->isEmpty());
+    QVERIFY2(std::abs(device->constBegin()->key) < 2,
+             qPrintable(QString::number(device->constBegin()->key)));
 }
 
 void TestAnalysisPage::listsTheDeviceAndWhyItCannotBeRead() {
