@@ -1,6 +1,7 @@
 #include "analysis/plot_reduction.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace analysis {
@@ -170,7 +171,7 @@ void MinMaxColumn::clear() {
     size_ = 0;
 }
 
-ColumnPath PathThrough(const PixelColumn& column) {
+ColumnPath PathThrough(const PixelColumn& column, float previous) {
     ColumnPath path;
     if (column.count == 0)
         return path;
@@ -179,7 +180,8 @@ ColumnPath PathThrough(const PixelColumn& column) {
         path.count = 1;
         return path;
     }
-    const bool minFirst = column.first - column.min <= column.max - column.first;
+    const float from = column.count == 2 || std::isnan(previous) ? column.first : previous;
+    const bool minFirst = std::abs(from - column.min) <= std::abs(column.max - from);
     path.values[0] = minFirst ? column.min : column.max;
     path.values[1] = minFirst ? column.max : column.min;
     path.count = 2;

@@ -100,17 +100,19 @@ struct PixelColumn {
 };
 
 // The values a line passes through to draw a column, in order: one value
-// where all of them are equal, otherwise the minimum and the maximum, the one
-// nearer the column's first value first. A line through these two points
-// covers the column's spread as one vertical stroke, as four points (first,
-// min, max, last) would, and comes in and leaves close to where the data
-// does; half the points make a plot of a dense series draw in half the time.
-// A column of two points gives them in time order.
+// where all of them are equal, the two in time order for a column of two
+// points, otherwise the minimum and the maximum, the one nearer `previous`
+// (where the line comes from; NaN for nowhere, then the column's first
+// value) first. A line through these points covers the column's spread as
+// one vertical stroke, as four points (first, min, max, last) would: half
+// the points, and joints between neighbouring columns no longer than they
+// need be. A raster engine pays for every pixel of a tall 1-pixel line, so
+// both make a dense series draw in far less time.
 struct ColumnPath {
     float values[2] = {0, 0};
     int count = 0;
 };
-ColumnPath PathThrough(const PixelColumn& column);
+ColumnPath PathThrough(const PixelColumn& column, float previous);
 
 struct PlotPoint {
     std::int64_t timeUs = 0;

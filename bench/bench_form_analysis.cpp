@@ -18,10 +18,12 @@
 
 namespace {
 
-// A 8000 Hz mouse with a few skipped slots and some jitter, from now on.
+// A 8000 Hz mouse with a few skipped slots and some jitter, up to now (a
+// mouse's reports come after it stamps them: later ones would look like
+// another clock's).
 std::vector<capture::Report> Reports(std::size_t count) {
     std::vector<capture::Report> reports(count);
-    std::int64_t t = timing::MonotonicMicros();
+    std::int64_t t = timing::MonotonicMicros() - 150 * std::int64_t(count);
     for (std::size_t i = 0; i < count; ++i) {
         t += (i % 5 == 4 ? 250 : 125) + std::int64_t(i % 7) - 3;
         reports[i].timeUs = t;

@@ -168,6 +168,7 @@ void AppendReduction(const analysis::Reduction& reduction, std::int64_t fromUs, 
     const double apart = 1.5 * width / 1e6;
     bool joined = false;
     double lastKey = 0;
+    float lastValue = qQNaN();
     auto add = [&](double k, float value) {
         if (!std::isfinite(value))
             return;
@@ -177,6 +178,7 @@ void AppendReduction(const analysis::Reduction& reduction, std::int64_t fromUs, 
         out.append(QCPGraphData(k, v));
         joined = true;
         lastKey = k;
+        lastValue = value;
     };
     // A NaN point ends the line: the plot shows a gap where the data has one.
     double lastUs = reduction.hasBefore ? double(reduction.before.timeUs) : -1;
@@ -184,6 +186,7 @@ void AppendReduction(const analysis::Reduction& reduction, std::int64_t fromUs, 
         if (breakUs > 0 && lastUs >= 0 && us - lastUs > double(breakUs)) {
             out.append(QCPGraphData(k, qQNaN()));
             joined = false;
+            lastValue = qQNaN();
         }
     };
     if (reduction.hasBefore)
@@ -195,7 +198,7 @@ void AppendReduction(const analysis::Reduction& reduction, std::int64_t fromUs, 
         const double startUs = double(fromUs) + width * double(c);
         const double k = key(startUs + width / 2);
         gapTo(startUs, k);
-        const analysis::ColumnPath path = analysis::PathThrough(column);
+        const analysis::ColumnPath path = analysis::PathThrough(column, lastValue);
         for (int i = 0; i < path.count; ++i)
             add(k, path.values[i]);
         lastUs = startUs + width;

@@ -79,7 +79,7 @@ enum class LineShape {
 // The core's min/max reduction handed to a graph: each pixel column with
 // points becomes one or two points at the column's middle (analysis::
 // PathThrough), so the line draws the column's whole spread as one vertical
-// stroke and joins its neighbours where the data does; the nearest points
+// stroke and joins its neighbours by the shortest way; the nearest points
 // outside the range lead the line off the plot's edges. Keys are seconds
 // since originUs, values are multiplied by `scale`; where the data has no
 // point for more than breakUs (0: never), the line breaks.

@@ -230,24 +230,36 @@ void TestPlotReduction::passesOverNaN() {
 
 void TestPlotReduction::pathThroughAColumn_data() {
     QTest::addColumn<PixelColumn>("column");
+    QTest::addColumn<float>("previous");
     QTest::addColumn<QList<float>>("path");
 
-    //                                          min  max  first last count
-    QTest::newRow("no points") << PixelColumn{0, 0, 0, 0, 0} << QList<float>{};
-    QTest::newRow("one point") << PixelColumn{3, 3, 3, 3, 1} << QList<float>{3};
-    QTest::newRow("equal points") << PixelColumn{3, 3, 3, 3, 9} << QList<float>{3};
-    QTest::newRow("two rising") << PixelColumn{1, 5, 1, 5, 2} << QList<float>{1, 5};
-    QTest::newRow("two falling") << PixelColumn{1, 5, 5, 1, 2} << QList<float>{5, 1};
-    QTest::newRow("starts near the minimum") << PixelColumn{1, 9, 2, 8, 50} << QList<float>{1, 9};
-    QTest::newRow("starts near the maximum") << PixelColumn{1, 9, 8, 2, 50} << QList<float>{9, 1};
-    QTest::newRow("starts midway") << PixelColumn{1, 9, 5, 5, 50} << QList<float>{1, 9};
-    QTest::newRow("negative values") << PixelColumn{-9, -1, -2, -8, 4} << QList<float>{-1, -9};
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    //                                            min max first last count
+    QTest::newRow("no points") << PixelColumn{0, 0, 0, 0, 0} << none << QList<float>{};
+    QTest::newRow("one point") << PixelColumn{3, 3, 3, 3, 1} << 7.f << QList<float>{3};
+    QTest::newRow("equal points") << PixelColumn{3, 3, 3, 3, 9} << none << QList<float>{3};
+    QTest::newRow("two rising") << PixelColumn{1, 5, 1, 5, 2} << none << QList<float>{1, 5};
+    QTest::newRow("two falling") << PixelColumn{1, 5, 5, 1, 2} << none << QList<float>{5, 1};
+    QTest::newRow("two in time order, wherever the line comes from")
+        << PixelColumn{1, 5, 1, 5, 2} << 9.f << QList<float>{1, 5};
+    QTest::newRow("from nowhere, starting near the minimum")
+        << PixelColumn{1, 9, 2, 8, 50} << none << QList<float>{1, 9};
+    QTest::newRow("from nowhere, starting near the maximum")
+        << PixelColumn{1, 9, 8, 2, 50} << none << QList<float>{9, 1};
+    QTest::newRow("from nowhere, starting midway")
+        << PixelColumn{1, 9, 5, 5, 50} << none << QList<float>{1, 9};
+    QTest::newRow("coming from near the maximum")
+        << PixelColumn{1, 9, 2, 8, 50} << 8.5f << QList<float>{9, 1};
+    QTest::newRow("coming from below") << PixelColumn{1, 9, 8, 2, 50} << -3.f << QList<float>{1, 9};
+    QTest::newRow("negative values")
+        << PixelColumn{-9, -1, -2, -8, 4} << none << QList<float>{-1, -9};
 }
 
 void TestPlotReduction::pathThroughAColumn() {
     QFETCH(PixelColumn, column);
+    QFETCH(float, previous);
     QFETCH(QList<float>, path);
-    const analysis::ColumnPath got = analysis::PathThrough(column);
+    const analysis::ColumnPath got = analysis::PathThrough(column, previous);
     QCOMPARE(QList<float>(got.values, got.values + got.count), path);
 }
 

@@ -60,8 +60,16 @@ void TestPlot::reducedColumnsBecomePoints_data() {
     QTest::newRow("neighbouring columns need no step")
         << neighbours << 1.0 << qint64(0) << LineShape::Steps << QStringList{"0.5:10", "1.5:20"};
 
-    // A column of many points draws its spread from the end nearer its
-    // first value; the points outside the range lead off the edges.
+    // Dense columns that both start low: the second is drawn from its top,
+    // where the first one ended, rather than across the whole plot.
+    Reduction dense;
+    dense.columns = {{0, 10, 1, 9, 5}, {0, 10, 1, 9, 5}, {}, {}};
+    QTest::newRow("dense neighbours join at the nearer end")
+        << dense << 1.0 << qint64(0) << LineShape::Joined
+        << QStringList{"0.5:0", "0.5:10", "1.5:10", "1.5:0"};
+
+    // A column of many points draws its spread from the end nearer where the
+    // line comes from; the points outside the range lead off the edges.
     Reduction edges;
     edges.columns = {{}, {1, 3, 3, 1, 5}, {}, {}};
     edges.hasBefore = true;
