@@ -535,7 +535,7 @@ void AnalysisPage::showStatistics() {
                                        .arg(Number(g.slotUse * 100, 0))
                                  : tr("nie widać stałego okresu odpytywania");
         if (g.segments.size() > 1)
-            line += tr(" (%n odcinków o różnych okresach)", nullptr, int(g.segments.size()));
+            line += tr(" (odcinki o różnych okresach: %1)").arg(g.segments.size());
         grid[s]->setValue(line);
     }
     const analysis::DeliverySummary d = latency_.summary();
@@ -601,9 +601,11 @@ bool AnalysisPage::openRecording(const QString& file, Source slot) {
     const QString name = QFileInfo(file).fileName();
     const RecordingError e = LoadRecording(file.toStdString(), sources_[slot]);
     if (!e.failed()) {
-        showStatus(tr("Otwarto nagranie %1: %n raportów.", nullptr,
-                      int(std::min<std::size_t>(sources_[slot].log.size(), INT32_MAX)))
-                       .arg(name));
+        // A count after a colon reads right in Polish whatever the number,
+        // where "%n raportów" would need three forms.
+        showStatus(tr("Otwarto nagranie %1 (raportów: %2).")
+                       .arg(name)
+                       .arg(qulonglong(sources_[slot].log.size())));
         frame();
         return true;
     }

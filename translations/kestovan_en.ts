@@ -315,13 +315,6 @@
         <source>nie widać stałego okresu odpytywania</source>
         <translation>no steady polling period to be seen</translation>
     </message>
-    <message numerus="yes">
-        <source> (%n odcinków o różnych okresach)</source>
-        <translation>
-            <numerusform> (%n segment with its own period)</numerusform>
-            <numerusform> (%n segments with different periods)</numerusform>
-        </translation>
-    </message>
     <message>
         <source>%1 % (%2 z %3)</source>
         <translation>%1 % (%2 of %3)</translation>
@@ -329,13 +322,6 @@
     <message>
         <source>prędkość [m/s]</source>
         <translation>speed [m/s]</translation>
-    </message>
-    <message numerus="yes">
-        <source>Otwarto nagranie %1: %n raportów.</source>
-        <translation>
-            <numerusform>Opened the recording %1: %n report.</numerusform>
-            <numerusform>Opened the recording %1: %n reports.</numerusform>
-        </translation>
     </message>
     <message>
         <source>Nie można otworzyć pliku %1: %2.</source>
@@ -407,7 +393,15 @@
     </message>
     <message>
         <source>nie do zmierzenia: mysz podaje czas innego zegara niż okno</source>
-        <translation>cannot be measured: the mouse stamps its reports on another clock than the window's</translation>
+        <translation>cannot be measured: the mouse stamps its reports on another clock than the window&apos;s</translation>
+    </message>
+    <message>
+        <source> (odcinki o różnych okresach: %1)</source>
+        <translation> (segments with different periods: %1)</translation>
+    </message>
+    <message>
+        <source>Otwarto nagranie %1 (raportów: %2).</source>
+        <translation>Opened the recording %1 (reports: %2).</translation>
     </message>
 </context>
 <context>
