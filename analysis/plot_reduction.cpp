@@ -11,12 +11,12 @@ namespace {
 constexpr float Infinity = std::numeric_limits<float>::infinity();
 constexpr MinMaxColumn::Extremes Nothing{Infinity, -Infinity};
 
-// Written so that a NaN on either side changes nothing.
+// Written so that a NaN on either side changes nothing, and as selections
+// rather than branches: compilers make them minimum and maximum
+// instructions, which noisy data cannot mispredict.
 void Take(MinMaxColumn::Extremes& into, float low, float high) {
-    if (low < into.min)
-        into.min = low;
-    if (high > into.max)
-        into.max = high;
+    into.min = low < into.min ? low : into.min;
+    into.max = high > into.max ? high : into.max;
 }
 
 // The first index in [from, end) whose time is not before timeUs (end when
