@@ -9,8 +9,8 @@ namespace analysis {
 namespace {
 
 // Buckets up to this many values wide are counted value by value in an array;
-// wider ones (only above 2^23 µs, over eight seconds) have their values
-// gathered and selected among.
+// wider ones (from 2^24 µs, about 17 seconds, on) have their values gathered
+// and selected among.
 constexpr std::uint64_t CountedWidth = 1u << 16;
 
 // Finds the value of one rank inside the histogram bucket that holds it.
