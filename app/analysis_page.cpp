@@ -6,6 +6,7 @@
 #include "ui/device_feed.h"
 #include "ui/file_question.h"
 #include "ui/frame_pacer.h"
+#include "ui/named.h"
 #include "ui/plot.h"
 #include "ui/report_area.h"
 #include "ui/value_label.h"
@@ -35,12 +36,6 @@ const QColor SourceColors[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xe8, 0x6a, 0x00
 
 // Motion stopped for longer than this shows as a gap in the plots.
 constexpr std::int64_t BreakUs = 50'000;
-
-template <class W> W* Named(W* widget, const QString& name) {
-    widget->setObjectName(name);
-    widget->setAccessibleDescription(name);
-    return widget;
-}
 
 QString Number(double value, int decimals) {
     QLocale locale;
@@ -99,7 +94,7 @@ void AnalysisPage::createComponents() {
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addWidget(createStatistics());
-    area = Named(new ui::ReportArea(this), QStringLiteral("areaAnalysis"));
+    area = ui::Named(new ui::ReportArea(this), QStringLiteral("areaAnalysis"));
     area->setAccessibleName(tr("Pole pomiaru zdarzeń okna"));
     area->setMinimumSize(200, 160);
     left->addWidget(area, 1);
@@ -114,14 +109,14 @@ QWidget* AnalysisPage::createSourceBar() {
     rows->setContentsMargins(0, 0, 0, 0);
     auto* controls = new QHBoxLayout;
     auto* deviceCaption = new QLabel(tr("Urządzenie:"), bar);
-    cbxDevice = Named(new QComboBox(bar), QStringLiteral("cbxAnDevice"));
+    cbxDevice = ui::Named(new QComboBox(bar), QStringLiteral("cbxAnDevice"));
     cbxDevice->setAccessibleName(tr("Mierzone urządzenie"));
     cbxDevice->setMinimumContentsLength(24);
     deviceCaption->setBuddy(cbxDevice);
     controls->addWidget(deviceCaption);
     controls->addWidget(cbxDevice, 1);
     auto button = [&](const char* name, const QString& caption) {
-        auto* b = Named(new QPushButton(caption, bar), QLatin1String(name));
+        auto* b = ui::Named(new QPushButton(caption, bar), QLatin1String(name));
         controls->addWidget(b);
         return b;
     };
@@ -137,7 +132,7 @@ QWidget* AnalysisPage::createSourceBar() {
     rows->addLayout(controls);
 
     auto line = [&](const char* name, const QString& what) {
-        auto* l = Named(new QLabel(bar), QLatin1String(name));
+        auto* l = ui::Named(new QLabel(bar), QLatin1String(name));
         l->setAccessibleName(what);
         l->setWordWrap(true);
         l->setTextFormat(Qt::PlainText);
@@ -155,7 +150,7 @@ QWidget* AnalysisPage::createSourceBar() {
 }
 
 QWidget* AnalysisPage::createStatistics() {
-    auto* box = Named(new QGroupBox(tr("Statystyki"), this), QStringLiteral("gbxAnStatistics"));
+    auto* box = ui::Named(new QGroupBox(tr("Statystyki"), this), QStringLiteral("gbxAnStatistics"));
     auto* layout = new QGridLayout(box);
     layout->setHorizontalSpacing(10);
     layout->setVerticalSpacing(1);
@@ -188,8 +183,8 @@ QWidget* AnalysisPage::createStatistics() {
         for (int s = 0; s < SourceCount; ++s) {
             auto* value = new ui::ValueLabel(
                 sourceNames[s] + QStringLiteral(": ") + statNames[stat].toLower(), box);
-            Named(value, QStringLiteral("lblAn%1%2")
-                             .arg(QLatin1String(StatKeys[stat]), QLatin1String(SourceKeys[s])));
+            ui::Named(value, QStringLiteral("lblAn%1%2")
+                                 .arg(QLatin1String(StatKeys[stat]), QLatin1String(SourceKeys[s])));
             value->setMinimumWidth(
                 value->fontMetrics().horizontalAdvance(QStringLiteral("00000000.0 µs")));
             stats_[stat][s] = value;
@@ -199,7 +194,7 @@ QWidget* AnalysisPage::createStatistics() {
     int row = StatCount + 1;
     auto wide = [&](const QString& name, const QString& caption, const QString& what) {
         layout->addWidget(new QLabel(caption, box), row, 0);
-        auto* value = Named(new ui::ValueLabel(what, box), name);
+        auto* value = ui::Named(new ui::ValueLabel(what, box), name);
         value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         layout->addWidget(value, row++, 1, 1, SourceCount);
         return value;
@@ -226,12 +221,12 @@ QWidget* AnalysisPage::createPlots() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     auto* options = new QHBoxLayout;
-    chkLogIntervals = Named(new QCheckBox(tr("Interwały w skali logarytmicznej"), panel),
-                            QStringLiteral("chkAnLogIntervals"));
+    chkLogIntervals = ui::Named(new QCheckBox(tr("Interwały w skali logarytmicznej"), panel),
+                                QStringLiteral("chkAnLogIntervals"));
     options->addWidget(chkLogIntervals);
     options->addStretch(1);
     auto* cpiCaption = new QLabel(tr("CPI myszy (dla prędkości w m/s):"), panel);
-    spnCpi = Named(new QSpinBox(panel), QStringLiteral("spnAnCpi"));
+    spnCpi = ui::Named(new QSpinBox(panel), QStringLiteral("spnAnCpi"));
     spnCpi->setAccessibleName(tr("CPI myszy"));
     spnCpi->setRange(0, 100000);
     spnCpi->setSpecialValueText(tr("nie podano"));
@@ -243,7 +238,7 @@ QWidget* AnalysisPage::createPlots() {
     const QString time = tr("czas [s]");
     auto plot = [&](const char* name, const QString& what, const QString& keyLabel,
                     const QString& valueLabel) {
-        auto* p = Named(new ui::Plot(keyLabel, valueLabel, panel), QLatin1String(name));
+        auto* p = ui::Named(new ui::Plot(keyLabel, valueLabel, panel), QLatin1String(name));
         p->setAccessibleName(what);
         p->setMinimumSize(200, 120);
         return p;

@@ -7,6 +7,7 @@
 #include "ui/device_feed.h"
 #include "ui/frame_pacer.h"
 #include "ui/mouse_drawing.h"
+#include "ui/named.h"
 #include "ui/report_area.h"
 #include "ui/value_label.h"
 
@@ -47,12 +48,6 @@ constexpr int LogRows = 200;
 const QColor WindowColor(0x2a, 0x6f, 0xdb);
 const QColor DeviceColor(0xe0, 0x7b, 0x00);
 
-template <class W> W* Name(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    widget->setAccessibleDescription(QLatin1String(name));
-    return widget;
-}
-
 QString Ms(std::int64_t us) {
     if (us == Unmeasured)
         return QStringLiteral("–");
@@ -65,13 +60,13 @@ ButtonsPage::ButtonsPage(ui::DeviceFeed* feed, QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("ButtonsPage"));
 
     // The bar along the top: which mouse, the threshold, clearing.
-    devices_ = Name(new QComboBox(this), "cbxButtonsDevice");
+    devices_ = ui::Named(new QComboBox(this), "cbxButtonsDevice");
     devices_->setAccessibleName(tr("Mysz, której raporty są mierzone"));
     devices_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    access_ = Name(new QLabel(this), "lblButtonsAccess");
+    access_ = ui::Named(new QLabel(this), "lblButtonsAccess");
     access_->setWordWrap(true);
     access_->setAccessibleName(tr("Dostęp do myszy"));
-    threshold_ = Name(new QSpinBox(this), "spnButtonsChatter");
+    threshold_ = ui::Named(new QSpinBox(this), "spnButtonsChatter");
     threshold_->setRange(int(analysis::MinChatterUs / 1000), int(analysis::MaxChatterUs / 1000));
     threshold_->setValue(int(analysis::DefaultChatterUs / 1000));
     threshold_->setSuffix(QStringLiteral(" ms"));
@@ -79,7 +74,7 @@ ButtonsPage::ButtonsPage(ui::DeviceFeed* feed, QWidget* parent) : QWidget(parent
     threshold_->setToolTip(tr("Naciśnięcie, które nastąpi tak szybko po puszczeniu tego samego "
                               "przycisku, liczy się jako drganie styków, a obrót kółka w przeciwną "
                               "stronę tak szybko po poprzednim — jako odwrócenie."));
-    clear_ = Name(new QPushButton(tr("Wyczyść"), this), "btnButtonsClear");
+    clear_ = ui::Named(new QPushButton(tr("Wyczyść"), this), "btnButtonsClear");
     clear_->setAccessibleName(tr("Wyczyść pomiary przycisków"));
 
     auto* bar = new QHBoxLayout;
@@ -94,7 +89,7 @@ ButtonsPage::ButtonsPage(ui::DeviceFeed* feed, QWidget* parent) : QWidget(parent
     bar->addWidget(threshold_);
     bar->addWidget(clear_);
 
-    area_ = Name(new ui::ReportArea(this), "pbxButtonsArea");
+    area_ = ui::Named(new ui::ReportArea(this), "pbxButtonsArea");
     area_->setHint(tr("Klikaj tu przyciskami myszy i kręć kółkiem"));
     area_->setAccessibleName(tr("Pole testu przycisków"));
     area_->setMinimumWidth(220);
@@ -111,10 +106,10 @@ ButtonsPage::ButtonsPage(ui::DeviceFeed* feed, QWidget* parent) : QWidget(parent
     top->addWidget(area_, 2);
     top->addLayout(sides, 5);
 
-    log_ = Name(new QListWidget(this), "lbxButtonsLog");
+    log_ = ui::Named(new QListWidget(this), "lbxButtonsLog");
     log_->setAccessibleName(tr("Najnowsze zdarzenia przycisków i kółka"));
     log_->setSelectionMode(QAbstractItemView::NoSelection);
-    histogram_ = Name(new ui::BarChart(tr("czas wciśnięcia"), this), "pbxButtonsHistogram");
+    histogram_ = ui::Named(new ui::BarChart(tr("czas wciśnięcia"), this), "pbxButtonsHistogram");
     std::vector<QString> bins;
     for (std::size_t b = 0; b + 1 < analysis::PressHistogram::Bins; ++b)
         bins.push_back(QString::number(std::int64_t(b) * analysis::PressHistogram::BinUs / 1000));

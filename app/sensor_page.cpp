@@ -6,6 +6,7 @@
 #include "ui/device_choice.h"
 #include "ui/device_feed.h"
 #include "ui/frame_pacer.h"
+#include "ui/named.h"
 #include "ui/report_area.h"
 #include "ui/value_label.h"
 
@@ -36,12 +37,6 @@ using analysis::Axis;
 
 namespace {
 
-template <class W> W* Name(W* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    widget->setAccessibleDescription(QLatin1String(name));
-    return widget;
-}
-
 // A caption of a grid, with room above its text for the accent of a
 // capital (Ś), which the font's height alone leaves no room for.
 QLabel* Caption(const QString& text, QWidget* parent) {
@@ -52,7 +47,7 @@ QLabel* Caption(const QString& text, QWidget* parent) {
 
 // A value label whose text reads from the left and wraps, for sentences.
 ui::ValueLabel* SentenceLabel(const QString& what, QWidget* parent, const char* name) {
-    auto* label = Name(new ui::ValueLabel(what, parent), name);
+    auto* label = ui::Named(new ui::ValueLabel(what, parent), name);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     return label;
@@ -75,14 +70,14 @@ QString AxisName(Axis axis) {
 SensorPage::SensorPage(ui::DeviceFeed* feed, QWidget* parent) : QWidget(parent), feed_(feed) {
     setObjectName(QStringLiteral("SensorPage"));
 
-    devices_ = Name(new QComboBox(this), "cbxSensorDevice");
+    devices_ = ui::Named(new QComboBox(this), "cbxSensorDevice");
     devices_->setAccessibleName(tr("Mysz, której zliczenia są mierzone"));
     devices_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    access_ = Name(new QLabel(this), "lblSensorAccess");
+    access_ = ui::Named(new QLabel(this), "lblSensorAccess");
     access_->setWordWrap(true);
     access_->setAccessibleName(tr("Dostęp do myszy"));
 
-    travel_ = Name(new QComboBox(this), "cbxSensorTravel");
+    travel_ = ui::Named(new QComboBox(this), "cbxSensorTravel");
     travel_->setAccessibleName(tr("Długość przejazdu wzdłuż linijki"));
     // The data is the machine spelling the command line takes as well.
     travel_->addItem(tr("5 cm"), QStringLiteral("5cm"));
@@ -94,23 +89,23 @@ SensorPage::SensorPage(ui::DeviceFeed* feed, QWidget* parent) : QWidget(parent),
     travel_->setCurrentIndex(1);
 
     axis_ = new QButtonGroup(this);
-    auto* axisX = Name(new QRadioButton(QStringLiteral("X"), this), "rbtSensorAxisX");
+    auto* axisX = ui::Named(new QRadioButton(QStringLiteral("X"), this), "rbtSensorAxisX");
     axisX->setAccessibleName(tr("Oś X: mysz przesuwana w bok"));
-    auto* axisY = Name(new QRadioButton(QStringLiteral("Y"), this), "rbtSensorAxisY");
+    auto* axisY = ui::Named(new QRadioButton(QStringLiteral("Y"), this), "rbtSensorAxisY");
     axisY->setAccessibleName(tr("Oś Y: mysz przesuwana do siebie i od siebie"));
     axis_->addButton(axisX, int(Axis::X));
     axis_->addButton(axisY, int(Axis::Y));
     axisX->setChecked(true);
 
-    advertised_ = Name(new QSpinBox(this), "spnSensorAdvertised");
+    advertised_ = ui::Named(new QSpinBox(this), "spnSensorAdvertised");
     advertised_->setRange(0, 100000);
     advertised_->setSingleStep(100);
     advertised_->setSpecialValueText(tr("nie podano"));
     advertised_->setAccessibleName(tr("CPI podane przez producenta"));
 
-    pass_ = Name(new QPushButton(tr("Początek przejazdu (Spacja)"), this), "btnSensorPass");
+    pass_ = ui::Named(new QPushButton(tr("Początek przejazdu (Spacja)"), this), "btnSensorPass");
     pass_->setAccessibleName(tr("Początek lub koniec przejazdu"));
-    clear_ = Name(new QPushButton(tr("Wyczyść"), this), "btnSensorClear");
+    clear_ = ui::Named(new QPushButton(tr("Wyczyść"), this), "btnSensorClear");
     clear_->setAccessibleName(tr("Wyczyść pomiary czujnika"));
 
     auto* bar = new QHBoxLayout;
@@ -130,17 +125,17 @@ SensorPage::SensorPage(ui::DeviceFeed* feed, QWidget* parent) : QWidget(parent),
     bar->addWidget(pass_);
     bar->addWidget(clear_);
 
-    area_ = Name(new ui::ReportArea(this), "pbxSensorArea");
+    area_ = ui::Named(new ui::ReportArea(this), "pbxSensorArea");
     area_->setHint(tr("Przejazd: Spacja, przesuń mysz wzdłuż linijki, Spacja"));
     area_->setAccessibleName(tr("Pole ruchu wskaźnika"));
     area_->setMinimumWidth(260);
     area_->report = [this](const capture::Report& report, timing::TimeStamp) {
         addWindowReport(report);
     };
-    currentX_ =
-        Name(new ui::ValueLabel(tr("Bieżący przejazd: zliczenia X"), this), "lblSensorCurrentX");
-    currentY_ =
-        Name(new ui::ValueLabel(tr("Bieżący przejazd: zliczenia Y"), this), "lblSensorCurrentY");
+    currentX_ = ui::Named(new ui::ValueLabel(tr("Bieżący przejazd: zliczenia X"), this),
+                          "lblSensorCurrentX");
+    currentY_ = ui::Named(new ui::ValueLabel(tr("Bieżący przejazd: zliczenia Y"), this),
+                          "lblSensorCurrentY");
     auto* current = new QHBoxLayout;
     current->addWidget(new QLabel(tr("Bieżący przejazd:"), this));
     for (const auto& [axis, count] :
@@ -205,7 +200,7 @@ SensorPage::SensorPage(ui::DeviceFeed* feed, QWidget* parent) : QWidget(parent),
 
 QWidget* SensorPage::makePassBox() {
     auto* box = new QGroupBox(tr("Rozdzielczość czujnika z przejazdów"), this);
-    table_ = Name(new QTableWidget(0, 7, box), "tblSensorPasses");
+    table_ = ui::Named(new QTableWidget(0, 7, box), "tblSensorPasses");
     table_->setAccessibleName(tr("Przejazdy"));
     table_->setHorizontalHeaderLabels({tr("Nr"), tr("Oś"), tr("Droga"), tr("Zliczenia X"),
                                        tr("Zliczenia Y"), tr("CPI"), tr("W poprzek")});
@@ -235,8 +230,8 @@ QWidget* SensorPage::makePassBox() {
         std::array<ui::ValueLabel*, 5> cells{};
         for (int c = 0; c < 5; ++c) {
             cells[std::size_t(c)] =
-                Name(new ui::ValueLabel(QStringLiteral("%1: %2").arg(axis, columns[c]), box),
-                     names[a][c]);
+                ui::Named(new ui::ValueLabel(QStringLiteral("%1: %2").arg(axis, columns[c]), box),
+                          names[a][c]);
             grid->addWidget(cells[std::size_t(c)], a + 1, c + 1);
         }
         summary_[std::size_t(a)] = {cells[0], cells[1], cells[2], cells[3], cells[4]};
@@ -273,7 +268,7 @@ QWidget* SensorPage::makeAccelerationBox() {
         grid->addWidget(Caption(bandNames[b], box), b + 1, 0);
         std::array<ui::ValueLabel*, 3> cells{};
         for (int c = 0; c < 3; ++c) {
-            cells[std::size_t(c)] = Name(
+            cells[std::size_t(c)] = ui::Named(
                 new ui::ValueLabel(QStringLiteral("%1: %2").arg(bandNames[b], columns[c]), box),
                 names[b][c]);
             grid->addWidget(cells[std::size_t(c)], b + 1, c + 1);
@@ -293,16 +288,16 @@ QWidget* SensorPage::makeAccelerationBox() {
 
 QWidget* SensorPage::makeNoiseBox() {
     auto* box = new QGroupBox(tr("Szum w spoczynku"), this);
-    rest_ = Name(new QPushButton(tr("Początek spoczynku"), box), "btnSensorRest");
+    rest_ = ui::Named(new QPushButton(tr("Początek spoczynku"), box), "btnSensorRest");
     rest_->setAccessibleName(tr("Początek lub koniec spoczynku"));
     rest_->setToolTip(tr("Połóż mysz nieruchomo i nie dotykaj jej: każde zliczenie to szum"));
-    restTime_ = Name(new ui::ValueLabel(tr("Czas spoczynku"), box), "lblSensorRestTime");
-    restReports_ =
-        Name(new ui::ValueLabel(tr("Raporty z ruchem w spoczynku"), box), "lblSensorRestReports");
-    restCounts_ =
-        Name(new ui::ValueLabel(tr("Zliczenia X i Y w spoczynku"), box), "lblSensorRestCounts");
-    restLargest_ = Name(new ui::ValueLabel(tr("Największe zliczenie jednego raportu"), box),
-                        "lblSensorRestLargest");
+    restTime_ = ui::Named(new ui::ValueLabel(tr("Czas spoczynku"), box), "lblSensorRestTime");
+    restReports_ = ui::Named(new ui::ValueLabel(tr("Raporty z ruchem w spoczynku"), box),
+                             "lblSensorRestReports");
+    restCounts_ = ui::Named(new ui::ValueLabel(tr("Zliczenia X i Y w spoczynku"), box),
+                            "lblSensorRestCounts");
+    restLargest_ = ui::Named(new ui::ValueLabel(tr("Największe zliczenie jednego raportu"), box),
+                             "lblSensorRestLargest");
     restVerdict_ = SentenceLabel(tr("Ocena szumu"), box, "lblSensorRestVerdict");
     auto* grid = new QGridLayout;
     const std::pair<QString, ui::ValueLabel*> rows[] = {{tr("Czas:"), restTime_},
@@ -329,7 +324,7 @@ QWidget* SensorPage::makeHwdbBox() {
     hwdb_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     hwdb_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     hwdb_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    copy_ = Name(new QPushButton(tr("Kopiuj"), box), "btnSensorCopy");
+    copy_ = ui::Named(new QPushButton(tr("Kopiuj"), box), "btnSensorCopy");
     copy_->setAccessibleName(tr("Kopiuj wpis bazy sprzętu do schowka"));
     auto* how = new QLabel(tr("Zapisz w /etc/udev/hwdb.d/71-mouse-local.hwdb, potem "
                               "„sudo systemd-hwdb update” i „sudo udevadm trigger” "
