@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 #include "command_run.h"
+#include "evemu_text.h"
 #include "motion_stream.h"
 
 #include <QJsonDocument>
@@ -23,15 +24,6 @@ struct Frame {
     int dy;
     bool dropBefore = false; // a SYN_DROPPED before this frame: the kernel lost it
 };
-
-QString EventLine(std::int64_t timeUs, int type, int code, int value) {
-    return QStringLiteral("E: %1.%2 %3 %4 %5\n")
-        .arg(timeUs / 1'000'000)
-        .arg(timeUs % 1'000'000, 6, 10, QLatin1Char('0'))
-        .arg(type, 4, 16, QLatin1Char('0'))
-        .arg(code, 4, 16, QLatin1Char('0'))
-        .arg(value);
-}
 
 // The text evemu-record writes for a mouse sending these frames; a frame
 // without motion is a left-button press or release.

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 #include "tests/analysis/button_stream.h"
 #include "tests/analysis/command_run.h"
+#include "tests/analysis/evemu_text.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,15 +14,6 @@
 #include <cstdio>
 
 namespace {
-
-QString EventLine(std::int64_t timeUs, int type, int code, int value) {
-    return QStringLiteral("E: %1.%2 %3 %4 %5\n")
-        .arg(timeUs / 1'000'000)
-        .arg(timeUs % 1'000'000, 6, 10, QLatin1Char('0'))
-        .arg(type, 4, 16, QLatin1Char('0'))
-        .arg(code, 4, 16, QLatin1Char('0'))
-        .arg(value);
-}
 
 // The evemu recording of a stream written the short way (button_stream.h).
 // A report after a loss is preceded by SYN_DROPPED and the lost frame the
