@@ -73,8 +73,8 @@ ButtonsSession::Moment ButtonsSession::at(std::int64_t nowUs) const {
     };
 
     const std::vector<Press>& devicePresses = timing_[Device].presses();
-    const std::vector<Seen> seen = MatchPresses(devicePresses, timing_[Window].presses(),
-                                                DefaultMatchToleranceUs, nowUs);
+    const std::vector<Seen> seen =
+        MatchPresses(devicePresses, timing_[Window].presses(), DefaultMatchToleranceUs, nowUs);
     moment.hiddenChatter = HiddenChatter(devicePresses, seen);
     for (std::size_t i = 0; i < devicePresses.size(); ++i) {
         if (moment.hiddenChatter[i])

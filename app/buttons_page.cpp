@@ -280,7 +280,8 @@ void ButtonsPage::setChatterMs(int ms) {
 }
 
 void ButtonsPage::listDevices() {
-    ui::ListPresentDevices(devices_, feed_, session_.deviceId(), {tr("brak myszy"), tr(" — brak dostępu")});
+    ui::ListPresentDevices(devices_, feed_, session_.deviceId(),
+                           {tr("brak myszy"), tr(" — brak dostępu")});
     if (feed_)
         access_->setText(feed_->accessProblem());
     chooseDevice(devices_->currentIndex());
@@ -360,8 +361,7 @@ void ButtonsPage::showSide(Source source, const analysis::ButtonsSession::Moment
 void ButtonsPage::showLog(const analysis::ButtonsSession::Moment& moment) {
     QStringList rows;
     QList<bool> marked;
-    for (const analysis::ButtonsSession::LogLine& line :
-         session_.newestEvents(moment, LogRows)) {
+    for (const analysis::ButtonsSession::LogLine& line : session_.newestEvents(moment, LogRows)) {
         const ButtonEvent& e = *line.event;
         QString what;
         switch (e.kind) {
