@@ -12,9 +12,6 @@ ButtonsSession::ButtonsSession(std::int64_t chatterUs)
     : timing_{ButtonTiming(chatterUs), ButtonTiming(chatterUs)} {}
 
 bool ButtonsSession::addWindowReport(const capture::Report& report, std::int64_t arrivedUs) {
-    // Qt delivers the second press of a quick pair as a double click, which
-    // the test area hands on as a press; were a press ever to come twice,
-    // the second changes no button's state and counts nothing.
     return add(Window, report, arrivedUs);
 }
 
@@ -48,11 +45,12 @@ void ButtonsSession::setChatterUs(std::int64_t chatterUs) {
     }
 }
 
-void ButtonsSession::chooseDevice(int deviceId) {
+bool ButtonsSession::chooseDevice(int deviceId) {
     if (deviceId == deviceId_)
-        return;
+        return false;
     deviceId_ = deviceId;
     reset(Device);
+    return true;
 }
 
 void ButtonsSession::clear() {

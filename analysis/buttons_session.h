@@ -20,13 +20,16 @@ inline constexpr std::int64_t WheelLitUs = 150'000;
 // threshold, and which of the mouse's bounces the desktop's debouncing hid
 // from the window.
 //
-// Times of arrival come in as arguments (CLOCK_MONOTONIC microseconds, the
-// clock the window's events and the device's reports are stamped with).
+// Times come in as arguments, on the clock both sources are stamped with
+// (CLOCK_MONOTONIC microseconds): when a report arrived, and the moment the
+// state is looked at, against which a press too young to tell whether the
+// window received it is told from one it missed.
 class ButtonsSession {
 public:
     enum Source { Window, Device };
 
-    // One event of the log, of either source.
+    // One event of the log, of either source; the event lives in the
+    // source's ButtonTiming until the session next changes.
     struct LogLine {
         const ButtonEvent* event;
         Source source;
@@ -34,8 +37,7 @@ public:
         bool hidden;
     };
 
-    // What the tab shows at one moment beyond the measured values, which
-    // changes with time alone.
+    // What changes with time alone, as it stands at one moment.
     struct Moment {
         // Per device press, in order: chatter debouncing hid from the
         // window, as far as can be told by then.
@@ -64,9 +66,9 @@ public:
     std::int64_t chatterUs() const { return timing_[Window].chatterUs(); }
 
     // The device whose reports count; 0 for none. Another device empties
-    // the device's side, which belonged to the one before; the window's
-    // side stays.
-    void chooseDevice(int deviceId);
+    // the device's side, which belonged to the one before, and returns
+    // true; the window's side stays.
+    bool chooseDevice(int deviceId);
     int deviceId() const { return deviceId_; }
 
     // Empties both sides; the device and the threshold stay.
@@ -76,7 +78,8 @@ public:
 
     Moment at(std::int64_t nowUs) const;
 
-    // The newest `count` events of both sources, newest first.
+    // The newest `count` events of both sources, newest first, marked by
+    // a moment of the session as it is now.
     std::vector<LogLine> newestEvents(const Moment& moment, std::size_t count) const;
 
 private:

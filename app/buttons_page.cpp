@@ -255,6 +255,9 @@ QString ButtonsPage::buttonName(Button button) const {
 }
 
 void ButtonsPage::addWindowReport(const capture::Report& report) {
+    // Qt delivers the second press of a quick pair as a double click, which
+    // the area hands on as a press; were a press ever to come twice, the
+    // second changes no button's state and counts nothing.
     if (session_.addWindowReport(report, timing::MonotonicMicros()))
         pacer_->request();
 }
@@ -288,11 +291,8 @@ void ButtonsPage::listDevices() {
 }
 
 void ButtonsPage::chooseDevice(int index) {
-    const int id = devices_->itemData(index).toInt();
-    if (id == session_.deviceId())
-        return;
-    session_.chooseDevice(id);
-    refresh();
+    if (session_.chooseDevice(devices_->itemData(index).toInt()))
+        refresh();
 }
 
 void ButtonsPage::refresh() {

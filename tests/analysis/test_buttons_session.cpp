@@ -150,6 +150,7 @@ void TestButtonsSession::anotherThresholdMeasuresAllAgain() {
 void TestButtonsSession::choosingAnotherDeviceResetsOnlyItsSide_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("chosen");
+    QTest::addColumn<bool>("another");
     QTest::addColumn<int>("windowPresses");
     QTest::addColumn<int>("devicePresses");
     QTest::addColumn<int>("windowWheel");
@@ -157,12 +158,13 @@ void TestButtonsSession::choosingAnotherDeviceResetsOnlyItsSide_data() {
     QTest::addColumn<int>("fedDevice");
     QTest::addColumn<int>("devicePressesThen");
 
-    QTest::newRow("the same device again") << "choose 7" << 7 << 1 << 1 << 1 << -1 << 7 << 2;
-    QTest::newRow("another device") << "choose 8" << 8 << 1 << 0 << 1 << 0 << 8 << 1;
+    QTest::newRow("the same device again")
+        << "choose 7" << 7 << false << 1 << 1 << 1 << -1 << 7 << 2;
+    QTest::newRow("another device") << "choose 8" << 8 << true << 1 << 0 << 1 << 0 << 8 << 1;
     QTest::newRow("the one before no longer counts")
-        << "choose 8" << 8 << 1 << 0 << 1 << 0 << 7 << 0;
-    QTest::newRow("no device") << "choose 0" << 0 << 1 << 0 << 1 << 0 << 0 << 0;
-    QTest::newRow("clear keeps the device") << "clear" << 7 << 0 << 0 << 0 << 0 << 7 << 1;
+        << "choose 8" << 8 << true << 1 << 0 << 1 << 0 << 7 << 0;
+    QTest::newRow("no device") << "choose 0" << 0 << true << 1 << 0 << 1 << 0 << 0 << 0;
+    QTest::newRow("clear keeps the device") << "clear" << 7 << false << 0 << 0 << 0 << 0 << 7 << 1;
 }
 
 void TestButtonsSession::choosingAnotherDeviceResetsOnlyItsSide() {
@@ -174,11 +176,13 @@ void TestButtonsSession::choosingAnotherDeviceResetsOnlyItsSide() {
     FeedWindow(session, QStringLiteral("0 L+, 50000 L-, 60000 W+1"), 100'000);
     session.addDeviceReports(Mouse, ButtonStream("0 L+, 50000 L-, 60000 W-1"), 100'000);
 
+    bool another = false;
     if (action == QLatin1String("clear"))
         session.clear();
     else
-        session.chooseDevice(action.section(QLatin1Char(' '), 1).toInt());
+        another = session.chooseDevice(action.section(QLatin1Char(' '), 1).toInt());
 
+    QTEST(another, "another");
     QTEST(session.deviceId(), "chosen");
     QCOMPARE(session.chatterUs(), threshold);
     QTEST(int(session.timing(ButtonsSession::Window).button(Button::Left).presses),
