@@ -1,6 +1,5 @@
 #include "app/buttons_page.h"
 
-#include "analysis/press_matcher.h"
 #include "timing/monotonic_clock.h"
 #include "ui/bar_chart.h"
 #include "ui/device_choice.h"
@@ -25,7 +24,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <set>
 
 using analysis::ButtonEvent;
 using analysis::EventKind;
@@ -40,10 +38,8 @@ constexpr std::array<Button, 5> Shown = {Button::Left, Button::Right, Button::Mi
                                          Button::Extra};
 constexpr std::uint8_t ShownMask = 0x1f;
 
-// How long a wheel notch stays lit in the drawings.
-constexpr std::int64_t WheelLitUs = 150'000;
 // Rows of the event log.
-constexpr int LogRows = 200;
+constexpr std::size_t LogRows = 200;
 
 const QColor WindowColor(0x2a, 0x6f, 0xdb);
 const QColor DeviceColor(0xe0, 0x7b, 0x00);
@@ -133,9 +129,9 @@ ButtonsPage::ButtonsPage(ui::DeviceFeed* feed, QWidget* parent) : QWidget(parent
     page->addLayout(bottom, 2);
 
     pacer_ = new ui::FramePacer(this, [this] { refresh(); });
-    later_ = new QTimer(this);
-    later_->setSingleShot(true);
-    connect(later_, &QTimer::timeout, this, [this] { pacer_->request(); });
+    wakeUp_ = new QTimer(this);
+    wakeUp_->setSingleShot(true);
+    connect(wakeUp_, &QTimer::timeout, this, [this] { pacer_->request(); });
     connect(threshold_, &QSpinBox::valueChanged, this, [this](int ms) { setChatterMs(ms); });
     connect(clear_, &QPushButton::clicked, this, [this] { clear(); });
     connect(devices_, &QComboBox::currentIndexChanged, this,
@@ -262,31 +258,18 @@ void ButtonsPage::addWindowReport(const capture::Report& report) {
     // Qt delivers the second press of a quick pair as a double click, which
     // the area hands on as a press; were a press ever to come twice, the
     // second changes no button's state and counts nothing.
-    take(Window, report);
+    if (session_.addWindowReport(report, timing::MonotonicMicros()))
+        pacer_->request();
 }
 
 void ButtonsPage::addDeviceReports(int deviceId, std::span<const capture::Report> reports) {
-    if (deviceId != deviceId_ || deviceId_ == 0)
-        return;
-    for (const capture::Report& report : reports)
-        take(Device, report);
-}
-
-void ButtonsPage::take(Source source, const capture::Report& report) {
-    if (!analysis::ButtonTiming::Relevant(report))
-        return;
-    kept_[source].push_back(report);
-    timing_[source].add(report);
-    if (report.wheel != 0)
-        wheelLitUntil_[source] = timing::MonotonicMicros() + WheelLitUs;
-    pacer_->request();
+    if (session_.addDeviceReports(deviceId, reports, timing::MonotonicMicros()))
+        pacer_->request();
 }
 
 void ButtonsPage::clear() {
-    for (auto& kept : kept_)
-        kept.clear();
-    wheelLitUntil_ = {};
-    rebuild();
+    session_.clear();
+    refresh();
 }
 
 void ButtonsPage::setChatterMs(int ms) {
@@ -295,50 +278,40 @@ void ButtonsPage::setChatterMs(int ms) {
         threshold_->setValue(ms);
         return;
     }
-    chatterUs_ = std::int64_t(ms) * 1000;
-    rebuild();
-}
-
-void ButtonsPage::rebuild() {
-    for (int s : {Window, Device}) {
-        timing_[s] = analysis::ButtonTiming(chatterUs_);
-        for (const capture::Report& report : kept_[s])
-            timing_[s].add(report);
-    }
+    session_.setChatterUs(std::int64_t(ms) * 1000);
     refresh();
 }
 
 void ButtonsPage::listDevices() {
-    ui::ListPresentDevices(devices_, feed_, deviceId_, {tr("brak myszy"), tr(" — brak dostępu")});
+    ui::ListPresentDevices(devices_, feed_, session_.deviceId(),
+                           {tr("brak myszy"), tr(" — brak dostępu")});
     if (feed_)
         access_->setText(feed_->accessProblem());
     chooseDevice(devices_->currentIndex());
 }
 
 void ButtonsPage::chooseDevice(int index) {
-    const int id = devices_->itemData(index).toInt();
-    if (id == deviceId_)
-        return;
-    // Another mouse: what was measured belongs to the one before.
-    deviceId_ = id;
-    kept_[Device].clear();
-    rebuild();
+    if (session_.chooseDevice(devices_->itemData(index).toInt()))
+        refresh();
 }
 
 void ButtonsPage::refresh() {
     const std::int64_t now = timing::MonotonicMicros();
-    const auto& devicePresses = timing_[Device].presses();
-    const std::vector<analysis::Seen> seen = analysis::MatchPresses(
-        devicePresses, timing_[Window].presses(), analysis::DefaultMatchToleranceUs, now);
-    hidden_ = analysis::HiddenChatter(devicePresses, seen);
+    const analysis::ButtonsSession::Moment moment = session_.at(now);
+    showSide(Window, moment);
+    showSide(Device, moment);
+    showLog(moment);
+    showHistogram();
+    if (moment.nextChangeUs)
+        wakeUp_->start(
+            int(std::clamp<std::int64_t>((*moment.nextChangeUs - now) / 1000 + 1, 1, 1000)));
+}
 
-    showSide(Window, now);
-    showSide(Device, now);
-    showLog();
+void ButtonsPage::showHistogram() {
     std::vector<ui::BarChart::Series> series;
     std::uint32_t measured[2] = {};
-    for (int source : {Window, Device}) {
-        const auto& counts = timing_[source].histogram().counts;
+    for (Source source : {Window, Device}) {
+        const auto& counts = session_.timing(source).histogram().counts;
         series.push_back({source == Device ? tr("Urządzenie") : tr("Okno"),
                           source == Device ? DeviceColor : WindowColor,
                           {counts.begin(), counts.end()}});
@@ -349,24 +322,10 @@ void ButtonsPage::refresh() {
         tr("Histogram czasów wciśnięcia: okno %1, urządzenie %2 zmierzonych wciśnięć")
             .arg(measured[Window])
             .arg(measured[Device]));
-
-    // Come back when a lit wheel goes dark or an undecided press is decided.
-    std::int64_t wake = 0;
-    for (std::int64_t until : wheelLitUntil_)
-        if (until > now)
-            wake = wake ? std::min(wake, until) : until;
-    for (std::size_t i = 0; i < seen.size(); ++i)
-        if (seen[i] == analysis::Seen::Pending) {
-            const std::int64_t decided =
-                devicePresses[i].timeUs + analysis::DefaultMatchToleranceUs + 1;
-            wake = wake ? std::min(wake, decided) : decided;
-        }
-    if (wake)
-        later_->start(int(std::clamp<std::int64_t>((wake - now) / 1000 + 1, 1, 1000)));
 }
 
-void ButtonsPage::showSide(Source source, std::int64_t nowUs) {
-    const analysis::ButtonTiming& t = timing_[source];
+void ButtonsPage::showSide(Source source, const analysis::ButtonsSession::Moment& moment) {
+    const analysis::ButtonTiming& t = session_.timing(source);
     Side& side = sides_[source];
     side.drawing->setHeld(t.held() & ShownMask);
     QStringList held;
@@ -377,12 +336,7 @@ void ButtonsPage::showSide(Source source, std::int64_t nowUs) {
         (source == Device ? tr("Urządzenie: wciśnięte przyciski: %1")
                           : tr("Okno: wciśnięte przyciski: %1"))
             .arg(held.isEmpty() ? tr("żaden") : held.join(QStringLiteral(", "))));
-    side.drawing->setWheel(wheelLitUntil_[source] > nowUs ? t.wheel().lastDirection : 0);
-
-    std::array<std::uint32_t, capture::ButtonCount> hidden{};
-    if (source == Device)
-        for (std::size_t i = 0; i < hidden_.size(); ++i)
-            hidden[std::size_t(t.presses()[i].button)] += hidden_[i];
+    side.drawing->setWheel(moment.litWheel[source]);
 
     const QLocale locale;
     for (std::size_t r = 0; r < Shown.size(); ++r) {
@@ -394,7 +348,7 @@ void ButtonsPage::showSide(Source source, std::int64_t nowUs) {
         row.minGap->setValue(Ms(s.minGapUs));
         row.chatter->setValue(locale.toString(s.chatter));
         if (row.hidden)
-            row.hidden->setValue(locale.toString(hidden[std::size_t(Shown[r])]));
+            row.hidden->setValue(locale.toString(moment.hiddenByButton[std::size_t(Shown[r])]));
     }
     const analysis::WheelStats& w = t.wheel();
     side.wheelUp->setValue(locale.toString(w.up));
@@ -404,31 +358,10 @@ void ButtonsPage::showSide(Source source, std::int64_t nowUs) {
     side.reversals->setValue(locale.toString(w.reversals));
 }
 
-void ButtonsPage::showLog() {
-    // The device presses hidden from the window, by time and button.
-    std::set<std::pair<std::int64_t, int>> hidden;
-    const auto& devicePresses = timing_[Device].presses();
-    for (std::size_t i = 0; i < hidden_.size(); ++i)
-        if (hidden_[i])
-            hidden.insert({devicePresses[i].timeUs, int(devicePresses[i].button)});
-
-    struct Line {
-        const ButtonEvent* event;
-        Source source;
-    };
-    std::vector<Line> lines;
-    for (int s : {Window, Device})
-        for (const ButtonEvent& e : timing_[s].log())
-            lines.push_back({&e, Source(s)});
-    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-        return a.event->timeUs > b.event->timeUs;
-    });
-    if (lines.size() > std::size_t(LogRows))
-        lines.resize(std::size_t(LogRows));
-
+void ButtonsPage::showLog(const analysis::ButtonsSession::Moment& moment) {
     QStringList rows;
     QList<bool> marked;
-    for (const Line& line : lines) {
+    for (const analysis::ButtonsSession::LogLine& line : session_.newestEvents(moment, LogRows)) {
         const ButtonEvent& e = *line.event;
         QString what;
         switch (e.kind) {
@@ -450,8 +383,7 @@ void ButtonsPage::showLog() {
         row += e.sinceUs == Unmeasured ? tr("pierwsze") : tr("po %1 µs").arg(e.sinceUs);
         if (e.flagged)
             row += e.kind == EventKind::Press ? tr(" · drganie styków") : tr(" · odwrócenie");
-        if (line.source == Device && e.kind == EventKind::Press &&
-            hidden.count({e.timeUs, int(e.button)}))
+        if (line.hidden)
             row += tr(" (okno go nie dostało)");
         if (e.afterLoss)
             row += tr(" · po utracie zdarzeń");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/button_timing.h"
+#include "analysis/buttons_session.h"
 #include "capture/report.h"
 #include "timing/time_stamp.h"
 
@@ -8,7 +8,6 @@
 
 #include <array>
 #include <span>
-#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -33,7 +32,8 @@ class ValueLabel;
 class ButtonsPage : public QWidget {
     Q_OBJECT
 public:
-    enum Source { Window, Device };
+    using Source = analysis::ButtonsSession::Source;
+    using enum analysis::ButtonsSession::Source;
 
     explicit ButtonsPage(ui::DeviceFeed* feed, QWidget* parent = nullptr);
 
@@ -45,9 +45,9 @@ public:
     void clear();
     void setChatterMs(int ms);
     // The device whose reports count here; 0 for none.
-    int deviceId() const { return deviceId_; }
+    int deviceId() const { return session_.deviceId(); }
 
-    const analysis::ButtonTiming& timing(Source source) const { return timing_[source]; }
+    const analysis::ButtonTiming& timing(Source source) const { return session_.timing(source); }
     ui::ReportArea* testArea() const { return area_; }
 
     // Brings every shown value up to date now rather than at the next
@@ -78,26 +78,16 @@ private:
     };
 
     QWidget* makeSide(Source source);
-    void rebuild();
     void listDevices();
     void chooseDevice(int index);
-    void take(Source source, const capture::Report& report);
-    void showSide(Source source, std::int64_t nowUs);
-    void showLog();
+    void showSide(Source source, const analysis::ButtonsSession::Moment& moment);
+    void showLog(const analysis::ButtonsSession::Moment& moment);
+    void showHistogram();
     QString buttonName(capture::Button button) const;
 
     ui::DeviceFeed* feed_;
-    int deviceId_ = 0;
-    std::int64_t chatterUs_ = analysis::DefaultChatterUs;
-    // The reports that matter here, kept to measure them again under
-    // another threshold.
-    std::array<std::vector<capture::Report>, 2> kept_;
-    std::array<analysis::ButtonTiming, 2> timing_;
+    analysis::ButtonsSession session_;
     std::array<Side, 2> sides_{};
-    // When each source's wheel drawing goes dark (CLOCK_MONOTONIC µs).
-    std::array<std::int64_t, 2> wheelLitUntil_{};
-    // Per device press: chatter that debouncing hid from the window.
-    std::vector<bool> hidden_;
 
     QComboBox* devices_;
     QLabel* access_;
@@ -107,5 +97,7 @@ private:
     QListWidget* log_;
     ui::BarChart* histogram_;
     ui::FramePacer* pacer_;
-    QTimer* later_;
+    // Shows what changes with time alone: a wheel notch going dark, a
+    // press found hidden from the window.
+    QTimer* wakeUp_;
 };
