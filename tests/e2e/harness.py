@@ -506,7 +506,7 @@ class Session:
                              text=True, timeout=120)
         if out.returncode != 0:
             raise Failure(f"{self.injector_name} {commands!r} failed: {out.stderr.strip()}")
-        return [_pairs(line) for line in out.stdout.splitlines()]
+        return [reply_pairs(line) for line in out.stdout.splitlines()]
 
     def _xwd(self):
         return subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True,
@@ -580,7 +580,7 @@ def _read_line(fd, timeout, what):
     return buf.split(b"\n")[0].decode().strip()
 
 
-def _pairs(line):
+def reply_pairs(line):
     words = line.split()
     out = {"command": words[0] if words else ""}
     for w in words[1:]:

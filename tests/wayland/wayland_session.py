@@ -3,14 +3,16 @@
 A WaylandSession is the X harness's Session (tests/e2e/harness.py) with sway
 in place of Xvfb: sway on its headless backend, in a runtime folder of the
 session's own, with its socket found there; the program started with only
-WAYLAND_DISPLAY set, so that it chooses Wayland itself; input from wlinject
-through the virtual-pointer protocol; screenshots from grim. sway refuses to
+WAYLAND_DISPLAY set, so that it chooses Wayland itself; input from one wlinject
+for the whole session through the virtual-pointer protocol; screenshots from
+grim. sway refuses to
 run as root, so a scenario started as root goes on as an ordinary user,
 made for the tests when it does not exist yet.
 """
 
 import os
 import pwd
+import select
 import shutil
 import subprocess
 import sys
@@ -18,7 +20,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from harness import Failure, Image, Session, Unavailable, run_scenario  # noqa: E402
+from harness import Failure, Image, Session, Unavailable, reply_pairs, run_scenario  # noqa: E402
 
 TEST_USER = "kestovan-test"
 
@@ -83,6 +85,44 @@ class WaylandSession(Session):
                 raise Failure(f"sway opened no socket in 20 s: {self._sway_said()}")
             time.sleep(0.05)
         self.env["WAYLAND_DISPLAY"] = socket
+        self._start_injector()
+
+    def _start_injector(self):
+        """One virtual pointer for the whole session, made before the program
+        starts, as a mouse plugged in all along. A pointer made for each
+        command would come and go with the seat's pointer capability, and Qt,
+        binding its wl_pointer anew each time it comes, would miss the events
+        sent before that."""
+        self.injector_errors = os.path.join(self.tmp, "wlinject.log")
+        self.injector = self._spawn([self.injector_path], stdin=subprocess.PIPE,
+                                    stdout=subprocess.PIPE,
+                                    stderr=open(self.injector_errors, "w"))
+        self._replies = b""
+        self.inject("sync")
+
+    def inject(self, *commands):
+        """Sends the commands to the session's wlinject; returns one dict a
+        command, from the line it answers each with."""
+        replies = []
+        for command in commands:
+            self.injector.stdin.write(command.encode() + b"\n")
+            self.injector.stdin.flush()
+            replies.append(reply_pairs(self._reply(command)))
+        return replies
+
+    def _reply(self, command):
+        deadline = time.monotonic() + 120
+        while b"\n" not in self._replies:
+            ready, _, _ = select.select([self.injector.stdout], [], [],
+                                        max(0, deadline - time.monotonic()))
+            chunk = os.read(self.injector.stdout.fileno(), 4096) if ready else b""
+            if not chunk:
+                with open(self.injector_errors, errors="replace") as f:
+                    said = f.read().strip()
+                raise Failure(f"wlinject {command!r} failed: {said or 'no answer in 120 s'}")
+            self._replies += chunk
+        line, self._replies = self._replies.split(b"\n", 1)
+        return line.decode()
 
     def _socket(self):
         for name in os.listdir(self.tmp):
