@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         translations::InstallTranslation(QLocale::system());
         return cli::Fail(QCoreApplication::translate(
             "main",
-            "brak ekranu, na którym można otworzyć okno (zmienne WAYLAND_DISPLAY i DISPLAY nie są "
+            "brak ekranu, na którym można otworzyć okno (zmienne DISPLAY i WAYLAND_DISPLAY nie są "
             "ustawione)"));
     }
     return app::Run(argc, argv);
