@@ -90,7 +90,7 @@ def run_scenario(description, body, size=(1280, 800), extra=(), flags=(), kind=N
         sys.exit(SKIP)
     except Failure as e:
         log(f"FAIL: {e}")
-        output = session.program_output().strip()
+        output = session.program_output().strip() if session else ""
         if output:
             log("the program's output:\n" + "\n".join(output.splitlines()[-40:]))
         sys.exit(1)

@@ -31,7 +31,8 @@ def _become_test_user():
     try:
         user = pwd.getpwnam(TEST_USER)
     except KeyError:
-        made = subprocess.run(["useradd", "--system", "--user-group", "--no-create-home",
+        useradd = shutil.which("useradd") or "/usr/sbin/useradd"
+        made = subprocess.run([useradd, "--system", "--user-group", "--no-create-home",
                                "--shell", "/usr/sbin/nologin", TEST_USER],
                               capture_output=True, text=True)
         try:
@@ -56,8 +57,12 @@ class WaylandSession(Session):
         if os.geteuid() == 0:
             _become_test_user()
 
-    def __init__(self, *args, **kw):
-        super().__init__(*args, **kw)
+    def __init__(self, program, injector, **kw):
+        for path in (program, injector):
+            if not os.access(path, os.X_OK):
+                raise Failure(f"{path} cannot be run by {pwd.getpwuid(os.geteuid()).pw_name}: "
+                              f"the build folder must be open to others")
+        super().__init__(program, injector, **kw)
         for name in ("DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM"):
             self.env.pop(name, None)
         self.env["HOME"] = self.tmp
