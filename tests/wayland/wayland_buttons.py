@@ -4,9 +4,11 @@ press counted on its button's row.
 
 Unlike the X scenario (tests/e2e/test_buttons.py, whose readers this one
 uses), nothing here rests on the time between a release and the next press:
-Qt 6.4's Wayland platform under headless sway hands a release to the window
-only with the next event when the window repaints on each click, so gaps
-read about 0 ms there."""
+headless sway hands a window that repaints on each click its release only
+up to 100 ms later, or with the next event, so gaps read about 0 ms there. A
+reader of the client's own on the same connection gets the release as late,
+and a client that does not repaint gets it on time: it is the compositor's
+doing, not the program's or Qt's."""
 
 from wayland_session import run_wayland_scenario
 from harness import check, log
