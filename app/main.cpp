@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
         translations::InstallTranslation(QLocale::system());
         return cli::Fail(QCoreApplication::translate(
             "main",
-            "brak ekranu, na którym można otworzyć okno (zmienna DISPLAY nie jest ustawiona)"));
+            "brak ekranu, na którym można otworzyć okno (zmienne DISPLAY i WAYLAND_DISPLAY nie są "
+            "ustawione)"));
     }
     return app::Run(argc, argv);
 }

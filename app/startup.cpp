@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/display_platform.h"
 #include "translations/install_translation.h"
 #include "ui/fonts.h"
 
@@ -8,14 +9,37 @@
 
 #include <sys/prctl.h>
 
+#include <cstdio>
+
 namespace app {
+namespace {
+
+// Qt, given a list of platforms, takes the first that connects and says
+// nothing of the ones before it that did not: the user learns from this
+// line that the window is not on the platform the session asked for.
+void SayWherePlatformFellBack() {
+    const QString landed = QGuiApplication::platformName();
+    if (!FellBack(qgetenv("QT_QPA_PLATFORM").toStdString(), landed.toStdString()))
+        return;
+    const QString line =
+        QCoreApplication::translate("main", "nie można połączyć się z Waylandem "
+                                            "(WAYLAND_DISPLAY=%1): okno otwiera się przez X11 "
+                                            "(DISPLAY=%2)")
+            .arg(qEnvironmentVariable("WAYLAND_DISPLAY"), qEnvironmentVariable("DISPLAY"));
+    std::fprintf(stderr, "kestovan: %s\n", qPrintable(line));
+}
+
+} // namespace
 
 bool PrepareDisplay() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            return false;
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
+    const QByteArray qtPlatform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray waylandDisplay = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray x11Display = qgetenv("DISPLAY");
+    const std::string platforms = ChoosePlatforms(
+        {qtPlatform.toStdString(), waylandDisplay.toStdString(), x11Display.toStdString()});
+    if (platforms.empty())
+        return false;
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platforms));
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     // The emblem asks for a frame every millisecond. GLib's event loop
     // rounds its waits up to whole milliseconds and the kernel's default
@@ -44,6 +68,7 @@ void ConfigureApplication(QApplication& application) {
     QApplication::setWindowIcon(icon);
     ui::LoadTahoma();
     translations::InstallTranslation(QLocale::system());
+    SayWherePlatformFellBack();
 }
 
 } // namespace app

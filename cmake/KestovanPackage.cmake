@@ -34,6 +34,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://example.org/kestovan/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's Wayland platform is a plugin the program loads, not a library it
+# links, so dpkg-shlibdeps cannot see it: without it a Wayland session
+# would measure XWayland's replay of its events instead of its own.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-wayland)
 # The form asks for the Tahoma face and Arial's metrics; without these it
 # falls back to other faces and still works.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-liberation2")

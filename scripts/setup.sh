@@ -6,6 +6,10 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libbenchmark-dev
+    # the native Wayland window: Qt's platform plugin; the relative-pointer
+    # source on Qt's own connection (its protocol files, the code generator,
+    # Qt's native interface header)
+    qt6-wayland libwayland-dev libwayland-bin wayland-protocols qt6-base-private-dev
     # device capture: udev discovery, RealtimeKit over D-Bus; plots
     libudev-dev libsystemd-dev libqcustomplot-dev
     # translations: lrelease and lupdate, and the CMake functions that call them
@@ -19,6 +23,8 @@ packages=(
     fonts-wine fonts-liberation2
     # end-to-end tests: a real X server, XTest input, AT-SPI, screenshots
     xvfb xauth libx11-dev libxtst-dev dbus at-spi2-core python3-pyatspi x11-apps imagemagick
+    # Wayland tests: a headless compositor run as an ordinary user, screenshots
+    sway grim
     # fake input devices for the capture tests
     umockdev libumockdev-dev
 )

@@ -4,7 +4,8 @@ A Session starts Xvfb, a private D-Bus session bus, the AT-SPI bus and the
 program, in one process group of their own, and tears all of them down when
 it ends, whatever way it ends. The program's controls are found over AT-SPI by
 their component names (each control's accessible description), its pixels in
-screenshots of the X server, and input reaches it through xinject.
+screenshots of the X server, and input reaches it through xinject. A session
+of another display server derives from Session (tests/wayland).
 """
 
 import argparse
@@ -59,7 +60,7 @@ def arguments(description, extra=(), flags=()):
     then the scenario's own (name, help) arguments and (--flag, help) options."""
     parser = argparse.ArgumentParser(description=description)
     parser.add_argument("program", help="the kestovan executable")
-    parser.add_argument("xinject", help="the xinject executable")
+    parser.add_argument("injector", help="the injector for the display server (xinject, wlinject)")
     for name, text in extra:
         parser.add_argument(name, help=text)
     for name, text in flags:
@@ -68,20 +69,28 @@ def arguments(description, extra=(), flags=()):
     return parser.parse_args()
 
 
-def run_scenario(description, body, size=(1280, 800), extra=(), flags=()):
-    """Runs body(session, args) in a fresh session and exits with the
-    scenario's status: 0 passed, 1 failed, SKIP without an X server."""
+class Unavailable(Exception):
+    """The display server cannot run here, for a reason outside the project."""
+
+
+def run_scenario(description, body, size=(1280, 800), extra=(), flags=(), kind=None):
+    """Runs body(session, args) in a fresh session of `kind` (a Session
+    class, Xvfb's by default) and exits with the scenario's status: 0 passed,
+    1 failed, SKIP when the display server cannot run here."""
     args = arguments(description, extra, flags)
-    if shutil.which("Xvfb") is None:
-        log("SKIP: Xvfb is not installed")
-        sys.exit(SKIP)
-    session = Session(args.program, args.xinject, size=size, keep=args.keep)
+    kind = kind or Session
+    session = None
     try:
+        kind.prepare()
+        session = kind(args.program, args.injector, size=size, keep=args.keep)
         with session:
             body(session, args)
+    except Unavailable as e:
+        log(f"SKIP: {e}")
+        sys.exit(SKIP)
     except Failure as e:
         log(f"FAIL: {e}")
-        output = session.program_output().strip()
+        output = session.program_output().strip() if session else ""
         if output:
             log("the program's output:\n" + "\n".join(output.splitlines()[-40:]))
         sys.exit(1)
@@ -145,13 +154,25 @@ class Image:
 
 
 class Session:
-    """Xvfb, D-Bus, AT-SPI and the program under test, for one scenario."""
+    """Xvfb, D-Bus, AT-SPI and the program under test, for one scenario.
 
-    def __init__(self, program, xinject, size=(1280, 800), keep=None, timeout=240, wrapper=()):
+    A session of another display server derives from this one and replaces
+    what is the server's own: prepare(), _start_display(), _program_env()
+    and the screenshots."""
+
+    injector_name = "xinject"
+
+    @staticmethod
+    def prepare():
+        """Raises Unavailable when the display server cannot run here."""
+        if shutil.which("Xvfb") is None:
+            raise Unavailable("Xvfb is not installed")
+
+    def __init__(self, program, injector, size=(1280, 800), keep=None, timeout=240, wrapper=()):
         self.program = os.path.abspath(program)
         # A command that runs the program as its child, e.g. umockdev-run ... --.
         self.wrapper = list(wrapper)
-        self.xinject_path = os.path.abspath(xinject)
+        self.injector_path = os.path.abspath(injector)
         self.size = size
         self.keep = keep
         self.timeout = timeout
@@ -234,15 +255,7 @@ class Session:
             self.tmp = None
 
     def _start(self):
-        w, h = self.size
-        read_fd, write_fd = os.pipe()
-        self._spawn(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{w}x{h}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        display = _read_line(read_fd, 20, "Xvfb to report its display")
-        self.env["DISPLAY"] = f":{display}"
+        self._start_display()
         # The children's children outlive a harness killed outright (a CTest
         # timeout): this watcher then ends the whole group.
         self._spawn(["/bin/sh", "-c", f"while kill -0 {os.getpid()} 2>/dev/null; do sleep 1; "
@@ -257,14 +270,16 @@ class Session:
         address = _read_line(bus.stdout.fileno(), 20, "the D-Bus session bus")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
-        os.environ["DISPLAY"] = self.env["DISPLAY"]
+        for name in ("DISPLAY", "WAYLAND_DISPLAY"):
+            if name in self.env:
+                os.environ[name] = self.env[name]
 
         self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self._import_atspi()
         wait_for(self._a11y_bus_up, 20, "the accessibility bus")
 
-        app_env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+        app_env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **self._program_env())
         # Unlinked with the session's folder but still readable for a report.
         self.app_log = open(os.path.join(self.tmp, "program.log"), "w+")
         started = time.monotonic()
@@ -273,6 +288,21 @@ class Session:
         self.app = wait_for(self._find_app, 30, "the program on the accessibility bus")
         self.window = wait_for(self._find_window, 30, "the program's window")
         self.startup_seconds = time.monotonic() - started
+
+    def _program_env(self):
+        """What the program's environment adds to the session's."""
+        return {"QT_QPA_PLATFORM": "xcb"}
+
+    def _start_display(self):
+        w, h = self.size
+        read_fd, write_fd = os.pipe()
+        self._spawn(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{w}x{h}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        display = _read_line(read_fd, 20, "Xvfb to report its display")
+        self.env["DISPLAY"] = f":{display}"
 
     def _import_atspi(self):
         import pyatspi  # noqa: needs DBUS_SESSION_BUS_ADDRESS set first
@@ -471,12 +501,12 @@ class Session:
     # -- input, pixels, processes -------------------------------------------
 
     def inject(self, *commands):
-        """Runs xinject with the commands; returns one dict a command line."""
-        out = subprocess.run([self.xinject_path, *commands], env=self.env, capture_output=True,
+        """Runs the injector with the commands; returns one dict a command line."""
+        out = subprocess.run([self.injector_path, *commands], env=self.env, capture_output=True,
                              text=True, timeout=120)
         if out.returncode != 0:
-            raise Failure(f"xinject {commands!r} failed: {out.stderr.strip()}")
-        return [_pairs(line) for line in out.stdout.splitlines()]
+            raise Failure(f"{self.injector_name} {commands!r} failed: {out.stderr.strip()}")
+        return [reply_pairs(line) for line in out.stdout.splitlines()]
 
     def _xwd(self):
         return subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True,
@@ -550,7 +580,7 @@ def _read_line(fd, timeout, what):
     return buf.split(b"\n")[0].decode().strip()
 
 
-def _pairs(line):
+def reply_pairs(line):
     words = line.split()
     out = {"command": words[0] if words else ""}
     for w in words[1:]:

@@ -133,7 +133,7 @@ def run_block(s, started, area, accel, steps):
     wait = started + BLOCK_AT - 1 / RATE - time.clock_gettime(time.CLOCK_BOOTTIME)
     check(wait > 0.5, f"the program took too long to be ready: {-wait:.1f} s late")
     time.sleep(wait)
-    out = subprocess.run([s.xinject_path], input=command, env=s.env, capture_output=True,
+    out = subprocess.run([s.injector_path], input=command, env=s.env, capture_output=True,
                          text=True, timeout=60)
     if out.returncode != 0:
         raise Failure(f"xinject failed: {out.stderr.strip()}")
@@ -217,7 +217,7 @@ def main():
             f.write(recording(steps))
         wrapper = ["umockdev-run", "-d", os.path.abspath(args.umockdev), "-e",
                    f"{NODE}={events_path}", "--"]
-        session = Session(args.program, args.xinject, size=(1280, 800), keep=args.keep,
+        session = Session(args.program, args.injector, size=(1280, 800), keep=args.keep,
                           timeout=240, wrapper=wrapper)
         try:
             with session:
