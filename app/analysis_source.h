@@ -32,7 +32,8 @@ struct AnalysisSource {
 };
 
 // Why opening a recording failed: the reader's error and line, or that the
-// file could not be opened at all (errno in `osError`).
+// file could not be opened at all (`osError`: an errno, or capture::NotAFile
+// for a device or a socket, which is never read).
 struct RecordingError {
     capture::EvemuError error = capture::EvemuError::None;
     std::uint64_t line = 0;
