@@ -313,6 +313,8 @@ void TestAnalyzeCommand::opensANameThatIsNotUtf8() {
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.isEmpty(), run.err.constData());
     QCOMPARE(QJsonDocument::fromJson(run.out).object().value("reports").toInt(), 3);
+    // QTemporaryDir cannot name it to remove it.
+    QCOMPARE(::unlink(name.constData()), 0);
 }
 
 QTEST_APPLESS_MAIN(TestAnalyzeCommand)
