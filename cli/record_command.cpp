@@ -124,7 +124,7 @@ Recording Record(int fd, int stopFd, capture::EvemuWriter& writer, double second
             return result;
         if (terminal && now >= nextTick) {
             std::printf("%s\n", qPrintable(QCoreApplication::translate(
-                                               "cli", "%1 raportów, %2 Hz w ostatniej sekundzie")
+                                               "cli", "raportów: %1, %2 Hz w ostatniej sekundzie")
                                                .arg(result.reports)
                                                .arg(result.reports - reportsAtTick)));
             std::fflush(stdout);
@@ -288,11 +288,12 @@ int RecordDevice(const QCommandLineParser& parser) {
     if (recording.gone >= 0)
         return Fail(QCoreApplication::translate(
                         "cli",
-                        "urządzenie %1 zniknęło; nagranie w %2 jest kompletne do tej chwili (%3 "
-                        "raportów)")
+                        "urządzenie %1 zniknęło; nagranie w %2 jest kompletne do tej chwili "
+                        "(raportów: %3)")
                         .arg(Node(info->node), output)
                         .arg(recording.reports));
-    std::printf("%s\n", qPrintable(QCoreApplication::translate("cli", "Zapisano %1 raportów do %2")
+    // Counts follow a colon, which reads right in Polish for any number.
+    std::printf("%s\n", qPrintable(QCoreApplication::translate("cli", "Zapisano nagranie do %2 (raportów: %1)")
                                        .arg(recording.reports)
                                        .arg(output)));
     return Success;
@@ -306,7 +307,9 @@ Command RecordCommand() {
             QCoreApplication::translate(
                 "cli", "Nagrywa zdarzenia myszki z WĘZŁA do pliku evemu (z --output)."),
             {QCommandLineOption(QStringLiteral("output"),
-                                QCoreApplication::translate("cli", "Plik nagrania."),
+                                QCoreApplication::translate(
+                                    "cli", "Plik nagrania; istniejący plik o tej nazwie zostaje "
+                                           "zastąpiony, jak w evemu-record."),
                                 QCoreApplication::translate("cli", "PLIK")),
              QCommandLineOption(QStringLiteral("duration"),
                                 QCoreApplication::translate(

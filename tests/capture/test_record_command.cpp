@@ -122,6 +122,7 @@ void TestRecordCommand::recordsExactlyTheReplayedFrames() {
         Kestovan({"--record", TestBed::MouseNode, "--output", output, "--duration", "2"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.errorLines.isEmpty());
+    QVERIFY2(run.out.contains(QStringLiteral("(raportów: 40)")), qPrintable(run.out));
     capture::DeviceInfo device;
     const std::vector<capture::Report> recorded = Reports(output, &device);
     QCOMPARE(recorded.size(), std::size_t(40));
