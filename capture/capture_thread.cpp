@@ -7,9 +7,9 @@
 #include <ctime>
 #include <memory>
 #include <pthread.h>
-#include <system_error>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 

@@ -40,14 +40,22 @@ struct QtOption {
     bool joinedValue; // ...or one after '=' (-style=fusion)
 };
 constexpr QtOption QtOptions[] = {
-    {"platform", true, false},   {"platformpluginpath", true, false},
-    {"platformtheme", true, false}, {"plugin", true, false},
-    {"qwindowgeometry", true, false}, {"qwindowicon", true, false},
-    {"qwindowtitle", true, false}, {"session", true, false},
-    {"display", true, false},    {"geometry", true, false},
-    {"style", true, true},       {"stylesheet", true, true},
-    {"qmljsdebugger", false, true}, {"dialogs", false, true},
-    {"fontengine", false, true}, {"reverse", false, false},
+    {"platform", true, false},
+    {"platformpluginpath", true, false},
+    {"platformtheme", true, false},
+    {"plugin", true, false},
+    {"qwindowgeometry", true, false},
+    {"qwindowicon", true, false},
+    {"qwindowtitle", true, false},
+    {"session", true, false},
+    {"display", true, false},
+    {"geometry", true, false},
+    {"style", true, true},
+    {"stylesheet", true, true},
+    {"qmljsdebugger", false, true},
+    {"dialogs", false, true},
+    {"fontengine", false, true},
+    {"reverse", false, false},
     {"widgetcount", false, false},
 };
 
@@ -66,6 +74,11 @@ int QtOptionLength(int argc, char** argv, int i) {
             return 1;
     }
     return 0;
+}
+
+// An option's name as written: "-x", "--name".
+QString Dashed(const QString& name) {
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }
 
 } // namespace
@@ -100,10 +113,10 @@ int RunCommandLine(int argc, char** argv) {
     parser.addVersionOption();
     QStringList declared;
     for (const Command& command : commands) {
-        parser.addOption(command.valueName.isEmpty()
-                             ? QCommandLineOption(command.name, command.description)
-                             : QCommandLineOption(command.name, command.description,
-                                                  command.valueName));
+        parser.addOption(
+            command.valueName.isEmpty()
+                ? QCommandLineOption(command.name, command.description)
+                : QCommandLineOption(command.name, command.description, command.valueName));
         declared << command.name;
     }
     for (const Command& command : commands)
@@ -124,13 +137,12 @@ int RunCommandLine(int argc, char** argv) {
         arguments << ArgumentText(argv[i]);
     }
     if (!parser.parse(arguments)) {
+        // Qt's own line is not translated.
         const QStringList unknown = parser.unknownOptionNames();
         Fail(unknown.isEmpty()
                  ? parser.errorText()
                  : QCoreApplication::translate("cli", "nieznana opcja %1; --help wymienia opcje")
-                       .arg((unknown.constFirst().size() == 1 ? QStringLiteral("-")
-                                                                : QStringLiteral("--")) +
-                            unknown.constFirst()));
+                       .arg(Dashed(unknown.constFirst())));
         return Usage;
     }
     if (!parser.positionalArguments().isEmpty()) {

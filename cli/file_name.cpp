@@ -17,7 +17,7 @@ std::size_t SequenceLength(std::string_view s) {
     if (lead < 0x80)
         return 1;
     std::size_t length = 0;
-    std::uint8_t low = 0x80;  // the range of the second byte
+    std::uint8_t low = 0x80; // the range of the second byte
     std::uint8_t high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;

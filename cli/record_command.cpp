@@ -234,9 +234,9 @@ int RecordDevice(const QCommandLineParser& parser) {
         error = errno;
     if (error != 0) {
         ::close(opened.fd);
-        return Fail(QCoreApplication::translate(
-                        "cli", "nie można przejąć sygnałów przerwania (Ctrl-C): %1")
-                        .arg(QString::fromLocal8Bit(std::strerror(error))));
+        return Fail(
+            QCoreApplication::translate("cli", "nie można przejąć sygnałów przerwania (Ctrl-C): %1")
+                .arg(QString::fromLocal8Bit(std::strerror(error))));
     }
 
     const capture::OpenedFile out = capture::OpenRecordingToWrite(FileName(output).constData());
@@ -283,17 +283,17 @@ int RecordDevice(const QCommandLineParser& parser) {
     ::close(stopFd);
 
     if (recording.writeFailed || writeError != 0)
-        return Fail(translations::FileFailure(writeError != 0 ? writeError : EIO, capture::FileUse::Write,
-                                output));
+        return Fail(translations::FileFailure(writeError != 0 ? writeError : EIO,
+                                              capture::FileUse::Write, output));
     if (recording.gone >= 0)
         return Fail(QCoreApplication::translate(
-                        "cli",
-                        "urządzenie %1 zniknęło; nagranie w %2 jest kompletne do tej chwili "
-                        "(raportów: %3)")
+                        "cli", "urządzenie %1 zniknęło; nagranie w %2 jest kompletne do tej chwili "
+                               "(raportów: %3)")
                         .arg(Node(info->node), output)
                         .arg(recording.reports));
     // Counts follow a colon, which reads right in Polish for any number.
-    std::printf("%s\n", qPrintable(QCoreApplication::translate("cli", "Zapisano nagranie do %2 (raportów: %1)")
+    std::printf("%s\n", qPrintable(QCoreApplication::translate(
+                                       "cli", "Zapisano nagranie do %2 (raportów: %1)")
                                        .arg(recording.reports)
                                        .arg(output)));
     return Success;

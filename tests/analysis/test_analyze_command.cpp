@@ -258,10 +258,14 @@ void TestAnalyzeCommand::refusesWhatIsNotAFile_data() {
     QTest::addColumn<QString>("path"); // "@" is the test's directory
     QTest::addColumn<QString>("mentions");
     // Without the refusal /dev/zero is read for ever.
-    QTest::newRow("an endless device") << "/dev/zero" << "to nie jest zwykły plik";
-    QTest::newRow("a directory") << "@" << "to katalog";
-    QTest::newRow("no such file") << "@/missing.evemu" << "nie ma pliku";
-    QTest::newRow("a path through a file") << "/dev/null/x.evemu" << "nie jest katalogiem";
+    QTest::newRow("an endless device") << "/dev/zero"
+                                       << "to nie jest zwykły plik";
+    QTest::newRow("a directory") << "@"
+                                 << "to katalog";
+    QTest::newRow("no such file") << "@/missing.evemu"
+                                  << "nie ma pliku";
+    QTest::newRow("a path through a file") << "/dev/null/x.evemu"
+                                           << "nie jest katalogiem";
 }
 
 void TestAnalyzeCommand::refusesWhatIsNotAFile() {
@@ -308,8 +312,8 @@ void TestAnalyzeCommand::opensANameThatIsNotUtf8() {
     QCOMPARE(::write(fd, recording.constData(), std::size_t(recording.size())),
              ssize_t(recording.size()));
     ::close(fd);
-    const Run run = RunKestovan(std::vector<QByteArray>{"--analyze", name, "--json"},
-                                directory_.path());
+    const Run run =
+        RunKestovan(std::vector<QByteArray>{"--analyze", name, "--json"}, directory_.path());
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.isEmpty(), run.err.constData());
     QCOMPARE(QJsonDocument::fromJson(run.out).object().value("reports").toInt(), 3);

@@ -52,8 +52,8 @@ void TestCommandLine::choosesTheCommandLineOrTheWindow_data() {
     QTest::newRow("--platform") << QList<QByteArray>{"--platform", "xcb"} << false;
     QTest::newRow("-style NAME") << QList<QByteArray>{"-style", "fusion"} << false;
     QTest::newRow("-style=NAME") << QList<QByteArray>{"-style=fusion"} << false;
-    QTest::newRow("-qwindowgeometry") << QList<QByteArray>{"-qwindowgeometry", "800x600+0+0"}
-                                      << false;
+    QTest::newRow("-qwindowgeometry")
+        << QList<QByteArray>{"-qwindowgeometry", "800x600+0+0"} << false;
     QTest::newRow("-reverse") << QList<QByteArray>{"-reverse"} << false;
     QTest::newRow("several of Qt's")
         << QList<QByteArray>{"-reverse", "-platform", "offscreen", "-qwindowtitle", "K"} << false;
@@ -88,8 +88,8 @@ void TestCommandLine::unknownArgumentsAreUsageErrors_data() {
 void TestCommandLine::unknownArgumentsAreUsageErrors() {
     QFETCH(QList<QByteArray>, arguments);
     QFETCH(QString, named);
-    const Run run = RunKestovan(std::vector<QByteArray>(arguments.begin(), arguments.end()),
-                                directory_.path());
+    const Run run =
+        RunKestovan(std::vector<QByteArray>(arguments.begin(), arguments.end()), directory_.path());
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QCOMPARE(run.err.count('\n'), 1);

@@ -374,11 +374,13 @@ void TestAnalysisPage::damagedFileGivesOneMessageAndChangesNothing_data() {
         << QStringLiteral("E: ") + QString(5000, u'1') << "wiersz 12 jest za długi";
     QTest::newRow("no recording at all") << "-"
                                          << "nie jest nagraniem evemu";
-    QTest::newRow("no such file") << "missing" << "Nie ma pliku missing.evemu.";
+    QTest::newRow("no such file") << "missing"
+                                  << "Nie ma pliku missing.evemu.";
     // Read for ever, with the window frozen, before it was refused.
     QTest::newRow("an endless device") << "/dev/zero"
                                        << "zero: to nie jest zwykły plik ani potok.";
-    QTest::newRow("a directory") << "directory" << ": to katalog.";
+    QTest::newRow("a directory") << "directory"
+                                 << ": to katalog.";
 }
 
 void TestAnalysisPage::damagedFileGivesOneMessageAndChangesNothing() {
@@ -504,8 +506,10 @@ void TestAnalysisPage::aFailedSaveSaysWhy_data() {
     for (const bool csv : {false, true}) {
         const char* kind = csv ? "CSV" : "evemu";
         QTest::addRow("%s, full disk", kind)
-            << csv << "/dev/full" << "Nie można zapisać /dev/full: brak miejsca na dysku.";
-        QTest::addRow("%s, a directory", kind) << csv << "@" << ": to katalog.";
+            << csv << "/dev/full"
+            << "Nie można zapisać /dev/full: brak miejsca na dysku.";
+        QTest::addRow("%s, a directory", kind) << csv << "@"
+                                               << ": to katalog.";
     }
 }
 

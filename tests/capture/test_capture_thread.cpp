@@ -252,8 +252,8 @@ void TestCaptureThread::aNodeThatCannotBeWatchedIsGone() {
     // epoll refuses a regular file (EPERM).
     QTemporaryFile file;
     QVERIFY(file.open());
-    const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     QVERIFY(fd >= 0);
     thread.add(5, fd);
     const std::vector<CaptureItem> items =

@@ -442,8 +442,7 @@ void TestEvemu::endlessInputWithoutTheFormatStops_data() {
     QTest::addColumn<std::string>("lead");
     QTest::addColumn<bool>("recording");
     QTest::newRow("zeros, as /dev/zero") << std::string(1, '\0') << std::string() << false;
-    QTest::newRow("lines of another format") << std::string("foo bar\n") << std::string()
-                                             << false;
+    QTest::newRow("lines of another format") << std::string("foo bar\n") << std::string() << false;
     QTest::newRow("blank lines") << std::string("\n") << std::string() << false;
     QTest::newRow("comments") << std::string("# note\n") << std::string() << false;
     // A recording found by its first line reads on for ever, as a live
@@ -464,9 +463,8 @@ void TestEvemu::endlessInputWithoutTheFormatStops() {
         if (served >= GiveUp)
             return 0;
         for (std::size_t i = 0; i < size; ++i, ++served)
-            buffer[i] = served < lead.size()
-                            ? lead[served]
-                            : pattern[(served - lead.size()) % pattern.size()];
+            buffer[i] = served < lead.size() ? lead[served]
+                                             : pattern[(served - lead.size()) % pattern.size()];
         return std::ptrdiff_t(size);
     });
     const ReadResult result = ReadAll(reader);

@@ -229,12 +229,12 @@ void TestRecordCommand::failsWithOneLine_data() {
     QTest::newRow("output on a full disk")
         << QStringList{"--record", TestBed::MouseNode, "--output", "/dev/full", "--duration", "1"}
         << "/dev/full: brak miejsca na dysku" << false << 1;
-    QTest::newRow("no output") << QStringList{"--record", TestBed::MouseNode} << "--output"
-                               << false << 1;
+    QTest::newRow("no output") << QStringList{"--record", TestBed::MouseNode} << "--output" << false
+                               << 1;
     // Each of these used to stop at once (or never) and save an empty
     // recording; 1e300 overflowed the conversion to microseconds.
-    for (const char* duration : {"soon", "0", "-1", "nan", "inf", "1e300", "9.3e12",
-                                 "9223372036854", "604800.5"})
+    for (const char* duration :
+         {"soon", "0", "-1", "nan", "inf", "1e300", "9.3e12", "9223372036854", "604800.5"})
         QTest::newRow(qPrintable(QStringLiteral("duration %1").arg(duration)))
             << QStringList{"--record", TestBed::MouseNode, "--output", "@", "--duration", duration}
             << "--duration" << false << 2;
