@@ -42,7 +42,9 @@ struct RecordingError {
 };
 
 // Reads a whole evemu recording into `into` (cleared first), with exact
-// statistics. On failure `into` is left as it was.
+// statistics; `path` is the file's name as bytes, and only a regular file or
+// a pipe is read (see capture::OpenRecordingToRead). On failure `into` is
+// left as it was.
 RecordingError LoadRecording(const std::string& path, AnalysisSource& into);
 
 // The device's reports as an evemu recording; false with errno set when the
