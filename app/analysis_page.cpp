@@ -3,6 +3,7 @@
 #include "capture/usb_polling.h"
 #include "timing/calibration.h"
 #include "timing/monotonic_clock.h"
+#include "translations/file_failure.h"
 #include "ui/device_feed.h"
 #include "ui/file_question.h"
 #include "ui/frame_pacer.h"
@@ -13,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,7 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -52,6 +53,15 @@ QString Period(std::uint32_t us) {
     if (us % 1000 == 0)
         return QStringLiteral("%1 ms").arg(us / 1000);
     return QStringLiteral("%1 µs").arg(us);
+}
+
+// Why a file failed, in the command line's words, as a sentence of the
+// status line; a line that begins with the file's name keeps it as it is.
+QString FileSentence(int error, capture::FileUse use, const QString& name) {
+    QString line = translations::FileFailure(error, use, name);
+    if (!line.startsWith(name))
+        line[0] = line[0].toUpper();
+    return line + QLatin1Char('.');
 }
 
 } // namespace
@@ -594,7 +604,7 @@ void AnalysisPage::showStatus(const QString& text) {
 
 bool AnalysisPage::openRecording(const QString& file, Source slot) {
     const QString name = QFileInfo(file).fileName();
-    const RecordingError e = LoadRecording(file.toStdString(), sources_[slot]);
+    const RecordingError e = LoadRecording(QFile::encodeName(file).toStdString(), sources_[slot]);
     if (!e.failed()) {
         // A count after a colon reads right in Polish whatever the number,
         // where "%n raportów" would need three forms.
@@ -607,8 +617,7 @@ bool AnalysisPage::openRecording(const QString& file, Source slot) {
     using capture::EvemuError;
     QString message;
     if (e.osError != 0)
-        message = tr("Nie można otworzyć pliku %1: %2.")
-                      .arg(name, QString::fromLocal8Bit(std::strerror(e.osError)));
+        message = FileSentence(e.osError, capture::FileUse::Read, name);
     else if (e.error == EvemuError::BadEvent)
         message = tr("Nagranie %1 jest uszkodzone: wiersz %2 nie jest poprawnym zdarzeniem.")
                       .arg(name)
@@ -628,18 +637,17 @@ bool AnalysisPage::openRecording(const QString& file, Source slot) {
 }
 
 bool AnalysisPage::saveEvemu(const QString& file) {
-    const bool saved = SaveEvemu(file.toStdString(), sources_[Device]);
+    const bool saved = SaveEvemu(QFile::encodeName(file).toStdString(), sources_[Device]);
     showStatus(saved ? tr("Zapisano raporty urządzenia do %1.").arg(file)
-                     : tr("Nie można zapisać pliku %1: %2.")
-                           .arg(file, QString::fromLocal8Bit(std::strerror(errno))));
+                     : FileSentence(errno, capture::FileUse::Write, file));
     return saved;
 }
 
 bool AnalysisPage::saveCsv(const QString& file) {
-    const bool saved = SaveCsv(file.toStdString(), sources_[Device], sources_[Window]);
+    const bool saved =
+        SaveCsv(QFile::encodeName(file).toStdString(), sources_[Device], sources_[Window]);
     showStatus(saved ? tr("Zapisano oba źródła do %1.").arg(file)
-                     : tr("Nie można zapisać pliku %1: %2.")
-                           .arg(file, QString::fromLocal8Bit(std::strerror(errno))));
+                     : FileSentence(errno, capture::FileUse::Write, file));
     return saved;
 }
 

@@ -1,11 +1,11 @@
 #include "app/analysis_source.h"
 
 #include "capture/evemu_writer.h"
+#include "capture/recording_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -47,11 +47,12 @@ struct Fd {
 
 RecordingError LoadRecording(const std::string& path, AnalysisSource& into) {
     RecordingError result;
-    Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) {
-        result.osError = errno;
+    const capture::OpenedFile opened = capture::OpenRecordingToRead(path.c_str());
+    if (opened.fd < 0) {
+        result.osError = opened.error;
         return result;
     }
+    const Fd file{opened.fd};
     capture::EvemuReader reader(capture::FdSource(file.fd));
     AnalysisSource loaded;
     if (reader.readHeader()) {
@@ -77,9 +78,12 @@ RecordingError LoadRecording(const std::string& path, AnalysisSource& into) {
 }
 
 bool SaveEvemu(const std::string& path, const AnalysisSource& source) {
-    Fd file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-    if (file.fd < 0)
+    const capture::OpenedFile opened = capture::OpenRecordingToWrite(path.c_str());
+    if (opened.fd < 0) {
+        errno = opened.error;
         return false;
+    }
+    const Fd file{opened.fd};
     capture::EvemuWriter writer(capture::FdSink(file.fd));
     bool ok = writer.writeHeader(source.device);
     for (std::size_t row = 0; ok && row < source.log.size(); ++row)

@@ -32,7 +32,8 @@ struct AnalysisSource {
 };
 
 // Why opening a recording failed: the reader's error and line, or that the
-// file could not be opened at all (errno in `osError`).
+// file could not be opened at all (`osError`: an errno, or capture::NotAFile
+// for a device or a socket, which is never read).
 struct RecordingError {
     capture::EvemuError error = capture::EvemuError::None;
     std::uint64_t line = 0;
@@ -41,7 +42,9 @@ struct RecordingError {
 };
 
 // Reads a whole evemu recording into `into` (cleared first), with exact
-// statistics. On failure `into` is left as it was.
+// statistics; `path` is the file's name as bytes, and only a regular file or
+// a pipe is read (see capture::OpenRecordingToRead). On failure `into` is
+// left as it was.
 RecordingError LoadRecording(const std::string& path, AnalysisSource& into);
 
 // The device's reports as an evemu recording; false with errno set when the

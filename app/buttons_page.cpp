@@ -319,7 +319,7 @@ void ButtonsPage::showHistogram() {
     }
     histogram_->setSeries(std::move(series));
     histogram_->setAccessibleName(
-        tr("Histogram czasów wciśnięcia: okno %1, urządzenie %2 zmierzonych wciśnięć")
+        tr("Histogram czasów wciśnięcia; zmierzone wciśnięcia: okno %1, urządzenie %2")
             .arg(measured[Window])
             .arg(measured[Device]));
 }

@@ -7,9 +7,9 @@
 #include <ctime>
 #include <memory>
 #include <pthread.h>
-#include <stdexcept>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -39,9 +39,27 @@ constexpr std::size_t EventsPerRead = 1024;
 } // namespace
 
 CaptureThread::CaptureThread(RaiseScheduling raise) {
+    // Everything the thread waits on is made here, where a failure can still
+    // be thrown to the owner: a thread left without them would spin, at
+    // real-time priority if it got it, and never hear the stop.
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd_ < 0)
-        throw std::runtime_error("eventfd");
+        throw std::system_error(errno, std::generic_category(), "eventfd");
+    epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
+    if (epollFd_ < 0) {
+        const int error = errno;
+        ::close(wakeFd_);
+        throw std::system_error(error, std::generic_category(), "epoll_create1");
+    }
+    epoll_event wake{};
+    wake.events = EPOLLIN;
+    wake.data.ptr = nullptr;
+    if (::epoll_ctl(epollFd_, EPOLL_CTL_ADD, wakeFd_, &wake) != 0) {
+        const int error = errno;
+        ::close(epollFd_);
+        ::close(wakeFd_);
+        throw std::system_error(error, std::generic_category(), "epoll_ctl");
+    }
     if (!raise)
         raise = [] { return capture::RaiseScheduling(ThisThreadScheduling()); };
     thread_ = std::thread([this, raise] { run(raise); });
@@ -50,6 +68,7 @@ CaptureThread::CaptureThread(RaiseScheduling raise) {
 CaptureThread::~CaptureThread() {
     send({Command::Kind::Stop, 0, -1});
     thread_.join();
+    ::close(epollFd_);
     ::close(wakeFd_);
 }
 
@@ -83,12 +102,7 @@ void CaptureThread::run(const RaiseScheduling& raise) {
     scheduling_ = raise();
     schedulingKnown_.store(true, std::memory_order_release);
 
-    const int epoll = ::epoll_create1(EPOLL_CLOEXEC);
-    epoll_event wake{};
-    wake.events = EPOLLIN;
-    wake.data.ptr = nullptr;
-    ::epoll_ctl(epoll, EPOLL_CTL_ADD, wakeFd_, &wake);
-
+    const int epoll = epollFd_;
     RingSender<CaptureItem, RingSize> sender(items_);
     std::vector<std::unique_ptr<Source>> sources;
     std::vector<InputEvent> buffer(EventsPerRead);
@@ -144,12 +158,27 @@ void CaptureThread::run(const RaiseScheduling& raise) {
         return ended < 0;
     };
 
+    // A node that cannot be watched is gone at once, with the reason.
+    const auto refuse = [&](int deviceId, int error) {
+        out.clear();
+        out.push_back({CaptureItem::Kind::Gone, deviceId, std::uint32_t(error), {}});
+        sender.send(out);
+    };
+
     bool running = true;
     epoll_event events[16];
     while (running) {
         // While reports wait beside a full ring, look again every millisecond.
         const int timeout = sender.pending() ? 1 : -1;
         const int ready = ::epoll_wait(epoll, events, 16, timeout);
+        if (ready < 0 && errno != EINTR) {
+            // Only a broken epoll set fails here; waiting again would spin.
+            const int error = errno;
+            for (const auto& source : sources)
+                refuse(source->deviceId, error);
+            sources.clear();
+            break;
+        }
         sender.retry();
         bool woken = false;
         for (int i = 0; i < ready; ++i) {
@@ -173,7 +202,10 @@ void CaptureThread::run(const RaiseScheduling& raise) {
                         epoll_event watch{};
                         watch.events = EPOLLIN;
                         watch.data.ptr = sources.back().get();
-                        ::epoll_ctl(epoll, EPOLL_CTL_ADD, command.fd, &watch);
+                        if (::epoll_ctl(epoll, EPOLL_CTL_ADD, command.fd, &watch) != 0) {
+                            refuse(command.deviceId, errno);
+                            sources.pop_back();
+                        }
                     } else {
                         for (const auto& s : sources)
                             if (s->deviceId == command.deviceId) {
@@ -188,7 +220,6 @@ void CaptureThread::run(const RaiseScheduling& raise) {
             peakBacklog_.store(sender.peakBacklog(), std::memory_order_relaxed);
     }
     sources.clear();
-    ::close(epoll);
 }
 
 } // namespace capture

@@ -40,6 +40,8 @@ public:
 
     // Starts the thread, which first asks for its scheduling through `raise`
     // (by default SCHED_FIFO, RealtimeKit, then nice: see RaiseScheduling).
+    // Throws std::system_error when what the thread waits on cannot be made
+    // (no descriptors left); no thread is started then.
     explicit CaptureThread(RaiseScheduling raise = {});
     ~CaptureThread();
     CaptureThread(const CaptureThread&) = delete;
@@ -77,6 +79,7 @@ private:
     SpscRing<CaptureItem, RingSize> items_;
     SpscRing<Command, 256> commands_;
     int wakeFd_ = -1;
+    int epollFd_ = -1;
     Scheduling scheduling_;
     std::atomic<bool> schedulingKnown_{false};
     std::atomic<std::size_t> peakBacklog_{0};

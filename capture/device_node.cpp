@@ -1,8 +1,10 @@
 #include "capture/device_node.h"
 
+#include "capture/input_event.h"
 #include "capture/report.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <ctime>
 #include <fcntl.h>
 #include <linux/input.h>
@@ -10,6 +12,17 @@
 #include <unistd.h>
 
 namespace capture {
+
+// Event nodes are read straight into InputEvent, the core's copy of the
+// kernel's record: a machine whose layout differs must not build.
+static_assert(sizeof(InputEvent) == sizeof(input_event));
+static_assert(offsetof(InputEvent, sec) == offsetof(input_event, input_event_sec));
+static_assert(offsetof(InputEvent, usec) == offsetof(input_event, input_event_usec));
+static_assert(offsetof(InputEvent, type) == offsetof(input_event, type));
+static_assert(offsetof(InputEvent, code) == offsetof(input_event, code));
+static_assert(offsetof(InputEvent, value) == offsetof(input_event, value));
+static_assert(sizeof(InputEvent::sec) == sizeof(input_event::input_event_sec));
+static_assert(sizeof(InputEvent::usec) == sizeof(input_event::input_event_usec));
 
 OpenedNode OpenEventNode(const std::string& path) {
     OpenedNode node;

@@ -197,6 +197,7 @@ struct EvemuReader::State {
     std::size_t end = 0;
     bool atEnd = false;
     bool skipPending = false;
+    std::uint64_t consumed = 0; // bytes taken from the source
 
     std::uint64_t line = 0;
     std::uint64_t skipped = 0;
@@ -218,6 +219,13 @@ struct EvemuReader::State {
 bool EvemuReader::State::fill() {
     if (atEnd || error != EvemuError::None)
         return false;
+    // Bytes that have gone by without one line of the format are not a
+    // recording, and an endless source of them (/dev/zero) must not be read
+    // for ever.
+    if (!recognised && consumed - (end - begin) >= EvemuReader::SearchLimit) {
+        fail(EvemuError::NotRecording);
+        return false;
+    }
     if (begin > 0) {
         std::memmove(buffer.get(), buffer.get() + begin, end - begin);
         end -= begin;
@@ -233,6 +241,7 @@ bool EvemuReader::State::fill() {
         return false;
     }
     end += std::size_t(n);
+    consumed += std::uint64_t(n);
     return true;
 }
 

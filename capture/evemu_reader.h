@@ -20,7 +20,8 @@ enum class EvemuError : std::uint8_t {
     BadEvent,     // an E: line that does not parse or whose numbers are out of range
     BadHeader,    // an I:, P: or B: line that does not parse
     LineTooLong,  // an N:, I:, P:, B: or E: line longer than MaxLineLength
-    NotRecording, // the end came without one line of the format (no header, no event)
+    NotRecording, // no line of the format (no header, no event) by the end or in the
+                  // first SearchLimit bytes
 };
 
 // Reads an evemu text recording (the format of evemu-record, "# EVEMU 1.3")
@@ -40,6 +41,9 @@ enum class EvemuError : std::uint8_t {
 class EvemuReader {
 public:
     static constexpr std::size_t MaxLineLength = 4096;
+    // Reading gives up with EvemuError::NotRecording when the lines that
+    // begin in this many first bytes hold none of the format.
+    static constexpr std::uint64_t SearchLimit = std::uint64_t{1} << 20;
 
     explicit EvemuReader(ByteSource source);
     ~EvemuReader();

@@ -126,34 +126,16 @@ void EventDecoder::feed(std::span<const InputEvent> events, std::vector<Report>&
 }
 
 void EventDecoder::feed(std::span<const std::byte> bytes, std::vector<Report>& out) {
-    InputEvent ev;
-    if (partialSize_ > 0) {
-        const std::size_t take = std::min(sizeof(InputEvent) - partialSize_, bytes.size());
-        std::memcpy(partial_ + partialSize_, bytes.data(), take);
-        partialSize_ += take;
-        bytes = bytes.subspan(take);
-        if (partialSize_ < sizeof(InputEvent))
-            return;
-        std::memcpy(&ev, partial_, sizeof ev);
-        partialSize_ = 0;
+    joiner_.feed(bytes, [&](const InputEvent& ev) {
         if (push(ev))
             out.push_back(out_);
-    }
-    const std::size_t whole = bytes.size() / sizeof(InputEvent);
-    for (std::size_t i = 0; i < whole; ++i) {
-        std::memcpy(&ev, bytes.data() + i * sizeof(InputEvent), sizeof ev);
-        if (push(ev))
-            out.push_back(out_);
-    }
-    const std::size_t rest = bytes.size() - whole * sizeof(InputEvent);
-    std::memcpy(partial_, bytes.data() + whole * sizeof(InputEvent), rest);
-    partialSize_ = rest;
+    });
 }
 
 std::optional<Report> EventDecoder::flush() {
-    if (partialSize_ > 0) {
+    if (joiner_.partialBytes() > 0) {
         ++counts_.ignored;
-        partialSize_ = 0;
+        joiner_.clear();
     }
     if (discarding_) {
         // The stream ended inside a loss: there is no frame to give.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/event_joiner.h"
 #include "capture/input_event.h"
 #include "capture/report.h"
 
@@ -97,7 +98,7 @@ public:
     // True between a SYN_DROPPED and the SYN_REPORT that ends the discard.
     bool discarding() const { return discarding_; }
     // Bytes of a record held back until the rest of it arrives.
-    std::size_t partialBytes() const { return partialSize_; }
+    std::size_t partialBytes() const { return joiner_.partialBytes(); }
     const DecoderCounts& counts() const { return counts_; }
 
 private:
@@ -124,8 +125,7 @@ private:
     bool discarding_ = false;
     bool afterLoss_ = false;
     DecoderCounts counts_;
-    std::byte partial_[sizeof(InputEvent)];
-    std::size_t partialSize_ = 0;
+    EventJoiner joiner_;
 };
 
 // Turns a device's 32-bit MSC_TIMESTAMP into 64-bit microseconds: the raw

@@ -52,7 +52,9 @@ std::optional<std::int64_t> ChatterUs(const QCommandLineParser& parser) {
         return analysis::DefaultChatterUs;
     bool ok = false;
     const qint64 ms = parser.value(name).toLongLong(&ok);
-    if (!ok || ms * 1000 < analysis::MinChatterUs || ms * 1000 > analysis::MaxChatterUs)
+    // Compared in milliseconds: a huge count of them would overflow in
+    // microseconds and could land inside the range.
+    if (!ok || ms < analysis::MinChatterUs / 1000 || ms > analysis::MaxChatterUs / 1000)
         return std::nullopt;
     return ms * 1000;
 }

@@ -1,12 +1,14 @@
 #include "cli/command_line.h"
 
 #include "cli/command.h"
+#include "cli/file_name.h"
 #include "translations/install_translation.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace cli {
 
@@ -30,13 +32,70 @@ bool IsCommandOption(const char* argument, const std::vector<Command>& commands)
     return false;
 }
 
+// The options Qt itself reads from the command line of a window (qt6options),
+// which go to the window untouched.
+struct QtOption {
+    std::string_view name;
+    bool value;       // takes the next argument as its value...
+    bool joinedValue; // ...or one after '=' (-style=fusion)
+};
+constexpr QtOption QtOptions[] = {
+    {"platform", true, false},
+    {"platformpluginpath", true, false},
+    {"platformtheme", true, false},
+    {"plugin", true, false},
+    {"qwindowgeometry", true, false},
+    {"qwindowicon", true, false},
+    {"qwindowtitle", true, false},
+    {"session", true, false},
+    {"display", true, false},
+    {"geometry", true, false},
+    {"style", true, true},
+    {"stylesheet", true, true},
+    {"qmljsdebugger", false, true},
+    {"dialogs", false, true},
+    {"fontengine", false, true},
+    {"reverse", false, false},
+    {"widgetcount", false, false},
+};
+
+// How many arguments from argv[i] on a Qt option takes (itself and perhaps
+// its value), or 0 when argv[i] is not one. Qt reads "-name" and "--name".
+int QtOptionLength(int argc, char** argv, int i) {
+    std::string_view argument = argv[i];
+    if (!argument.starts_with('-'))
+        return 0;
+    argument.remove_prefix(argument.starts_with("--") ? 2 : 1);
+    for (const QtOption& option : QtOptions) {
+        if (argument == option.name)
+            return option.value && i + 1 < argc ? 2 : 1;
+        if (option.joinedValue && argument.starts_with(option.name) &&
+            argument.substr(option.name.size()).starts_with('='))
+            return 1;
+    }
+    return 0;
+}
+
+// An option's name as written: "-x", "--name".
+QString Dashed(const QString& name) {
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
 } // namespace
 
 bool WantsCommandLine(int argc, char** argv) {
+    // Anything but Qt's own options is for the command line, which runs the
+    // command it names or says what it does not know; the window would
+    // pass over a mistyped option without a word.
     const std::vector<Command> commands = Commands();
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         if (IsCommandOption(argv[i], commands))
             return true;
+        const int length = QtOptionLength(argc, argv, i);
+        if (length == 0)
+            return true;
+        i += length - 1;
+    }
     return false;
 }
 
@@ -54,10 +113,10 @@ int RunCommandLine(int argc, char** argv) {
     parser.addVersionOption();
     QStringList declared;
     for (const Command& command : commands) {
-        parser.addOption(command.valueName.isEmpty()
-                             ? QCommandLineOption(command.name, command.description)
-                             : QCommandLineOption(command.name, command.description,
-                                                  command.valueName));
+        parser.addOption(
+            command.valueName.isEmpty()
+                ? QCommandLineOption(command.name, command.description)
+                : QCommandLineOption(command.name, command.description, command.valueName));
         declared << command.name;
     }
     for (const Command& command : commands)
@@ -67,8 +126,28 @@ int RunCommandLine(int argc, char** argv) {
                 declared << option.names().constFirst();
             }
 
-    if (!parser.parse(QCoreApplication::arguments())) {
-        Fail(parser.errorText());
+    // Qt's window options mean nothing here and are left out; names of
+    // files are kept byte for byte (ArgumentText).
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (const int length = i > 0 ? QtOptionLength(argc, argv, i) : 0) {
+            i += length - 1;
+            continue;
+        }
+        arguments << ArgumentText(argv[i]);
+    }
+    if (!parser.parse(arguments)) {
+        // Qt's own line is not translated.
+        const QStringList unknown = parser.unknownOptionNames();
+        Fail(unknown.isEmpty()
+                 ? parser.errorText()
+                 : QCoreApplication::translate("cli", "nieznana opcja %1; --help wymienia opcje")
+                       .arg(Dashed(unknown.constFirst())));
+        return Usage;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        Fail(QCoreApplication::translate("cli", "nieznany argument: %1; --help wymienia opcje")
+                 .arg(parser.positionalArguments().constFirst()));
         return Usage;
     }
     if (parser.isSet(QStringLiteral("help")))

@@ -4,9 +4,13 @@
 #include "capture/device_node.h"
 #include "capture/evemu_writer.h"
 #include "capture/event_decoder.h"
+#include "capture/event_joiner.h"
 #include "capture/pointing_device.h"
+#include "capture/recording_file.h"
 #include "capture/scheduling.h"
 #include "cli/commands.h"
+#include "cli/file_name.h"
+#include "translations/file_failure.h"
 
 #include <QCoreApplication>
 
@@ -15,8 +19,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <string_view>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -25,6 +29,9 @@
 namespace cli {
 
 namespace {
+
+// The longest --duration: a week.
+constexpr int MaxDurationSeconds = 7 * 24 * 3600;
 
 QString Node(const std::string& node) {
     return QString::fromStdString(node);
@@ -93,7 +100,7 @@ std::optional<capture::InputNode> FindInUdev(const std::string& path) {
 }
 
 // Reads the node until the time is up, a signal comes or the device goes,
-// writing every event as it came. Returns the errno that ended the device
+// writing every event as it came. `gone` is the errno that ended the device
 // (0 for a closed stream), or -1 when it is still there.
 struct Recording {
     std::uint64_t reports = 0;
@@ -103,9 +110,9 @@ struct Recording {
 
 Recording Record(int fd, int stopFd, capture::EvemuWriter& writer, double seconds) {
     Recording result;
+    capture::EventJoiner joiner;
     capture::EventDecoder decoder;
-    std::vector<capture::InputEvent> events(1024);
-    std::vector<capture::Report> reports;
+    std::vector<std::byte> bytes(1024 * sizeof(capture::InputEvent));
     const bool terminal = ::isatty(STDOUT_FILENO);
     const std::int64_t start = NowUs();
     const std::int64_t end = seconds > 0 ? start + std::int64_t(seconds * 1e6) : INT64_MAX;
@@ -117,7 +124,7 @@ Recording Record(int fd, int stopFd, capture::EvemuWriter& writer, double second
             return result;
         if (terminal && now >= nextTick) {
             std::printf("%s\n", qPrintable(QCoreApplication::translate(
-                                               "cli", "%1 raportów, %2 Hz w ostatniej sekundzie")
+                                               "cli", "raportów: %1, %2 Hz w ostatniej sekundzie")
                                                .arg(result.reports)
                                                .arg(result.reports - reportsAtTick)));
             std::fflush(stdout);
@@ -134,8 +141,7 @@ Recording Record(int fd, int stopFd, capture::EvemuWriter& writer, double second
         if (!(watch[0].revents & (POLLIN | POLLERR | POLLHUP)))
             continue;
         for (;;) {
-            const ssize_t n =
-                ::read(fd, events.data(), events.size() * sizeof(capture::InputEvent));
+            const ssize_t n = ::read(fd, bytes.data(), bytes.size());
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0 && errno == EAGAIN)
@@ -144,21 +150,23 @@ Recording Record(int fd, int stopFd, capture::EvemuWriter& writer, double second
                 result.gone = n == 0 ? 0 : errno;
                 return result;
             }
-            const std::size_t count = std::size_t(n) / sizeof(capture::InputEvent);
-            for (std::size_t i = 0; i < count; ++i)
-                if (!writer.writeEvent(events[i])) {
-                    result.writeFailed = true;
-                    return result;
-                }
-            reports.clear();
-            decoder.feed(std::span<const capture::InputEvent>(events.data(), count), reports);
-            result.reports += reports.size();
+            joiner.feed(std::span<const std::byte>(bytes.data(), std::size_t(n)),
+                        [&](const capture::InputEvent& event) {
+                            if (result.writeFailed)
+                                return;
+                            if (!writer.writeEvent(event))
+                                result.writeFailed = true;
+                            else if (decoder.push(event))
+                                ++result.reports;
+                        });
+            if (result.writeFailed)
+                return result;
         }
     }
 }
 
 int RecordDevice(const QCommandLineParser& parser) {
-    const std::string path = parser.value(QStringLiteral("record")).toStdString();
+    const std::string path = FileName(parser.value(QStringLiteral("record"))).toStdString();
     const QString output = parser.value(QStringLiteral("output"));
     if (output.isEmpty())
         return Fail(QCoreApplication::translate("cli", "--record wymaga --output PLIK"));
@@ -166,9 +174,15 @@ int RecordDevice(const QCommandLineParser& parser) {
     if (parser.isSet(QStringLiteral("duration"))) {
         bool ok = false;
         seconds = parser.value(QStringLiteral("duration")).toDouble(&ok);
-        if (!ok || seconds <= 0)
-            return Fail(QCoreApplication::translate(
-                "cli", "--duration wymaga liczby sekund większej od zera"));
+        // Written so that NaN fails too; the bound keeps the end's
+        // microseconds far inside 64 bits.
+        if (!ok || !(seconds > 0 && seconds <= MaxDurationSeconds)) {
+            Fail(QCoreApplication::translate(
+                     "cli", "--duration wymaga liczby sekund większej od zera i nie większej niż "
+                            "%1 (tydzień)")
+                     .arg(MaxDurationSeconds));
+            return Usage;
+        }
     }
 
     const std::optional<capture::InputNode> node = FindInUdev(path);
@@ -206,23 +220,31 @@ int RecordDevice(const QCommandLineParser& parser) {
     }
     capture::DescribeOpenDevice(opened.fd, *info);
 
-    const std::string file = output.toStdString();
-    const int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) {
-        const int error = errno;
-        ::close(opened.fd);
-        return Fail(QCoreApplication::translate("cli", "nie można zapisać %1: %2")
-                        .arg(output, QString::fromLocal8Bit(std::strerror(error))));
-    }
-
-    // Ctrl-C and SIGTERM end the loop through a descriptor rather than
-    // killing the process, so the file is always complete.
+    // Ctrl-C, SIGTERM and SIGHUP (the terminal closed) end the loop through
+    // a descriptor rather than killing the process, so the file is always
+    // complete. They are taken before the file is made, so that a failure
+    // here leaves nothing behind.
     sigset_t mask;
     sigemptyset(&mask);
-    sigaddset(&mask, SIGINT);
-    sigaddset(&mask, SIGTERM);
-    sigprocmask(SIG_BLOCK, &mask, nullptr);
-    const int stopFd = ::signalfd(-1, &mask, SFD_CLOEXEC | SFD_NONBLOCK);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&mask, signal);
+    int error = ::pthread_sigmask(SIG_BLOCK, &mask, nullptr);
+    const int stopFd = error == 0 ? ::signalfd(-1, &mask, SFD_CLOEXEC | SFD_NONBLOCK) : -1;
+    if (error == 0 && stopFd < 0)
+        error = errno;
+    if (error != 0) {
+        ::close(opened.fd);
+        return Fail(
+            QCoreApplication::translate("cli", "nie można przejąć sygnałów przerwania (Ctrl-C): %1")
+                .arg(QString::fromLocal8Bit(std::strerror(error))));
+    }
+
+    const capture::OpenedFile out = capture::OpenRecordingToWrite(FileName(output).constData());
+    if (out.fd < 0) {
+        ::close(opened.fd);
+        ::close(stopFd);
+        return Fail(translations::FileFailure(out.error, capture::FileUse::Write, output));
+    }
 
     const capture::Scheduling scheduling =
         capture::RaiseScheduling(capture::ThisThreadScheduling());
@@ -237,29 +259,41 @@ int RecordDevice(const QCommandLineParser& parser) {
                                                           "monotonicznym"))));
     std::fflush(stdout);
 
+    // The sink keeps the errno of a failed write, which the writer cannot.
+    int writeError = 0;
     Recording recording;
     {
-        capture::EvemuWriter writer(capture::FdSink(out));
+        capture::EvemuWriter writer(
+            [&writeError, sink = capture::FdSink(out.fd)](std::string_view bytes) {
+                errno = 0;
+                if (sink(bytes))
+                    return true;
+                writeError = errno != 0 ? errno : EIO;
+                return false;
+            });
         if (writer.writeHeader(*info))
             recording = Record(opened.fd, stopFd, writer, seconds);
-        recording.writeFailed = recording.writeFailed || !writer.flush();
+        else
+            recording.writeFailed = true;
+        recording.writeFailed = !writer.flush() || recording.writeFailed;
     }
-    const bool closed = ::close(out) == 0;
+    if (::close(out.fd) != 0 && writeError == 0)
+        writeError = errno;
     ::close(opened.fd);
     ::close(stopFd);
 
-    if (recording.writeFailed || !closed)
-        return Fail(
-            QCoreApplication::translate("cli", "nie można zapisać %1: zapis się nie powiódł")
-                .arg(output));
+    if (recording.writeFailed || writeError != 0)
+        return Fail(translations::FileFailure(writeError != 0 ? writeError : EIO,
+                                              capture::FileUse::Write, output));
     if (recording.gone >= 0)
         return Fail(QCoreApplication::translate(
-                        "cli",
-                        "urządzenie %1 zniknęło; nagranie w %2 jest kompletne do tej chwili (%3 "
-                        "raportów)")
+                        "cli", "urządzenie %1 zniknęło; nagranie w %2 jest kompletne do tej chwili "
+                               "(raportów: %3)")
                         .arg(Node(info->node), output)
                         .arg(recording.reports));
-    std::printf("%s\n", qPrintable(QCoreApplication::translate("cli", "Zapisano %1 raportów do %2")
+    // Counts follow a colon, which reads right in Polish for any number.
+    std::printf("%s\n", qPrintable(QCoreApplication::translate(
+                                       "cli", "Zapisano nagranie do %2 (raportów: %1)")
                                        .arg(recording.reports)
                                        .arg(output)));
     return Success;
@@ -273,11 +307,15 @@ Command RecordCommand() {
             QCoreApplication::translate(
                 "cli", "Nagrywa zdarzenia myszki z WĘZŁA do pliku evemu (z --output)."),
             {QCommandLineOption(QStringLiteral("output"),
-                                QCoreApplication::translate("cli", "Plik nagrania."),
+                                QCoreApplication::translate(
+                                    "cli", "Plik nagrania; istniejący plik o tej nazwie zostaje "
+                                           "zastąpiony, jak w evemu-record."),
                                 QCoreApplication::translate("cli", "PLIK")),
              QCommandLineOption(QStringLiteral("duration"),
                                 QCoreApplication::translate(
-                                    "cli", "Czas nagrania w sekundach (domyślnie do Ctrl-C)."),
+                                    "cli", "Czas nagrania w sekundach, najwyżej %1 (tydzień); "
+                                           "domyślnie do Ctrl-C.")
+                                    .arg(MaxDurationSeconds),
                                 QCoreApplication::translate("cli", "SEKUNDY"))},
             RecordDevice};
 }

@@ -2,22 +2,23 @@
 
 #include "capture/byte_stream.h"
 #include "capture/evemu_reader.h"
+#include "capture/recording_file.h"
 #include "cli/command.h"
+#include "cli/file_name.h"
+#include "translations/file_failure.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 namespace cli {
 
 namespace {
 
+// What is wrong inside a recording that was read.
 QString ReadError(const capture::EvemuReader& reader) {
     const QString line = QString::number(reader.errorLine());
     switch (reader.error()) {
@@ -29,24 +30,29 @@ QString ReadError(const capture::EvemuReader& reader) {
     case capture::EvemuError::LineTooLong:
         return QCoreApplication::translate("cli", "wiersz %1: wiersz jest za długi").arg(line);
     case capture::EvemuError::NotRecording:
-        return QCoreApplication::translate("cli", "to nie jest nagranie evemu");
     case capture::EvemuError::Read:
     case capture::EvemuError::None:
         break;
     }
-    return QCoreApplication::translate("cli", "błąd odczytu pliku");
+    return QCoreApplication::translate("cli", "to nie jest nagranie evemu");
 }
 
 } // namespace
 
 bool ReadRecording(const QString& path, const std::function<void(const capture::Report&)>& take) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        Fail(QCoreApplication::translate("cli", "nie można otworzyć %1: %2")
-                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    const capture::OpenedFile file = capture::OpenRecordingToRead(FileName(path).constData());
+    if (file.fd < 0) {
+        Fail(translations::FileFailure(file.error, capture::FileUse::Read, path));
         return false;
     }
-    capture::EvemuReader reader(capture::FdSource(fd));
+    int readError = 0;
+    capture::EvemuReader reader(
+        [&readError, source = capture::FdSource(file.fd)](char* buffer, std::size_t size) {
+            const std::ptrdiff_t n = source(buffer, size);
+            if (n < 0)
+                readError = errno;
+            return n;
+        });
     std::vector<capture::Report> reports;
     reports.reserve(4096);
     while (reader.nextReports(reports, 4096) > 0) {
@@ -54,12 +60,16 @@ bool ReadRecording(const QString& path, const std::function<void(const capture::
             take(report);
         reports.clear();
     }
-    const bool failed = reader.error() != capture::EvemuError::None;
-    const QString error = failed ? ReadError(reader) : QString();
-    ::close(fd);
-    if (failed)
-        Fail(QStringLiteral("%1: %2").arg(path, error));
-    return !failed;
+    ::close(file.fd);
+    if (reader.error() == capture::EvemuError::Read) {
+        Fail(translations::FileFailure(readError, capture::FileUse::Read, path));
+        return false;
+    }
+    if (reader.error() != capture::EvemuError::None) {
+        Fail(QStringLiteral("%1: %2").arg(path, ReadError(reader)));
+        return false;
+    }
+    return true;
 }
 
 } // namespace cli

@@ -20,12 +20,9 @@ struct Run {
 };
 
 // Runs the program's command line in this process, with its standard output
-// and error caught in files.
-Run RunKestovan(QStringList arguments, const QString& directory) {
-    arguments.prepend(QStringLiteral("kestovan"));
-    std::vector<QByteArray> bytes;
-    for (const QString& a : arguments)
-        bytes.push_back(a.toLocal8Bit());
+// and error caught in files. The arguments are bytes, as a shell passes them.
+Run RunKestovan(std::vector<QByteArray> bytes, const QString& directory) {
+    bytes.insert(bytes.begin(), QByteArrayLiteral("kestovan"));
     std::vector<char*> argv;
     for (QByteArray& b : bytes)
         argv.push_back(b.data());
@@ -56,4 +53,11 @@ Run RunKestovan(QStringList arguments, const QString& directory) {
     if (errFile.open(QIODevice::ReadOnly))
         run.err = errFile.readAll();
     return run;
+}
+
+Run RunKestovan(const QStringList& arguments, const QString& directory) {
+    std::vector<QByteArray> bytes;
+    for (const QString& a : arguments)
+        bytes.push_back(a.toLocal8Bit());
+    return RunKestovan(std::move(bytes), directory);
 }

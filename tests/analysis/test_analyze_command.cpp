@@ -9,12 +9,14 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -63,6 +65,10 @@ private slots:
     void printsATableOnATerminal();
     void failsWithOneLine_data();
     void failsWithOneLine();
+    void refusesWhatIsNotAFile_data();
+    void refusesWhatIsNotAFile();
+    void readsAPipe();
+    void opensANameThatIsNotUtf8();
 
 private:
     QTemporaryDir directory_;
@@ -246,6 +252,73 @@ void TestAnalyzeCommand::failsWithOneLine() {
         QVERIFY(run.err.startsWith("kestovan: "));
         QVERIFY2(QString::fromUtf8(run.err).contains(mentions), run.err.constData());
     }
+}
+
+void TestAnalyzeCommand::refusesWhatIsNotAFile_data() {
+    QTest::addColumn<QString>("path"); // "@" is the test's directory
+    QTest::addColumn<QString>("mentions");
+    // Without the refusal /dev/zero is read for ever.
+    QTest::newRow("an endless device") << "/dev/zero"
+                                       << "to nie jest zwykły plik";
+    QTest::newRow("a directory") << "@"
+                                 << "to katalog";
+    QTest::newRow("no such file") << "@/missing.evemu"
+                                  << "nie ma pliku";
+    QTest::newRow("a path through a file") << "/dev/null/x.evemu"
+                                           << "nie jest katalogiem";
+}
+
+void TestAnalyzeCommand::refusesWhatIsNotAFile() {
+    QFETCH(QString, path);
+    QFETCH(QString, mentions);
+    path.replace(QLatin1Char('@'), directory_.path());
+    const Run run = RunKestovan({QStringLiteral("--analyze"), path}, directory_.path());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.err.count('\n'), 1);
+    const QString line = QString::fromUtf8(run.err);
+    QVERIFY2(line.contains(mentions) && line.contains(path), qPrintable(line));
+}
+
+void TestAnalyzeCommand::readsAPipe() {
+    const QString path = directory_.filePath(QStringLiteral("pipe"));
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    std::vector<Frame> frames;
+    for (int i = 0; i < 3000; ++i)
+        frames.push_back({1'000'000 + 1000 * i, 1, 0});
+    const QByteArray recording = Recording(frames);
+    // More than a pipe holds, so the command reads while it is written.
+    QVERIFY(recording.size() > 65536);
+    std::thread writer([&] {
+        QFile fifo(path);
+        if (fifo.open(QIODevice::WriteOnly))
+            fifo.write(recording);
+    });
+    const Run run = RunKestovan({QStringLiteral("--analyze"), path, QStringLiteral("--json")},
+                                directory_.path());
+    writer.join();
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QCOMPARE(QJsonDocument::fromJson(run.out).object().value("reports").toInt(), 3000);
+}
+
+void TestAnalyzeCommand::opensANameThatIsNotUtf8() {
+    // "café.evemu" with é as the one byte Latin-1 gives it, which is no
+    // UTF-8; the program runs under a UTF-8 locale (C.UTF-8 here).
+    const QByteArray name = QFile::encodeName(directory_.path()) + "/caf\xe9.evemu";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    const QByteArray recording = Recording({{1000, 1, 0}, {2000, 1, 0}, {3000, 1, 0}});
+    QCOMPARE(::write(fd, recording.constData(), std::size_t(recording.size())),
+             ssize_t(recording.size()));
+    ::close(fd);
+    const Run run =
+        RunKestovan(std::vector<QByteArray>{"--analyze", name, "--json"}, directory_.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QCOMPARE(QJsonDocument::fromJson(run.out).object().value("reports").toInt(), 3);
+    // QTemporaryDir cannot name it to remove it.
+    QCOMPARE(::unlink(name.constData()), 0);
 }
 
 QTEST_APPLESS_MAIN(TestAnalyzeCommand)

@@ -130,6 +130,10 @@ void TestButtonAnalyze::badThresholdIsAUsageError_data() {
     QTest::newRow("101 ms") << "101" << 2;
     QTest::newRow("not a number") << "abc" << 2;
     QTest::newRow("a fraction") << "7.5" << 2;
+    // 30 ms once multiplied into microseconds with a wrap.
+    QTest::newRow("2^63 - 1") << "9223372036854775807" << 2;
+    QTest::newRow("wraps to 30 ms") << "18446744073709582" << 2;
+    QTest::newRow("negative") << "-5" << 2;
 }
 
 void TestButtonAnalyze::badThresholdIsAUsageError() {

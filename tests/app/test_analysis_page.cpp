@@ -164,6 +164,8 @@ private slots:
     void plotsSaveAsPngAndPdf();
     void csvHoldsBothSourcesInTimeOrder();
     void evemuOfTheDeviceReadsBack();
+    void aFailedSaveSaysWhy_data();
+    void aFailedSaveSaysWhy();
     void clearEmptiesTheLiveSources();
     void sourceKeepsAnalysingPastTheLogsCap();
 };
@@ -373,7 +375,12 @@ void TestAnalysisPage::damagedFileGivesOneMessageAndChangesNothing_data() {
     QTest::newRow("no recording at all") << "-"
                                          << "nie jest nagraniem evemu";
     QTest::newRow("no such file") << "missing"
-                                  << "Nie można otworzyć pliku";
+                                  << "Nie ma pliku missing.evemu.";
+    // Read for ever, with the window frozen, before it was refused.
+    QTest::newRow("an endless device") << "/dev/zero"
+                                       << "zero: to nie jest zwykły plik ani potok.";
+    QTest::newRow("a directory") << "directory"
+                                 << ": to katalog.";
 }
 
 void TestAnalysisPage::damagedFileGivesOneMessageAndChangesNothing() {
@@ -386,6 +393,10 @@ void TestAnalysisPage::damagedFileGivesOneMessageAndChangesNothing() {
         std::ofstream(bad.toStdString()) << "just some text\nof another kind\n";
     } else if (damage == u"missing") {
         bad = dir.filePath("missing.evemu");
+    } else if (damage == u"/dev/zero") {
+        bad = damage;
+    } else if (damage == u"directory") {
+        bad = dir.path();
     } else {
         // The good file with its 12th line replaced.
         std::ifstream in(good.toStdString());
@@ -486,6 +497,36 @@ void TestAnalysisPage::csvHoldsBothSourcesInTimeOrder() {
     }
     QCOMPARE(sources, (QStringList{"window", "device", "device", "window", "window"}));
     QVERIFY(lines[3].endsWith(QStringLiteral(",1,-2,1,0")));
+}
+
+void TestAnalysisPage::aFailedSaveSaysWhy_data() {
+    QTest::addColumn<bool>("csv");
+    QTest::addColumn<QString>("file"); // "@": a directory
+    QTest::addColumn<QString>("message");
+    for (const bool csv : {false, true}) {
+        const char* kind = csv ? "CSV" : "evemu";
+        QTest::addRow("%s, full disk", kind)
+            << csv << "/dev/full"
+            << "Nie można zapisać /dev/full: brak miejsca na dysku.";
+        QTest::addRow("%s, a directory", kind) << csv << "@"
+                                               << ": to katalog.";
+    }
+}
+
+void TestAnalysisPage::aFailedSaveSaysWhy() {
+    QFETCH(bool, csv);
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    if (file == u"@")
+        file = dir.path();
+    PageFixture f;
+    f.page->startRecording();
+    emit f.feed.reportsArrived(f.feed.devices().at(0).id, Lattice(400, 500, 3));
+    f.page->stopRecording();
+    QVERIFY(!(csv ? f.page->saveCsv(file) : f.page->saveEvemu(file)));
+    const QString shown = f.page->lblStatus->text();
+    QVERIFY2(shown.endsWith(message), qPrintable(shown));
 }
 
 void TestAnalysisPage::evemuOfTheDeviceReadsBack() {

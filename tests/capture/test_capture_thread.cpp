@@ -8,6 +8,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <linux/input-event-codes.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -114,6 +117,9 @@ private slots:
     void anEndedStreamIsGoneAfterItsReports();
     void countsLosses();
     void aRemovedDeviceIsNoLongerRead();
+    void aNodeThatCannotBeWatchedIsGone();
+    void setUpFailureIsThrown_data();
+    void setUpFailureIsThrown();
 };
 
 void TestCaptureThread::passesEveryFrameInOrder() {
@@ -239,6 +245,76 @@ void TestCaptureThread::aRemovedDeviceIsNoLongerRead() {
     std::vector<CaptureItem> left;
     thread.drain([&](std::span<const CaptureItem> got) { left.assign(got.begin(), got.end()); });
     QVERIFY(left.empty());
+}
+
+void TestCaptureThread::aNodeThatCannotBeWatchedIsGone() {
+    CaptureThread thread(Plain());
+    // epoll refuses a regular file (EPERM).
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    const int fd =
+        ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    thread.add(5, fd);
+    const std::vector<CaptureItem> items =
+        DrainUntil(thread, [](const auto& got) { return HasGone(got, 5); });
+    QVERIFY(HasGone(items, 5));
+    QCOMPARE(items.back().count, std::uint32_t(EPERM));
+    // The thread goes on with the next device.
+    Pipe pipe;
+    thread.add(6, pipe.read);
+    Write(pipe.write, Frame(1));
+    const std::vector<CaptureItem> more =
+        DrainUntil(thread, [](const auto& got) { return !ReportsOf(got, 6).empty(); });
+    QCOMPARE(ReportsOf(more, 6), Decoded(Frame(1)));
+}
+
+void TestCaptureThread::setUpFailureIsThrown_data() {
+    QTest::addColumn<int>("spare"); // descriptors left below the limit
+    QTest::addColumn<QString>("call");
+    QTest::newRow("no eventfd") << 0 << "eventfd";
+    QTest::newRow("no epoll") << 1 << "epoll_create1";
+}
+
+// With no descriptor left for its epoll set the thread used to start all
+// the same, spin on a failing wait and never hear the stop. In a child
+// process, whose descriptor limit can be lowered without harm.
+void TestCaptureThread::setUpFailureIsThrown() {
+    QFETCH(int, spare);
+    QFETCH(QString, call);
+    const QByteArray expected = call.toLatin1();
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // The lowest free descriptor and every one above it stay free, so
+        // the limit leaves exactly `spare` of them.
+        const int lowest = ::dup(0);
+        ::close(lowest);
+        const rlimit limit{rlim_t(lowest + spare), rlim_t(lowest + spare)};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            ::_exit(3);
+        try {
+            CaptureThread thread(Plain());
+        } catch (const std::system_error& e) {
+            ::_exit(e.code() == std::errc::too_many_files_open &&
+                            std::string_view(e.what()).starts_with(expected.constData())
+                        ? 0
+                        : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    QDeadlineTimer deadline(10'000);
+    pid_t done = 0;
+    while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (done == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        QFAIL("the thread's owner hangs");
+    }
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 int main(int argc, char** argv) {

@@ -243,6 +243,8 @@ private slots:
     void damagedFilesGiveTheirLine();
     void toleratesWhatItDoesNotNeed_data();
     void toleratesWhatItDoesNotNeed();
+    void endlessInputWithoutTheFormatStops_data();
+    void endlessInputWithoutTheFormatStops();
     void headerHasEvemusLines();
     void writerRefusesTimesTheFormatCannotHold();
     void randomMutationsReadOrFail();
@@ -432,6 +434,47 @@ void TestEvemu::damagedFilesGiveTheirLine() {
         QCOMPARE(result.error, error);
         QCOMPARE(result.line, std::uint64_t(line));
         QCOMPARE(result.reports.size(), std::size_t(reports));
+    }
+}
+
+void TestEvemu::endlessInputWithoutTheFormatStops_data() {
+    QTest::addColumn<std::string>("pattern"); // repeated for ever after `lead`
+    QTest::addColumn<std::string>("lead");
+    QTest::addColumn<bool>("recording");
+    QTest::newRow("zeros, as /dev/zero") << std::string(1, '\0') << std::string() << false;
+    QTest::newRow("lines of another format") << std::string("foo bar\n") << std::string() << false;
+    QTest::newRow("blank lines") << std::string("\n") << std::string() << false;
+    QTest::newRow("comments") << std::string("# note\n") << std::string() << false;
+    // A recording found by its first line reads on for ever, as a live
+    // stream does: the limit is for finding the format, not for its length.
+    QTest::newRow("after a header line")
+        << std::string("# note\n") << std::string("# EVEMU 1.3\n") << true;
+}
+
+void TestEvemu::endlessInputWithoutTheFormatStops() {
+    QFETCH(std::string, pattern);
+    QFETCH(std::string, lead);
+    QFETCH(bool, recording);
+    // Serves `lead`, then `pattern` for ever; gives up (an end) once far
+    // past the limit, so that a reader without one fails rather than hangs.
+    constexpr std::uint64_t GiveUp = 8 * EvemuReader::SearchLimit;
+    std::uint64_t served = 0;
+    EvemuReader reader([&](char* buffer, std::size_t size) -> std::ptrdiff_t {
+        if (served >= GiveUp)
+            return 0;
+        for (std::size_t i = 0; i < size; ++i, ++served)
+            buffer[i] = served < lead.size() ? lead[served]
+                                             : pattern[(served - lead.size()) % pattern.size()];
+        return std::ptrdiff_t(size);
+    });
+    const ReadResult result = ReadAll(reader);
+    QVERIFY(result.reports.empty());
+    if (recording) {
+        QCOMPARE(result.error, EvemuError::None);
+        QVERIFY(served >= GiveUp);
+    } else {
+        QCOMPARE(result.error, EvemuError::NotRecording);
+        QVERIFY2(served < 2 * EvemuReader::SearchLimit, qPrintable(QString::number(served)));
     }
 }
 

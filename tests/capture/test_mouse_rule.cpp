@@ -1,5 +1,6 @@
-// The udev rule shipped for mice, read by a small evaluator of the keys it
-// uses. The machines that build this program run no udev daemon, and the
+// The udev rules shipped for mice (the seat user's uaccess, and the
+// read-only group ACL offered instead), read by a small evaluator of the
+// keys they use. The machines that build this program run no udev daemon, and the
 // udevadm of Debian 12 (systemd 252) has no `verify`; so this checks the
 // rule's logic as written, and fails on any key the evaluator does not know
 // rather than passing over a condition it cannot judge.
@@ -14,9 +15,13 @@
 namespace {
 
 const QString RulePath = QStringLiteral(KESTOVAN_SOURCE_DIR "/res/70-kestovan-mouse.rules");
+const QString ReadOnlyRulePath =
+    QStringLiteral(KESTOVAN_SOURCE_DIR "/res/70-kestovan-mouse-readonly.rules");
+// What the read-only rule runs: read access for one group, nothing more.
+const QString ReadOnlyAcl = QStringLiteral("/usr/bin/setfacl -m g:kestovan:r $devnode");
 
 struct Key {
-    QString name; // ACTION, SUBSYSTEM, KERNEL, ENV{...}, TAG, GOTO, LABEL
+    QString name; // ACTION, SUBSYSTEM, KERNEL, ENV{...}, TAG, RUN, GOTO, LABEL
     QString op;
     QString value;
 };
@@ -57,9 +62,10 @@ bool Matches(const QString& pattern, const QString& value) {
     return false;
 }
 
-// The tags the rules give the device; an unknown key or operator is a failure.
-QStringList Tags(const QList<Rule>& rules, const Device& device, QString* unknown) {
-    QStringList tags;
+// What the rules do to the device ("TAG+=uaccess", "RUN+=<program>"); an
+// unknown key or operator is a failure.
+QStringList Actions(const QList<Rule>& rules, const Device& device, QString* unknown) {
+    QStringList done;
     QString skipTo;
     for (const Rule& rule : rules) {
         if (!skipTo.isEmpty()) {
@@ -80,7 +86,8 @@ QStringList Tags(const QList<Rule>& rules, const Device& device, QString* unknow
                 value = device.kernel;
             else if (key.name.startsWith(QLatin1String("ENV{")))
                 value = device.env.value(key.name.mid(4, key.name.size() - 5));
-            else if ((key.name == QLatin1String("TAG") && key.op == QLatin1String("+=")) ||
+            else if (((key.name == QLatin1String("TAG") || key.name == QLatin1String("RUN")) &&
+                      key.op == QLatin1String("+=")) ||
                      (key.name == QLatin1String("GOTO") && key.op == QLatin1String("=")) ||
                      key.name == QLatin1String("LABEL")) {
                 actions.append(key);
@@ -101,13 +108,13 @@ QStringList Tags(const QList<Rule>& rules, const Device& device, QString* unknow
         if (!matched)
             continue;
         for (const Key& action : actions) {
-            if (action.name == QLatin1String("TAG"))
-                tags.append(action.value);
-            else if (action.name == QLatin1String("GOTO"))
+            if (action.name == QLatin1String("GOTO"))
                 skipTo = action.value;
+            else if (action.name != QLatin1String("LABEL"))
+                done.append(action.name + action.op + action.value);
         }
     }
-    return tags;
+    return done;
 }
 
 Device Event(const QString& kernel, QMap<QString, QString> env, const QString& action = "add") {
@@ -136,8 +143,9 @@ void TestMouseRule::runsBeforeTheSeatRulesApplyAccess() {
 }
 
 void TestMouseRule::givesAccessToMiceOnly_data() {
+    QTest::addColumn<QString>("rulePath");
     QTest::addColumn<Device>("device");
-    QTest::addColumn<bool>("tagged");
+    QTest::addColumn<QStringList>("actions");
     const QMap<QString, QString> mouse{{"ID_INPUT", "1"}, {"ID_INPUT_MOUSE", "1"}};
     QMap<QString, QString> withKeys = mouse;
     withKeys["ID_INPUT_KEY"] = "1";
@@ -145,35 +153,51 @@ void TestMouseRule::givesAccessToMiceOnly_data() {
     withKeyboard["ID_INPUT_KEYBOARD"] = "1";
     QMap<QString, QString> trackball = mouse;
     trackball["ID_INPUT_TRACKBALL"] = "1";
-
-    QTest::newRow("mouse") << Event("event5", mouse) << true;
-    QTest::newRow("mouse, change event") << Event("event5", mouse, "change") << true;
-    QTest::newRow("trackball") << Event("event12", trackball) << true;
-    QTest::newRow("mouse with keys") << Event("event6", withKeys) << false;
-    QTest::newRow("mouse that is also a keyboard") << Event("event6", withKeyboard) << false;
-    QTest::newRow("keyboard") << Event("event3",
-                                       {{"ID_INPUT_KEYBOARD", "1"}, {"ID_INPUT_KEY", "1"}})
-                              << false;
-    QTest::newRow("touchpad") << Event("event7", {{"ID_INPUT_TOUCHPAD", "1"}}) << false;
-    QTest::newRow("legacy mouse node") << Event("mouse0", mouse) << false;
-    QTest::newRow("input device above the node") << Event("input5", mouse) << false;
-    QTest::newRow("removal") << Event("event5", mouse, "remove") << false;
     Device hidraw = Event("hidraw0", mouse);
     hidraw.subsystem = QStringLiteral("hidraw");
-    QTest::newRow("raw HID node of a mouse") << hidraw << false;
+
+    const struct {
+        const char* name;
+        Device device;
+        bool given; // access is given
+    } devices[] = {
+        {"mouse", Event("event5", mouse), true},
+        {"mouse, change event", Event("event5", mouse, "change"), true},
+        {"trackball", Event("event12", trackball), true},
+        {"mouse with keys", Event("event6", withKeys), false},
+        {"mouse that is also a keyboard", Event("event6", withKeyboard), false},
+        {"keyboard", Event("event3", {{"ID_INPUT_KEYBOARD", "1"}, {"ID_INPUT_KEY", "1"}}), false},
+        {"touchpad", Event("event7", {{"ID_INPUT_TOUCHPAD", "1"}}), false},
+        {"legacy mouse node", Event("mouse0", mouse), false},
+        {"input device above the node", Event("input5", mouse), false},
+        {"removal", Event("event5", mouse, "remove"), false},
+        {"raw HID node of a mouse", hidraw, false},
+    };
+    const struct {
+        const char* name;
+        QString path;
+        QString access;
+    } rules[] = {
+        {"uaccess", RulePath, QStringLiteral("TAG+=uaccess")},
+        {"read-only", ReadOnlyRulePath, QStringLiteral("RUN+=") + ReadOnlyAcl},
+    };
+    for (const auto& rule : rules)
+        for (const auto& d : devices)
+            QTest::addRow("%s: %s", rule.name, d.name)
+                << rule.path << d.device << (d.given ? QStringList{rule.access} : QStringList{});
 }
 
 void TestMouseRule::givesAccessToMiceOnly() {
+    QFETCH(QString, rulePath);
     QFETCH(Device, device);
-    QFETCH(bool, tagged);
-    QFile file(RulePath);
+    QFile file(rulePath);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QList<Rule> rules = ReadRules(QString::fromUtf8(file.readAll()));
     QVERIFY2(!rules.isEmpty(), "the rule file does not parse");
     QString unknown;
-    const QStringList tags = Tags(rules, device, &unknown);
+    const QStringList actions = Actions(rules, device, &unknown);
     QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("unknown key ") + unknown));
-    QCOMPARE(tags, tagged ? QStringList{QStringLiteral("uaccess")} : QStringList{});
+    QTEST(actions, "actions");
 }
 
 QTEST_APPLESS_MAIN(TestMouseRule)

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <fcntl.h>
 #include <linux/input-event-codes.h>
 #include <unistd.h>
@@ -71,7 +72,10 @@ private slots:
     void init();
     void listsTheMouseOnly();
     void recordsExactlyTheReplayedFrames();
-    void endsCleanlyOnSigterm();
+    void endsCleanlyOnASignal_data();
+    void endsCleanlyOnASignal();
+    void keepsEventsSplitBetweenReads();
+    void writesTheNameItWasGiven();
     void failsWithOneLine_data();
     void failsWithOneLine();
 
@@ -118,6 +122,7 @@ void TestRecordCommand::recordsExactlyTheReplayedFrames() {
         Kestovan({"--record", TestBed::MouseNode, "--output", output, "--duration", "2"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.errorLines.isEmpty());
+    QVERIFY2(run.out.contains(QStringLiteral("(raportów: 40)")), qPrintable(run.out));
     capture::DeviceInfo device;
     const std::vector<capture::Report> recorded = Reports(output, &device);
     QCOMPARE(recorded.size(), std::size_t(40));
@@ -131,7 +136,15 @@ void TestRecordCommand::recordsExactlyTheReplayedFrames() {
     QVERIFY(device.caps.has(EV_REL, REL_WHEEL_HI_RES) && device.caps.has(EV_REL, REL_Y));
 }
 
-void TestRecordCommand::endsCleanlyOnSigterm() {
+void TestRecordCommand::endsCleanlyOnASignal_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT (Ctrl-C)") << int(SIGINT);
+    QTest::newRow("SIGHUP (the terminal closed)") << int(SIGHUP);
+}
+
+void TestRecordCommand::endsCleanlyOnASignal() {
+    QFETCH(int, signal);
     const QString output = dir_->filePath("mouse.evemu");
     QProcess process;
     process.start(QStringLiteral(KESTOVAN_PROGRAM),
@@ -140,30 +153,91 @@ void TestRecordCommand::endsCleanlyOnSigterm() {
     // follows; the file is written in large pieces, so it cannot be watched.
     QVERIFY(process.waitForReadyRead(10'000));
     QTest::qWait(1500);
-    process.terminate();
+    QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
     QVERIFY(process.waitForFinished(10'000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(Reports(output), Reports(Replayed));
 }
 
+void TestRecordCommand::keepsEventsSplitBetweenReads() {
+    // A backlog of events stamped at one instant, which umockdev hands over
+    // at once, in reads of 4,095 bytes that end inside an event.
+    const QString events = dir_->filePath("backlog.events");
+    QFile file(events);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("# EVEMU 1.3\n");
+    for (int i = 1; i <= 600; ++i)
+        file.write(QStringLiteral("E: 1.000000 0002 0000 %1\nE: 1.000000 0002 0001 %2\n"
+                                  "E: 1.000000 0000 0000 0\n")
+                       .arg(i % 50)
+                       .arg(-(i % 30))
+                       .toLatin1());
+    file.close();
+    bed_.reset();
+    bed_ = std::make_unique<TestBed>();
+    QVERIFY(bed_->add(KESTOVAN_DATA("mice.umockdev")));
+    QVERIFY(bed_->replay(TestBed::MouseNode, events));
+
+    const QString output = dir_->filePath("mouse.evemu");
+    const Run run =
+        Kestovan({"--record", TestBed::MouseNode, "--output", output, "--duration", "2"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.errorLines.isEmpty(), qPrintable(run.errorLines.join('\n')));
+    const std::vector<capture::Report> recorded = Reports(output);
+    QCOMPARE(recorded.size(), std::size_t(600));
+    QCOMPARE(recorded, Reports(events));
+}
+
+void TestRecordCommand::writesTheNameItWasGiven() {
+    // "café.evemu" with é as the one byte Latin-1 gives it, which is no
+    // UTF-8, passed by a shell as bytes under a UTF-8 locale.
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LANG", "C.UTF-8");
+    process.setProcessEnvironment(environment);
+    process.start("/bin/sh", {"-c",
+                              "exec \"$0\" --record \"$1\" --output \"$2/caf$(printf '\\351')"
+                              ".evemu\" --duration 1",
+                              QStringLiteral(KESTOVAN_PROGRAM), TestBed::MouseNode, dir_->path()});
+    QVERIFY(process.waitForFinished(30'000));
+    QCOMPARE(process.exitCode(), 0);
+    const QByteArray name = QFile::encodeName(dir_->path()) + "/caf\xe9.evemu";
+    QCOMPARE(::access(name.constData(), F_OK), 0);
+    // Not the name with the byte replaced by U+FFFD, as it used to be.
+    QVERIFY(!QFile::exists(QFile::decodeName(name)));
+    // QTemporaryDir cannot name it to remove it.
+    QCOMPARE(::unlink(name.constData()), 0);
+}
+
 void TestRecordCommand::failsWithOneLine_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("named"); // what the line must name
     QTest::addColumn<bool>("fileMade");
+    QTest::addColumn<int>("exitCode");
     QTest::newRow("no such node") << QStringList{"--record", "/dev/input/event9", "--output", "@"}
-                                  << "/dev/input/event9" << false;
+                                  << "/dev/input/event9" << false << 1;
     QTest::newRow("keyboard interface")
         << QStringList{"--record", TestBed::KeyboardNode, "--output", "@"} << TestBed::KeyboardNode
-        << false;
-    QTest::newRow("output not writable")
+        << false << 1;
+    QTest::newRow("output in a missing folder")
         << QStringList{"--record", TestBed::MouseNode, "--output", "/nonexistent/folder/out.evemu"}
-        << "/nonexistent/folder/out.evemu" << false;
-    QTest::newRow("no output") << QStringList{"--record", TestBed::MouseNode} << "--output"
-                               << false;
-    QTest::newRow("duration not a number")
-        << QStringList{"--record", TestBed::MouseNode, "--output", "@", "--duration", "soon"}
-        << "--duration" << false;
+        << "/nonexistent/folder/out.evemu: nie ma takiego katalogu" << false << 1;
+    QTest::newRow("output is a directory")
+        << QStringList{"--record", TestBed::MouseNode, "--output", "/tmp"} << "/tmp: to katalog"
+        << false << 1;
+    QTest::newRow("output on a full disk")
+        << QStringList{"--record", TestBed::MouseNode, "--output", "/dev/full", "--duration", "1"}
+        << "/dev/full: brak miejsca na dysku" << false << 1;
+    QTest::newRow("no output") << QStringList{"--record", TestBed::MouseNode} << "--output" << false
+                               << 1;
+    // Each of these used to stop at once (or never) and save an empty
+    // recording; 1e300 overflowed the conversion to microseconds.
+    for (const char* duration :
+         {"soon", "0", "-1", "nan", "inf", "1e300", "9.3e12", "9223372036854", "604800.5"})
+        QTest::newRow(qPrintable(QStringLiteral("duration %1").arg(duration)))
+            << QStringList{"--record", TestBed::MouseNode, "--output", "@", "--duration", duration}
+            << "--duration" << false << 2;
 }
 
 void TestRecordCommand::failsWithOneLine() {
@@ -173,7 +247,7 @@ void TestRecordCommand::failsWithOneLine() {
     const QString output = dir_->filePath("out.evemu");
     arguments.replaceInStrings(QRegularExpression("^@$"), output);
     const Run run = Kestovan(arguments);
-    QCOMPARE(run.exitCode, 1);
+    QTEST(run.exitCode, "exitCode");
     QCOMPARE(run.errorLines.size(), 1);
     QVERIFY2(run.errorLines[0].contains(named), qPrintable(run.errorLines[0]));
     QCOMPARE(QFile::exists(output), fileMade);

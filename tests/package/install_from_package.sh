@@ -43,6 +43,10 @@ done
 if [ -e "$source/res/70-kestovan-mouse.rules" ]; then
     expected+=(usr/lib/udev/rules.d/70-kestovan-mouse.rules)
 fi
+# Its read-only alternative is shipped inactive, beside the program's data.
+if [ -e "$source/res/70-kestovan-mouse-readonly.rules" ]; then
+    expected+=(usr/share/kestovan/70-kestovan-mouse-readonly.rules)
+fi
 for file in "${expected[@]}"; do
     [ -f "$root/$file" ] || fail "the package lacks /$file"
 done

@@ -1,0 +1,46 @@
+#include "capture/recording_file.h"
+
+#include "capture/file_error.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace capture {
+
+namespace {
+
+int KindError(const struct stat& status) {
+    if (S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode))
+        return 0;
+    return S_ISDIR(status.st_mode) ? EISDIR : NotAFile;
+}
+
+} // namespace
+
+OpenedFile OpenRecordingToRead(const char* path) {
+    // Looked at before opening, since opening a device may itself do
+    // something; and again after, in case the name changed in between.
+    struct stat status {};
+    if (::stat(path, &status) != 0)
+        return {-1, errno};
+    if (const int error = KindError(status))
+        return {-1, error};
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {-1, errno};
+    const int error = ::fstat(fd, &status) != 0 ? errno : KindError(status);
+    if (error != 0) {
+        ::close(fd);
+        return {-1, error};
+    }
+    return {fd, 0};
+}
+
+OpenedFile OpenRecordingToWrite(const char* path) {
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return fd < 0 ? OpenedFile{-1, errno} : OpenedFile{fd, 0};
+}
+
+} // namespace capture

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace capture {
+
+// A recording's file opened by name: the descriptor, or -1 and why (an
+// errno, or NotAFile from file_error.h).
+struct OpenedFile {
+    int fd = -1;
+    int error = 0;
+};
+
+// Opens a recording to read it. Only a regular file or a pipe is opened:
+// a device or a socket may never end (/dev/zero) and is refused before it
+// is opened; a directory fails with EISDIR. Names are bytes, as the file
+// system holds them. A pipe's opening waits for its writer.
+OpenedFile OpenRecordingToRead(const char* path);
+
+// Creates or replaces a file to write a recording to (mode 0644 before the
+// umask), as evemu-record does.
+OpenedFile OpenRecordingToWrite(const char* path);
+
+} // namespace capture
