@@ -145,7 +145,9 @@ bool PollingGrid::Splits(const Tally& earlier, const Tally& later) {
     const LevelTally& breaks = (a == j ? later : earlier).level[j];
     if (breaks.judged < MinIntervals)
         return false;
-    const double offRate = Coherence(breaks.judged, breaks.spread) < MinCoherence
+    // A stretch of reports that merely blurs the lattice a little (the odd
+    // run of long delays) is not taken for a lost lattice.
+    const double offRate = Coherence(breaks.judged, breaks.spread) < BreakCoherence
                                ? 1.0
                                : double(breaks.off) / double(breaks.judged);
     return double(holds.judged) * offRate >= SplitEvidence + OffRatio * double(holds.off);

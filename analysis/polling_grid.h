@@ -94,6 +94,7 @@ public:
     static constexpr std::uint32_t ResyncSlots = 128;
     static constexpr std::uint32_t MinIntervals = 16;
     static constexpr double MinCoherence = 0.4;
+    static constexpr double BreakCoherence = 0.2;
     static constexpr double OffShare = 0.01;
     static constexpr double OffSlack = 2;
     static constexpr std::uint32_t ShortSlots = 4;

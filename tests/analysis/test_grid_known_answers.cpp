@@ -95,6 +95,10 @@ void TestGridKnownAnswers::findsWhatTheStreamWasMadeWith_data() {
     lattice("8000 Hz, slot use 10 %, ±40 µs", {125, 40}, 4000, SlotUse(0.1));
     lattice("4000 Hz, slot use 70 %, ±40 µs", {250, 40}, 4000, SlotUse(0.7));
     lattice("1000 Hz, slot use 40 %, ±40 µs", {1000, 40}, 4000, SlotUse(0.4));
+    lattice("8000 Hz, mostly every 2nd poll, ±40 µs", {125, 40}, 4000,
+            SlotWeights({10, 70, 5, 8, 3, 2, 1, 1}));
+    lattice("8000 Hz, slot use 20 %, ±40 µs, frame clock 300 ppm fast", {125, 40, 300}, 60'000,
+            SlotUse(0.2));
 
     // Mice that answer mostly every second poll: the single-poll and the
     // three-poll intervals rule the doubled period out.
