@@ -71,28 +71,6 @@ void PollingGrid::restart(std::int64_t atUs) {
         tracker = {double(atUs), 1};
 }
 
-void PollingGrid::add(std::int64_t endUs, std::uint32_t intervalUs) {
-    const std::int64_t startUs = endUs - std::int64_t(intervalUs);
-    if (reports_ == 0 || startUs != lastEndUs_)
-        restart(startUs);
-    lastEndUs_ = endUs;
-    if (block_.intervals == 0) {
-        block_.startUs = endUs;
-        blockFirst_ = reports_;
-    }
-    block_.endUs = endUs;
-    ++block_.intervals;
-    Stamp& stamp = ring_[reports_ % RingIntervals];
-    stamp.endUs = endUs;
-    stamp.intervalUs = intervalUs;
-    stamp.off = 0;
-    for (std::size_t j = 0; j < Levels; ++j)
-        judge(j, endUs, stamp);
-    ++reports_;
-    if (block_.intervals == BlockIntervals)
-        closeBlock();
-}
-
 void PollingGrid::judge(std::size_t j, std::int64_t endUs, Stamp& stamp) {
     Tracker& tracker = trackers_[j];
     LevelTally& tally = block_.level[j];
@@ -122,6 +100,28 @@ void PollingGrid::judge(std::size_t j, std::int64_t endUs, Stamp& stamp) {
     // report clock by more than the residuals judged.
     if (halfSteps > 2 * std::int64_t(ResyncSlots))
         tracker = {double(endUs), 1};
+}
+
+void PollingGrid::add(std::int64_t endUs, std::uint32_t intervalUs) {
+    const std::int64_t startUs = endUs - std::int64_t(intervalUs);
+    if (reports_ == 0 || startUs != lastEndUs_)
+        restart(startUs);
+    lastEndUs_ = endUs;
+    if (block_.intervals == 0) {
+        block_.startUs = endUs;
+        blockFirst_ = reports_;
+    }
+    block_.endUs = endUs;
+    ++block_.intervals;
+    Stamp& stamp = ring_[reports_ % RingIntervals];
+    stamp.endUs = endUs;
+    stamp.intervalUs = intervalUs;
+    stamp.off = 0;
+    for (std::size_t j = 0; j < Levels; ++j)
+        judge(j, endUs, stamp);
+    ++reports_;
+    if (block_.intervals == BlockIntervals)
+        closeBlock();
 }
 
 std::size_t PollingGrid::LatticeOf(const Tally& tally) {
@@ -174,8 +174,11 @@ PollingGrid::placeBoundary(Tally earlier, Tally later, std::uint64_t first) cons
     const std::size_t a = LatticeOf(earlier);
     const std::size_t j = std::min(a, LatticeOf(later));
     const auto offAt = [&](std::uint64_t i) { return (stamp(i).off >> j & 1) != 0; };
+    // The boundary stays among the reports kept, with a report on either side.
     const std::uint64_t oldest =
-        std::max(settledFirst_, reports_ > RingIntervals ? reports_ - RingIntervals : 0);
+        std::max(settledFirst_ + 1, reports_ > RingIntervals ? reports_ - RingIntervals : 0);
+    if (first < oldest)
+        return {earlier, later};
     std::uint64_t boundary = first;
     if (a != j) {
         // Slowed down: the later lattice holds from after the last report off it.
@@ -191,7 +194,7 @@ PollingGrid::placeBoundary(Tally earlier, Tally later, std::uint64_t first) cons
             if (offAt(i - 1))
                 boundary = i - 1;
     }
-    if (boundary <= std::max(oldest, settledFirst_) || boundary >= reports_)
+    if (boundary < oldest || boundary >= reports_)
         return {earlier, later};
     if (boundary < first)
         move(boundary, first, earlier, later);

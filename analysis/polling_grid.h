@@ -50,10 +50,11 @@ struct GridResult {
 // so the frame clock's drift against CLOCK_MONOTONIC (a few hundred ppm) is
 // followed rather than judged. A report is placed in half-periods from that
 // point (in whole periods at the shortest P, which has no standard half):
-// an odd count, or none at all, puts it where a P lattice has no poll: off
-// the lattice. Its residual, at most a quarter period, gives the coherence
-// 1 - 3·mean((residual / quarter period)²): 1 for reports exactly on the
-// lattice, 0 for times that have none. A tracker restarts after a pause,
+// an odd count puts it where a P lattice has no poll, none at all in the
+// slot already answered; either is off the lattice. Its residual, at most
+// half a step, gives the coherence 1 - 3·mean((residual / half step)²):
+// 1 for reports exactly on the lattice, 0 for times that have none. A
+// tracker restarts after a pause,
 // a loss (an interval that does not start at the previous report), or an
 // interval longer than ResyncSlots periods, and judges nothing for Warmup
 // reports while it settles.
@@ -73,18 +74,22 @@ struct GridResult {
 //
 // Segments: reports are judged in blocks of BlockIntervals. A block whose
 // lattice differs from that of the current segment starts a run; a block
-// that agrees again ends the run, which joins the segment. A run of at
-// least MinRunBlocks becomes a segment of its own when it is evidence of a
-// switch: of the two, the one with the longer lattice has few reports off
-// it where the other, at its own rate of such reports, would have had at
-// least SplitEvidence (and OffRatio times as many as it has). The boundary
-// is then moved to where the longer lattice stops holding: after the last
-// report off it when the rate slowed, at the first of the reports off it
-// that follow each other closely when it sped up. Each segment counts its
-// polls on its own period.
+// that agrees again ends the run, which joins the segment (so does a run
+// that has grown longer than the segment without being told apart from
+// it). A run of at least MinRunBlocks becomes a segment of its own when it
+// is evidence of a switch: of the two, the one with the longer lattice has
+// few reports off it where the other, at its own rate of such reports,
+// would have had at least SplitEvidence, and OffRatio times as many as it
+// has. A side whose coherence on that lattice is below BreakCoherence
+// counts as off it at every report; one merely blurred (a stretch of long
+// delays) counts by its reports off it. The boundary is then moved to
+// where the longer lattice stops holding: after the last report off it
+// when the rate slowed, at the first of the closely spaced reports off it
+// when it sped up. Each segment counts its polls on its own period.
 //
-// add() is O(1): a few operations for each of the seven periods and one
-// tally each block. The last RingIntervals reports are kept for placing a
+// add() is O(1): a dozen operations for each of the seven periods (about
+// 40 ns a report in all: BM_PollingGrid in bench_analysis_intervals) and a
+// few tallies each block. The last RingIntervals reports are kept for placing a
 // boundary; memory does not grow with the recording, apart from the list
 // of segments.
 class PollingGrid {
@@ -111,7 +116,8 @@ public:
     void add(std::int64_t endUs, std::uint32_t intervalUs);
 
     // The segments so far, the unfinished one included when it has
-    // MinIntervals intervals. O(segments).
+    // MinIntervals intervals; it has a period once MinIntervals of them
+    // were judged. O(segments): cheap enough for every display frame.
     GridResult result() const;
 
     void clear() { *this = PollingGrid(); }
