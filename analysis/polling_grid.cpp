@@ -264,7 +264,9 @@ GridResult PollingGrid::result() const {
     Tally pending = run_;
     pending += block_;
     const std::uint64_t pendingFirst = runBlocks_ ? runFirst_ : blockFirst_;
-    if (settled_.intervals > 0 && pending.intervals >= BlockIntervals &&
+    // As much evidence for a switch as add() asks for, so that the live
+    // display does not show a switch that the next block takes back.
+    if (settled_.intervals > 0 && pending.intervals >= MinRunBlocks * BlockIntervals &&
         Splits(settled_, pending)) {
         const auto [earlier, later] = placeBoundary(settled_, pending, pendingFirst);
         Append(result.segments, SegmentOf(earlier));

@@ -32,6 +32,7 @@ private slots:
     void tellsTwoRatesApartAndReportsTheDominantOne();
     void judgesOnceEnoughIntervalsAreJudged();
     void aPauseRestartsThePhase();
+    void aSteadyMouseShowsOneSegmentWhileRecording();
 };
 
 void TestPollingGrid::findsThePeriodOfALattice_data() {
@@ -192,6 +193,24 @@ void TestPollingGrid::aPauseRestartsThePhase() {
     QCOMPARE(result.periodUs, 125u);
     QCOMPARE(result.segments.size(), std::size_t{1});
     QCOMPARE(result.slotUse, double(intervals) / double(polls));
+}
+
+void TestPollingGrid::aSteadyMouseShowsOneSegmentWhileRecording() {
+    // A 1000 Hz mouse that answers mostly every second poll, its result
+    // asked for as the window does while recording: the odd single and
+    // triple polls rule 2 ms out at every moment, not in most blocks.
+    const Lattice lattice = motion_stream::MakePolled(
+        0, {1000, 20}, 20'000, motion_stream::SlotWeights({10, 70, 5, 8, 3, 2, 1, 1}), 12);
+    PollingGrid grid;
+    for (std::size_t i = 0; i < lattice.intervalsUs.size(); ++i) {
+        grid.add(lattice.timesUs[i + 1], lattice.intervalsUs[i]);
+        if (i % 50 != 49)
+            continue;
+        const GridResult result = grid.result();
+        QCOMPARE(result.segments.size(), std::size_t{1});
+        QCOMPARE(result.periodUs, 1000u);
+    }
+    QCOMPARE(grid.result().slotUse, 20'000.0 / double(lattice.polls));
 }
 
 QTEST_APPLESS_MAIN(TestPollingGrid)
