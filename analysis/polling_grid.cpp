@@ -1,7 +1,6 @@
 #include "analysis/polling_grid.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace analysis {
 
@@ -33,13 +32,27 @@ constexpr std::array<double, PollingPeriodsUs.size()> InverseReach = [] {
     return inverse;
 }();
 
-// A settling tracker averages its first reports evenly, then follows.
-constexpr std::array<double, PollingGrid::Warmup> SettlingGains = [] {
-    std::array<double, PollingGrid::Warmup> gain{};
+// 2 at the shortest period, whose step is the whole period.
+constexpr std::array<std::int64_t, PollingPeriodsUs.size()> HalfStepsPerStep = [] {
+    std::array<std::int64_t, PollingPeriodsUs.size()> half{};
+    for (std::size_t j = 0; j < half.size(); ++j)
+        half[j] = j == Finest ? 2 : 1;
+    return half;
+}();
+
+// By reports seen since a restart: a settling tracker averages its first
+// reports evenly, then follows.
+constexpr std::array<double, PollingGrid::Warmup + 1> Gains = [] {
+    std::array<double, PollingGrid::Warmup + 1> gain{};
     for (std::size_t seen = 0; seen < gain.size(); ++seen)
         gain[seen] = std::max(PollingGrid::TrackingGain, 1.0 / double(seen + 1));
     return gain;
 }();
+
+// The half-periods an interval spans, from its length alone.
+std::int64_t HalfSteps(std::uint32_t intervalUs, std::size_t j) {
+    return std::int64_t(double(intervalUs) * InverseSteps[j] + 0.5) * HalfStepsPerStep[j];
+}
 
 double Coherence(std::uint64_t judged, double spread) {
     return 1 - 3 * spread / double(judged);
@@ -71,37 +84,6 @@ void PollingGrid::restart(std::int64_t atUs) {
         tracker = {double(atUs), 1};
 }
 
-void PollingGrid::judge(std::size_t j, std::int64_t endUs, Stamp& stamp) {
-    Tracker& tracker = trackers_[j];
-    LevelTally& tally = block_.level[j];
-    const double since = double(endUs) - tracker.anchorUs;
-    const double placed = since * InverseSteps[j];
-    const auto steps = std::int64_t(placed + 0.5) - std::int64_t(placed < -0.5);
-    const double residual = since - double(steps) * Steps[j];
-    const std::int64_t halfSteps = j == Finest ? 2 * steps : steps;
-
-    if (tracker.seen >= Warmup) {
-        const bool off = (halfSteps & 1) != 0 || halfSteps <= 0;
-        const double reach = residual * InverseReach[j];
-        ++tally.judged;
-        tally.off += off;
-        tally.spread += reach * reach;
-        stamp.off |= std::uint8_t(off << j);
-    }
-    const double gain = tracker.seen < Warmup ? SettlingGains[tracker.seen] : TrackingGain;
-    tracker.anchorUs += double(steps) * Steps[j] + gain * residual;
-    ++tracker.seen;
-
-    tally.halfPolls += std::uint64_t(std::max<std::int64_t>(halfSteps, 1));
-    tally.shorts += halfSteps <= 2 * std::int64_t(ShortSlots);
-    stamp.halfSteps[j] = std::uint16_t(
-        std::clamp<std::int64_t>(halfSteps, 0, std::numeric_limits<std::uint16_t>::max()));
-    // Over a long interval the frame clock may have drifted from the
-    // report clock by more than the residuals judged.
-    if (halfSteps > 2 * std::int64_t(ResyncSlots))
-        tracker = {double(endUs), 1};
-}
-
 void PollingGrid::add(std::int64_t endUs, std::uint32_t intervalUs) {
     const std::int64_t startUs = endUs - std::int64_t(intervalUs);
     if (reports_ == 0 || startUs != lastEndUs_)
@@ -113,12 +95,38 @@ void PollingGrid::add(std::int64_t endUs, std::uint32_t intervalUs) {
     }
     block_.endUs = endUs;
     ++block_.intervals;
-    Stamp& stamp = ring_[reports_ % RingIntervals];
-    stamp.endUs = endUs;
-    stamp.intervalUs = intervalUs;
-    stamp.off = 0;
-    for (std::size_t j = 0; j < Levels; ++j)
-        judge(j, endUs, stamp);
+
+    // Branch-free but for the rare restart: the seven periods cost about as
+    // much as the rest of a report's statistics.
+    const double end = double(endUs);
+    std::uint8_t offBits = 0;
+    for (std::size_t j = 0; j < Levels; ++j) {
+        Tracker& tracker = trackers_[j];
+        LevelTally& tally = block_.level[j];
+        const double since = end - tracker.anchorUs;
+        const double placed = since * InverseSteps[j];
+        const auto steps = std::int64_t(placed + 0.5) - std::int64_t(placed < -0.5);
+        const double residual = since - double(steps) * Steps[j];
+        const std::int64_t halfSteps = steps * HalfStepsPerStep[j];
+
+        const bool judged = tracker.seen == Warmup;
+        const bool off = judged & (((halfSteps & 1) != 0) | (halfSteps <= 0));
+        const double reach = residual * InverseReach[j];
+        tally.judged += judged;
+        tally.off += off;
+        tally.spread += judged ? reach * reach : 0.0;
+        offBits |= std::uint8_t(off << j);
+
+        tracker.anchorUs += double(steps) * Steps[j] + Gains[tracker.seen] * residual;
+        tracker.seen = std::min(tracker.seen + 1, Warmup);
+        tally.halfPolls += std::uint64_t(std::max<std::int64_t>(halfSteps, 1));
+        tally.shorts += halfSteps <= 2 * std::int64_t(ShortSlots);
+        // Over a long interval the frame clock may have drifted from the
+        // report clock by more than the residuals judged.
+        if (halfSteps > 2 * std::int64_t(ResyncSlots))
+            tracker = {end, 1};
+    }
+    ring_[reports_ % RingIntervals] = {endUs, intervalUs, offBits};
     ++reports_;
     if (block_.intervals == BlockIntervals)
         closeBlock();
@@ -154,13 +162,16 @@ bool PollingGrid::Splits(const Tally& earlier, const Tally& later) {
 }
 
 void PollingGrid::move(std::uint64_t from, std::uint64_t to, Tally& source, Tally& target) const {
+    // The polls of a report moved across a boundary are counted from its
+    // interval: its phase was judged on the lattice of the other side.
     for (std::uint64_t i = from; i < to; ++i) {
-        const Stamp& s = stamp(i);
+        const std::uint32_t intervalUs = stamp(i).intervalUs;
         --source.intervals;
         ++target.intervals;
         for (std::size_t j = 0; j < Levels; ++j) {
-            const std::uint64_t halfPolls = std::max<std::uint16_t>(s.halfSteps[j], 1);
-            const bool isShort = s.halfSteps[j] <= 2 * ShortSlots;
+            const std::int64_t halfSteps = HalfSteps(intervalUs, j);
+            const auto halfPolls = std::uint64_t(std::max<std::int64_t>(halfSteps, 1));
+            const bool isShort = halfSteps <= 2 * std::int64_t(ShortSlots);
             source.level[j].halfPolls -= halfPolls;
             target.level[j].halfPolls += halfPolls;
             source.level[j].shorts -= isShort;

@@ -142,19 +142,17 @@ private:
         Tally& operator+=(const Tally& later);
     };
     struct Tracker {
-        double anchorUs = 0; // the lattice point of the last report
-        std::uint32_t seen = 0;
+        double anchorUs = 0;    // the lattice point of the last report
+        std::uint32_t seen = 0; // reports since a restart, up to Warmup
     };
     // A recent report, for placing a boundary between segments.
     struct Stamp {
         std::int64_t endUs = 0;
         std::uint32_t intervalUs = 0;
         std::uint8_t off = 0; // bit j: off the lattice of PollingPeriodsUs[j]
-        std::array<std::uint16_t, Levels> halfSteps{};
     };
 
     void restart(std::int64_t atUs);
-    void judge(std::size_t level, std::int64_t endUs, Stamp& stamp);
     void closeBlock();
 
     static std::size_t LatticeOf(const Tally& tally);
