@@ -88,10 +88,10 @@ struct GridResult {
 // when it sped up. Each segment counts its polls on its own period.
 //
 // add() is O(1): a dozen operations for each of the seven periods (about
-// 40 ns a report in all: BM_PollingGrid in bench_analysis_intervals) and a
-// few tallies each block. The last RingIntervals reports are kept for placing a
-// boundary; memory does not grow with the recording, apart from the list
-// of segments.
+// 30 ns a report in all: BM_PollingGrid in bench_analysis_intervals) and a
+// few tallies each block. The last RingIntervals reports are kept for
+// placing a boundary; memory does not grow with the recording, apart from
+// the list of segments.
 class PollingGrid {
 public:
     static constexpr double TrackingGain = 0.25;
