@@ -1,5 +1,5 @@
 // The per-report cost of the timing analysis of one source: the interval
-// statistics (histogram, sums, kept intervals, polling grid), the plot
+// statistics (histogram, sums, kept intervals, polling grid), the grid alone, the plot
 // series, and the latency matching of a window event against the device.
 #include "analysis/interval_stats.h"
 #include "analysis/latency.h"
@@ -61,6 +61,20 @@ void BM_IntervalStatsHistogramOnly(benchmark::State& state) {
     benchmark::DoNotOptimize(stats.summary());
 }
 BENCHMARK(BM_IntervalStatsHistogramOnly);
+
+// The polling grid's share of the above: each report judged against the
+// lattice of every standard period.
+void BM_PollingGrid(benchmark::State& state) {
+    analysis::PollingGrid grid;
+    std::int64_t last = 0;
+    PerReport(state, [&](const capture::Report& r) {
+        if (last != 0)
+            grid.add(r.timeUs, std::uint32_t(r.timeUs - last));
+        last = r.timeUs;
+    });
+    benchmark::DoNotOptimize(grid.result());
+}
+BENCHMARK(BM_PollingGrid);
 
 void BM_PlotSeries(benchmark::State& state) {
     analysis::PlotSeries series;

@@ -2,7 +2,10 @@
 
 #include "capture/report.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -38,6 +41,7 @@ struct Lattice {
     std::vector<std::int64_t> timesUs;
     std::vector<std::uint32_t> intervalsUs;
     std::uint64_t polls = 0;
+    std::int64_t lastPollUs = 0; // the poll the last report answered, without error
 };
 
 inline Lattice MakeLattice(std::int64_t startUs, std::uint32_t periodUs, int intervals,
@@ -60,6 +64,86 @@ inline Lattice MakeLattice(std::int64_t startUs, std::uint32_t periodUs, int int
         lattice.intervalsUs.push_back(std::uint32_t(next - t));
         lattice.timesUs.push_back(t = next);
         lattice.polls += std::uint64_t(k);
+    }
+    lattice.lastPollUs = poll;
+    return lattice;
+}
+
+// How many polls each interval spans.
+using SlotDraw = std::function<int(std::mt19937&)>;
+
+// A mouse that has a report ready at each poll with probability `share`.
+inline SlotDraw SlotUse(double share) {
+    return [share](std::mt19937& random) {
+        return 1 + std::geometric_distribution<int>(share)(random);
+    };
+}
+
+// Slot counts 1, 2, 3… drawn with the weights given.
+inline SlotDraw SlotWeights(std::vector<double> weights) {
+    return [weights = std::move(weights)](std::mt19937& random) {
+        return 1 + std::discrete_distribution<int>(weights.begin(), weights.end())(random);
+    };
+}
+
+// The host's side of a lattice: its poll period, how far each report's time
+// is moved (uniformly within ±timeJitterUs, independently), how fast its frame
+// clock runs against the clock of the times, and the odd report that is late
+// by outlierLate periods.
+struct Host {
+    std::uint32_t periodUs = 1000;
+    double timeJitterUs = 0;
+    double driftPpm = 0;
+    double outlierShare = 0;
+    double outlierLate = 0.4;
+};
+
+inline Lattice MakePolled(std::int64_t startUs, const Host& host, int intervals,
+                          const SlotDraw& draw, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> shift(-host.timeJitterUs, host.timeJitterUs);
+    std::bernoulli_distribution outlier(host.outlierShare);
+    const double period = host.periodUs * (1 + host.driftPpm * 1e-6);
+    Lattice lattice;
+    lattice.timesUs.push_back(startUs);
+    std::int64_t polls = 0;
+    for (int i = 0; i < intervals; ++i) {
+        polls += draw(random);
+        double t = double(startUs) + double(polls) * period + shift(random);
+        if (outlier(random))
+            t += host.outlierLate * host.periodUs;
+        const std::int64_t time = std::llround(t);
+        lattice.intervalsUs.push_back(std::uint32_t(time - lattice.timesUs.back()));
+        lattice.timesUs.push_back(time);
+    }
+    lattice.polls = std::uint64_t(polls);
+    lattice.lastPollUs = startUs + std::llround(double(polls) * period);
+    return lattice;
+}
+
+// `later` continued after `earlier`: made to start at earlier.lastPollUs, its
+// first time is the last report of `earlier`.
+inline Lattice Joined(Lattice earlier, const Lattice& later) {
+    for (std::size_t i = 1; i < later.timesUs.size(); ++i) {
+        earlier.intervalsUs.push_back(std::uint32_t(later.timesUs[i] - earlier.timesUs.back()));
+        earlier.timesUs.push_back(later.timesUs[i]);
+    }
+    earlier.polls += later.polls;
+    earlier.lastPollUs = later.lastPollUs;
+    return earlier;
+}
+
+// Times without a lattice: each interval drawn by `draw` in µs.
+inline Lattice MakeUnpolled(std::int64_t startUs, int intervals,
+                            const std::function<double(std::mt19937&)>& draw,
+                            std::uint32_t seed) {
+    std::mt19937 random(seed);
+    Lattice lattice;
+    lattice.timesUs.push_back(startUs);
+    for (int i = 0; i < intervals; ++i) {
+        const auto interval = std::uint32_t(std::max(1.0, std::round(draw(random))));
+        lattice.intervalsUs.push_back(interval);
+        lattice.timesUs.push_back(lattice.timesUs.back() + interval);
     }
     return lattice;
 }

@@ -30,7 +30,9 @@ private slots:
     void findsNoPeriodWhereNoneFits_data();
     void findsNoPeriodWhereNoneFits();
     void tellsTwoRatesApartAndReportsTheDominantOne();
-    void countsTheUnfinishedSegmentOnceItHasEnoughIntervals();
+    void judgesOnceEnoughIntervalsAreJudged();
+    void aPauseRestartsThePhase();
+    void aSteadyMouseShowsOneSegmentWhileRecording();
 };
 
 void TestPollingGrid::findsThePeriodOfALattice_data() {
@@ -57,7 +59,7 @@ void TestPollingGrid::findsThePeriodOfALattice_data() {
     QTest::newRow("1000 Hz, report times off by 5 %") << 1000u << 2000 << 4 << 0.05 << true;
     QTest::newRow("8000 Hz, report times off by 12 µs") << 125u << 2000 << 4 << 0.1 << true;
     QTest::newRow("just enough intervals")
-        << 1000u << int(PollingGrid::MinIntervals) << 2 << 0.02 << false;
+        << 1000u << int(PollingGrid::MinIntervals + PollingGrid::Warmup - 1) << 2 << 0.02 << false;
 }
 
 void TestPollingGrid::findsThePeriodOfALattice() {
@@ -90,7 +92,7 @@ void TestPollingGrid::findsNoPeriodWhereNoneFits_data() {
     QTest::newRow("none") << std::vector<std::uint32_t>{};
     QTest::newRow("a single interval") << std::vector<std::uint32_t>{1000};
     QTest::newRow("too few intervals")
-        << std::vector<std::uint32_t>(PollingGrid::MinIntervals - 1, 1000);
+        << std::vector<std::uint32_t>(PollingGrid::MinIntervals + PollingGrid::Warmup - 2, 1000);
     {
         std::mt19937 random(5);
         std::uniform_int_distribution<std::uint32_t> any(900, 20'000);
@@ -145,29 +147,70 @@ void TestPollingGrid::tellsTwoRatesApartAndReportsTheDominantOne() {
     QCOMPARE(first.periodUs, 1000u);
     QCOMPARE(second.periodUs, 2000u);
     QCOMPARE(first.intervals + second.intervals, std::uint64_t{5000});
-    // The segment that holds the switch takes the finer period, so the
-    // boundary lies at most one segment after it.
-    QVERIFY(first.endUs >= fast.timesUs.back());
-    QVERIFY(first.intervals < 2000 + PollingGrid::SegmentIntervals);
-    QCOMPARE(second.startUs > first.endUs, true);
+    // The boundary lies where the last interval the slower lattice cannot
+    // explain ends: within a few reports of the switch.
+    QVERIFY(std::abs(std::int64_t(first.intervals) - 2000) <= 4);
+    QVERIFY(second.startUs > first.endUs);
     QCOMPARE(result.slotUse, double(second.intervals) / double(second.polls));
-    QVERIFY(std::abs(result.slotUse - 3000.0 / double(slow.polls)) < 0.02);
+    QVERIFY(std::abs(result.slotUse - 3000.0 / double(slow.polls)) < 0.005);
 }
 
-void TestPollingGrid::countsTheUnfinishedSegmentOnceItHasEnoughIntervals() {
-    const Lattice lattice = MakeLattice(0, 250, PollingGrid::SegmentIntervals + 20, 2, 0.02, 4);
+void TestPollingGrid::judgesOnceEnoughIntervalsAreJudged() {
+    // The phase of the first few reports settles the lattice rather than
+    // being judged against it.
+    const int enough = int(PollingGrid::MinIntervals + PollingGrid::Warmup - 1);
+    const Lattice lattice = MakeLattice(0, 250, enough, 2, 0.02, 4);
     PollingGrid grid;
-    for (std::size_t i = 0; i < PollingGrid::SegmentIntervals + PollingGrid::MinIntervals - 1; ++i)
-        grid.add(lattice.timesUs[i + 1], lattice.intervalsUs[i]);
-    // A closed segment, and an open one still too short to judge.
-    QCOMPARE(grid.result().segments[0].intervals, std::uint64_t{PollingGrid::SegmentIntervals});
-    grid.add(lattice.timesUs[PollingGrid::SegmentIntervals + PollingGrid::MinIntervals],
-             lattice.intervalsUs[PollingGrid::SegmentIntervals + PollingGrid::MinIntervals - 1]);
+    for (int i = 0; i + 1 < enough; ++i)
+        grid.add(lattice.timesUs[std::size_t(i) + 1], lattice.intervalsUs[std::size_t(i)]);
+    QVERIFY(!grid.result().found());
+    grid.add(lattice.timesUs.back(), lattice.intervalsUs.back());
     const GridResult result = grid.result();
     QCOMPARE(result.segments.size(), std::size_t{1});
-    QCOMPARE(result.segments[0].intervals,
-             std::uint64_t{PollingGrid::SegmentIntervals + PollingGrid::MinIntervals});
+    QCOMPARE(result.segments[0].intervals, std::uint64_t(enough));
     QCOMPARE(result.periodUs, 250u);
+}
+
+void TestPollingGrid::aPauseRestartsThePhase() {
+    // Strokes of an 8000 Hz mouse, each after a pause over which the frame
+    // clock has drifted by some part of a period: only the intervals within
+    // a stroke are fed, as IntervalStats does.
+    std::mt19937 random(8);
+    std::uniform_int_distribution<int> drift(20, 105);
+    PollingGrid grid;
+    std::uint64_t intervals = 0;
+    std::uint64_t polls = 0;
+    std::int64_t start = 0;
+    for (int stroke = 0; stroke < 40; ++stroke) {
+        const Lattice lattice = motion_stream::MakePolled(start, {125, 15}, 150,
+                                                          motion_stream::SlotUse(0.5), 30 + stroke);
+        Feed(grid, lattice);
+        intervals += lattice.intervalsUs.size();
+        polls += lattice.polls;
+        start = lattice.lastPollUs + 2'000'000 + drift(random);
+    }
+    const GridResult result = grid.result();
+    QCOMPARE(result.periodUs, 125u);
+    QCOMPARE(result.segments.size(), std::size_t{1});
+    QCOMPARE(result.slotUse, double(intervals) / double(polls));
+}
+
+void TestPollingGrid::aSteadyMouseShowsOneSegmentWhileRecording() {
+    // A 1000 Hz mouse that answers mostly every second poll, its result
+    // asked for as the window does while recording: the odd single and
+    // triple polls rule 2 ms out at every moment, not in most blocks.
+    const Lattice lattice = motion_stream::MakePolled(
+        0, {1000, 20}, 20'000, motion_stream::SlotWeights({10, 70, 5, 8, 3, 2, 1, 1}), 12);
+    PollingGrid grid;
+    for (std::size_t i = 0; i < lattice.intervalsUs.size(); ++i) {
+        grid.add(lattice.timesUs[i + 1], lattice.intervalsUs[i]);
+        if (i % 50 != 49)
+            continue;
+        const GridResult result = grid.result();
+        QCOMPARE(result.segments.size(), std::size_t{1});
+        QCOMPARE(result.periodUs, 1000u);
+    }
+    QCOMPARE(grid.result().slotUse, 20'000.0 / double(lattice.polls));
 }
 
 QTEST_APPLESS_MAIN(TestPollingGrid)
