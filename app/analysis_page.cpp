@@ -455,9 +455,13 @@ void AnalysisPage::feedReports(int deviceId, std::span<const capture::Report> re
     device.originUs = sources_[Window].originUs - offset;
     const std::size_t first = device.analyse();
     if (offset == 0)
-        for (std::size_t row = first; row < device.log.size(); ++row)
-            if (const capture::Report r = device.log.at(row); r.moved())
+        for (std::size_t row = first; row < device.log.size(); ++row) {
+            const capture::Report r = device.log.at(row);
+            if (r.flags & capture::flag::AfterLoss)
+                latency_.addLoss(r.timeUs);
+            if (r.moved())
                 latency_.addDevice(r.timeUs);
+        }
     if (isVisible())
         pacer_->request();
 }
