@@ -379,7 +379,9 @@ void SensorPage::addDeviceReports(int deviceId, std::span<const capture::Report>
     if (!passRunning_ && !restRunning_)
         return;
     for (const capture::Report& report : reports) {
-        if (passRunning_ && report.moved()) {
+        // A loss matters to both even on a report without motion: the pass
+        // is flagged, and no speed stretch runs across it.
+        if (passRunning_ && (report.moved() || report.losses > 0)) {
             current_.add(report);
             deviceDuringPasses_.push_back(report);
         }
