@@ -156,17 +156,16 @@ std::optional<Report> EventDecoder::flush() {
         partialSize_ = 0;
     }
     if (discarding_) {
-        // The stream ended inside a loss: no frame survived it, but the loss
-        // itself is given as a report at its time, so that whoever counts
-        // losses from reports sees it and how long the stream was blind.
         discarding_ = false;
         resync();
-        finishFrame(lossUs_, flag::Unterminated);
-        return out_;
     }
-    if (frameEvents_ == 0)
+    // Losses with no frame after them (the stream ended inside the discard
+    // or right after it) are given as a report at the last loss's time, so
+    // that whoever counts losses from reports sees them and how long the
+    // stream was blind.
+    if (frameEvents_ == 0 && pendingLosses_ == 0)
         return std::nullopt;
-    finishFrame(lastEventUs_, flag::Unterminated);
+    finishFrame(frameEvents_ > 0 ? lastEventUs_ : lossUs_, flag::Unterminated);
     return out_;
 }
 

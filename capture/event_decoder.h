@@ -53,14 +53,15 @@ struct DecoderCounts {
 //   counted, every event up to and including the next SYN_REPORT is thrown
 //   away (that frame is incomplete), and the report after it carries
 //   flag::AfterLoss and the number of SYN_DROPPED events (a second one can
-//   come before the discard ends). At that SYN_REPORT the decoder asks its owner for the
-//   buttons as the device holds them now (the button reader; EVIOCGKEY at
-//   the device's edge): buttons whose state differs from what the decoder
-//   had are marked changed in the AfterLoss report, so a lost release never
-//   leaves a button held. Without a reader (a recording) the state is kept.
-//   A stream that ends inside a discard gives, at flush(), a report with
-//   nothing in it but flag::Unterminated, flag::AfterLoss, its losses and
-//   the time of the last SYN_DROPPED, so that no loss goes uncounted.
+//   come before the discard ends). At that SYN_REPORT the decoder asks its
+//   owner for the buttons as the device holds them now (the button reader;
+//   EVIOCGKEY at the device's edge): buttons whose state differs from what
+//   the decoder had are marked changed in the AfterLoss report, so a lost
+//   release never leaves a button held. Without a reader (a recording) the
+//   state is kept. A stream that ends inside a discard, or right after one,
+//   gives at flush() a report with nothing in it but flag::Unterminated,
+//   flag::AfterLoss, its losses and the time of the last SYN_DROPPED, so
+//   that no loss goes uncounted.
 // - A frame without its SYN_REPORT at the end of a stream stays pending
 //   until flush(), which gives it with flag::Unterminated and the time of its
 //   last event. A stream of events is never cut short by a read: records

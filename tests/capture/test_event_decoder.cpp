@@ -127,6 +127,11 @@ void TestEventDecoder::decodesStreams_data() {
         << Reports{{.timeUs = 1, .dx = 1},
                    {.timeUs = 2, .flags = flag::AfterLoss | flag::Unterminated, .losses = 1}}
         << 0 << 1 << 0 << 0;
+    QTest::newRow("stream ends with the discard")
+        << Events{Rel(1, REL_X, 1), Syn(1), Dropped(2), Rel(2, REL_X, 1), Syn(3)}
+        << Reports{{.timeUs = 1, .dx = 1},
+                   {.timeUs = 2, .flags = flag::AfterLoss | flag::Unterminated, .losses = 1}}
+        << 0 << 1 << 1 << 0;
     QTest::newRow("stream ends in two SYN_DROPPED in a row")
         << Events{Rel(1, REL_X, 1), Syn(1), Dropped(2), Dropped(3)}
         << Reports{{.timeUs = 1, .dx = 1},
