@@ -28,9 +28,9 @@
 namespace {
 
 const char* const SourceKeys[] = {"Device", "Window", "Recording", "Compared"};
-const char* const StatKeys[] = {"Reports", "Motion",  "MotionTime", "Rate",   "Median",
-                                "Mean",    "P1",      "P99",        "Jitter", "MaxGap",
-                                "Lost",    "CountsX", "CountsY"};
+const char* const StatKeys[] = {"Reports", "Motion",   "MotionTime", "Rate",   "Median",
+                                "Mean",    "P1",       "P99",        "Jitter", "MaxGap",
+                                "Lost",    "LostSpan", "CountsX",    "CountsY"};
 const QColor SourceColors[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xe8, 0x6a, 0x00),
                                QColor(0x2c, 0xa0, 0x2c), QColor(0x94, 0x67, 0xbd)};
 
@@ -165,7 +165,8 @@ QWidget* AnalysisPage::createStatistics() {
                                  tr("Interwał: 99. percentyl"),
                                  tr("Odchylenie std. (jitter)"),
                                  tr("Najdłuższa przerwa w ruchu"),
-                                 tr("Utracone (SYN_DROPPED)"),
+                                 tr("Utraty danych (SYN_DROPPED)"),
+                                 tr("Czas utraconych danych"),
                                  tr("Suma zliczeń X"),
                                  tr("Suma zliczeń Y")};
     for (int s = 0; s < SourceCount; ++s) {
@@ -525,6 +526,7 @@ void AnalysisPage::showStatistics() {
         set(Jitter, us(m.intervalUs.stddev, 1));
         set(LargestGap, us(m.intervalUs.max, 0));
         set(Lost, Whole(std::int64_t(m.lost)));
+        set(LostSpan, Number(double(m.lostSpanUs) / 1e3, 1) + tr(" ms"));
         set(CountsX, Whole(m.countsX));
         set(CountsY, Whole(m.countsY));
         const analysis::GridResult& g = m.grid;
