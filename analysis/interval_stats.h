@@ -18,7 +18,7 @@ struct IntervalSummary {
     // the source: from the report before each loss to the report after it.
     std::uint64_t lost = 0;
     std::int64_t lostSpanUs = 0;
-    std::int64_t motionUs = 0;       // time moving: the sum of the intervals below
+    std::int64_t motionUs = 0; // time moving: the sum of the intervals below
     // Motion reports a second while moving: intervals / motion time, so that
     // pauses over PauseUs do not lower it.
     double rateHz = 0;

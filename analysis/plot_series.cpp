@@ -36,8 +36,8 @@ void PlotSeries::add(const capture::Report& report) {
     while (timesUs_[rateStart_] <= t - RateWindowUs)
         ++rateStart_;
     const double rate = double(i - rateStart_ + 1) * 1e6 / double(RateWindowUs);
-    columns_[std::size_t(SeriesKind::RateHz)].append(
-        t - RateWindowUs < lossEndUs_ ? Unknown : float(rate));
+    columns_[std::size_t(SeriesKind::RateHz)].append(t - RateWindowUs < lossEndUs_ ? Unknown
+                                                                                   : float(rate));
 
     velocityX_ += report.dx;
     velocityY_ += report.dy;

@@ -107,8 +107,8 @@ private slots:
                                    {3'300'000, 400, 4, 1},
                                    {5'000'000, 1000, 0, -2}}
             << "1in" << QList<double>{1600, 1600, 2000} << QList<int>{1600, 1600, 0}
-            << QList<int>{0, 400, -2000} << QList<int>{0, 0, 0}
-            << QList<bool>{false, false, false} << 1600.0 << 2000.0 << none;
+            << QList<int>{0, 400, -2000} << QList<int>{0, 0, 0} << QList<bool>{false, false, false}
+            << 1600.0 << 2000.0 << none;
         QTest::newRow("Y only") << std::vector<Stroke>{{1'000'000, 1000, 0, 2},
                                                        {3'000'000, 1000, 0, -2}}
                                 << "1in" << QList<double>{2000, 2000} << QList<int>{0, 0}
@@ -116,8 +116,8 @@ private slots:
                                 << QList<bool>{false, false} << none << 2000.0 << 2000.0;
         QTest::newRow("millimetres, leftwards")
             << std::vector<Stroke>{{1'000'000, 500, -4, 0}} << "50.8mm" << QList<double>{1000}
-            << QList<int>{-2000} << QList<int>{0} << QList<int>{0} << QList<bool>{false}
-            << 1000.0 << none << 1000.0;
+            << QList<int>{-2000} << QList<int>{0} << QList<int>{0} << QList<bool>{false} << 1000.0
+            << none << 1000.0;
         // The second pass lost 40 of its 800 reports: it reads 5 % low and
         // stays out of the mean.
         QTest::newRow("a pass with a loss")

@@ -177,8 +177,8 @@ private slots:
             return reports;
         };
         QTest::newRow("no loss") << two << std::vector<std::int64_t>{0, 0};
-        QTest::newRow("a loss in the first") << lossAt(two, 400, 1)
-                                             << std::vector<std::int64_t>{1, 0};
+        QTest::newRow("a loss in the first")
+            << lossAt(two, 400, 1) << std::vector<std::int64_t>{1, 0};
         QTest::newRow("two SYN_DROPPED in one discard")
             << lossAt(two, 400, 2) << std::vector<std::int64_t>{2, 0};
         std::vector<Report> button = two;

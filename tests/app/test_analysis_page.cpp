@@ -267,9 +267,12 @@ void TestAnalysisPage::lossesShowTheirCountAndSpan_data() {
     QTest::addColumn<QString>("span");
     // Each loss blinds the source from the report before it to the one after
     // it: 22 polls of 1 ms.
-    QTest::newRow("one loss") << QList<int>{300} << 1 << "1" << "22.0 ms";
-    QTest::newRow("two losses") << QList<int>{600, 300} << 1 << "2" << "44.0 ms";
-    QTest::newRow("two SYN_DROPPED in one discard") << QList<int>{300} << 2 << "2" << "22.0 ms";
+    QTest::newRow("one loss") << QList<int>{300} << 1 << "1"
+                              << "22.0 ms";
+    QTest::newRow("two losses") << QList<int>{600, 300} << 1 << "2"
+                                << "44.0 ms";
+    QTest::newRow("two SYN_DROPPED in one discard") << QList<int>{300} << 2 << "2"
+                                                    << "22.0 ms";
 }
 
 // A mouse that answered every poll still did, whatever the kernel lost:

@@ -94,8 +94,10 @@ void TestReportLog::keepsEveryFieldOfEveryReport_data() {
     // The AfterLoss flag stands for one loss; more need the whole report.
     QTest::newRow("one loss")
         << Report{.timeUs = 1, .dx = 3, .flags = capture::flag::AfterLoss, .losses = 1} << false;
-    QTest::newRow("two losses")
-        << Report{.timeUs = 1, .flags = capture::flag::AfterLoss, .losses = 2} << true;
+    QTest::newRow("two losses") << Report{.timeUs = 1,
+                                          .flags = capture::flag::AfterLoss,
+                                          .losses = 2}
+                                << true;
 }
 
 void TestReportLog::keepsEveryFieldOfEveryReport() {
