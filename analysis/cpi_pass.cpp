@@ -7,6 +7,7 @@
 namespace analysis {
 
 void PassCounts::add(const capture::Report& report) {
+    losses += report.losses;
     if (!report.moved())
         return;
     if (reports == 0)
@@ -30,6 +31,8 @@ Pass MeasurePass(const PassCounts& counts, double travelInches, std::optional<Ax
         pass.cpi = double(pass.along) / travelInches;
     if (pass.along > 0)
         pass.acrossShare = double(pass.across) / double(pass.along);
+    pass.diagonal = double(pass.across) > MaxAcrossShare * double(pass.along);
+    pass.losses = counts.losses;
     return pass;
 }
 
@@ -38,10 +41,19 @@ long RoundedCpi(double cpi) {
 }
 
 void PassSplitter::add(const capture::Report& report) {
-    if (!report.moved())
+    if (!report.moved()) {
+        if (report.losses > 0 && !passes_.empty())
+            passes_.back().losses += report.losses;
+        pendingLosses_ += report.losses;
         return;
-    if (passes_.empty() || report.timeUs - lastMotionUs_ > PassPauseUs)
+    }
+    if (passes_.empty() || report.timeUs - lastMotionUs_ > PassPauseUs) {
+        if (!passes_.empty())
+            passes_.back().losses += report.losses;
         passes_.emplace_back();
+        passes_.back().losses = pendingLosses_;
+    }
+    pendingLosses_ = 0;
     passes_.back().add(report);
     lastMotionUs_ = report.timeUs;
 }
@@ -67,6 +79,22 @@ CpiSummary SummarizeCpi(std::span<const double> cpis, double advertised) {
     }
     if (advertised > 0)
         s.deviationPercent = (s.mean - advertised) / advertised * 100;
+    return s;
+}
+
+CpiSummary SummarizeCpi(std::span<const Pass> passes, Axis axis, double advertised) {
+    std::vector<double> cpis;
+    std::size_t leftOut = 0;
+    for (const Pass& p : passes) {
+        if (p.axis != axis)
+            continue;
+        if (p.averaged())
+            cpis.push_back(p.cpi);
+        else
+            ++leftOut;
+    }
+    CpiSummary s = SummarizeCpi(cpis, advertised);
+    s.leftOut = leftOut;
     return s;
 }
 

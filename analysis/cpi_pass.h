@@ -21,9 +21,22 @@ struct PassCounts {
     std::int64_t startUs = 0; // the first motion report's time
     std::int64_t endUs = 0;   // the last motion report's time
     std::size_t reports = 0;  // motion reports
+    // Losses of the kernel's (SYN_DROPPED) in the pass: the lost reports'
+    // counts are missing from x and y, so the pass reads low.
+    std::uint32_t losses = 0;
 
+    // Motion adds to the counts; a loss is counted whether the report moved
+    // or not.
     void add(const capture::Report& report);
 };
+
+// A pass whose counts across its axis exceed this share of those along it
+// went off the axis by more than 19 degrees (atan 0.35). Along such a path
+// the mouse reads cos 19° = 94.5 % of its counts along a straight one: an
+// error beyond the few per cent makers allow their sensors, and far beyond
+// what a hand guided by a ruler makes (a few degrees, under 0.5 %). Such a
+// pass measured the path rather than the sensor.
+inline constexpr double MaxAcrossShare = 0.35;
 
 // What one pass measured. The pass runs along the axis with more counts
 // (X when both have as many); the counts along it over the travel are the
@@ -37,6 +50,13 @@ struct Pass {
     std::int64_t across = 0; // magnitude of the counts across it
     double cpi = 0;          // counts along / travel in inches
     double acrossShare = 0;  // across / along; 0 when nothing moved
+    std::uint32_t losses = 0;
+    // Counts across above MaxAcrossShare of those along: no pass along an axis.
+    bool diagonal = false;
+
+    // Whether the pass counts towards a mean: a pass with a loss reads low
+    // by what was lost, a diagonal one by its angle.
+    bool averaged() const { return losses == 0 && !diagonal; }
 };
 
 // `axis` forces the axis, as when the person says which way the mouse went;
@@ -55,6 +75,9 @@ inline constexpr std::int64_t PassPauseUs = 1'000'000;
 // Cuts a stream of reports into passes at pauses of over PassPauseUs
 // between motion reports. Reports without motion (buttons, wheel) neither
 // start nor extend a pass; a report whose time went back continues the pass.
+// A loss counts against the pass under way and, when the next motion report
+// starts a new pass, against that one too: the lost reports may have been
+// the end of the one or the start of the other.
 class PassSplitter {
 public:
     void add(const capture::Report& report);
@@ -64,14 +87,19 @@ public:
 private:
     std::vector<PassCounts> passes_;
     std::int64_t lastMotionUs_ = 0;
+    // Losses since the last motion report.
+    std::uint32_t pendingLosses_ = 0;
 };
 
 // Several passes of one axis: their mean, spread and deviation from the
 // resolution the maker advertises.
 struct CpiSummary {
-    std::size_t passes = 0;
+    std::size_t passes = 0;  // the passes averaged
+    std::size_t leftOut = 0; // passes of the axis not averaged (Pass::averaged)
     double mean = 0;
-    std::optional<double> stddev; // sample standard deviation, from two passes on
+    // The sample standard deviation (divided by n - 1: a few passes sample
+    // the sensor's spread), from two passes on.
+    std::optional<double> stddev;
     double min = 0;
     double max = 0;
     std::optional<double> deviationPercent; // (mean - advertised) / advertised, with one given
@@ -79,5 +107,7 @@ struct CpiSummary {
 
 // `advertised` of zero or less means none was given.
 CpiSummary SummarizeCpi(std::span<const double> cpis, double advertised);
+// The passes along `axis` that are averaged, the others counted as left out.
+CpiSummary SummarizeCpi(std::span<const Pass> passes, Axis axis, double advertised);
 
 } // namespace analysis

@@ -6,11 +6,18 @@ IntervalStats::IntervalStats(bool keepIntervals, std::size_t capacity)
     : intervals_(keepIntervals, capacity) {}
 
 void IntervalStats::add(const capture::Report& report) {
+    if (report.flags & capture::flag::AfterLoss) {
+        lost_ += report.losses;
+        if (reports_ > 0 && report.timeUs > lastUs_)
+            lostSpanUs_ += report.timeUs - lastUs_;
+        // The lost reports may have moved: an interval across them would
+        // read as a stall of the mouse.
+        moving_ = false;
+    }
     if (reports_ == 0)
         firstUs_ = report.timeUs;
     lastUs_ = report.timeUs;
     ++reports_;
-    lost_ += (report.flags & capture::flag::AfterLoss) != 0;
     if (!report.moved())
         return;
     ++motionReports_;
@@ -31,6 +38,7 @@ IntervalSummary IntervalStats::counts() const {
     s.reports = reports_;
     s.motionReports = motionReports_;
     s.lost = lost_;
+    s.lostSpanUs = lostSpanUs_;
     s.motionUs = motionUs_;
     s.rateHz = motionUs_ > 0 ? double(intervals_.count()) * 1e6 / double(motionUs_) : 0;
     s.countsX = countsX_;
@@ -57,7 +65,7 @@ void IntervalStats::clear() {
     intervals_.clear();
     grid_.clear();
     reports_ = motionReports_ = lost_ = 0;
-    motionUs_ = countsX_ = countsY_ = firstUs_ = lastUs_ = lastMotionUs_ = 0;
+    motionUs_ = lostSpanUs_ = countsX_ = countsY_ = firstUs_ = lastUs_ = lastMotionUs_ = 0;
     moving_ = false;
 }
 

@@ -14,8 +14,11 @@ namespace analysis {
 struct IntervalSummary {
     std::uint64_t reports = 0;
     std::uint64_t motionReports = 0; // reports with dx or dy other than 0
-    std::uint64_t lost = 0;          // reports that follow a loss of the kernel's
-    std::int64_t motionUs = 0;       // time moving: the sum of the intervals below
+    // Losses of the kernel's (SYN_DROPPED events), and the time they blinded
+    // the source: from the report before each loss to the report after it.
+    std::uint64_t lost = 0;
+    std::int64_t lostSpanUs = 0;
+    std::int64_t motionUs = 0; // time moving: the sum of the intervals below
     // Motion reports a second while moving: intervals / motion time, so that
     // pauses over PauseUs do not lower it.
     double rateHz = 0;
@@ -35,7 +38,11 @@ struct IntervalSummary {
 // longer than PauseUs is a pause: the next motion starts afresh and the pause
 // counts neither in the intervals, the motion time nor the polling grid. A
 // report whose time is before the previous motion report's (a clock step, a
-// damaged recording) starts afresh the same way.
+// damaged recording) starts afresh the same way, as does a report after a
+// loss (flag::AfterLoss): the reports lost before it would have ended
+// intervals of their own, so it ends none and only starts the next. A loss
+// therefore leaves no trace in the intervals, the rate, the motion time or
+// the polling grid; it is counted in `lost` and `lostSpanUs` instead.
 class IntervalStats {
 public:
     static constexpr std::int64_t PauseUs = 1'000'000;
@@ -72,6 +79,7 @@ private:
     std::uint64_t motionReports_ = 0;
     std::uint64_t lost_ = 0;
     std::int64_t motionUs_ = 0;
+    std::int64_t lostSpanUs_ = 0;
     std::int64_t countsX_ = 0;
     std::int64_t countsY_ = 0;
     std::int64_t firstUs_ = 0;

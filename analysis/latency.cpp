@@ -16,13 +16,26 @@ void DeliveryLatency::match(std::int64_t windowUs, std::int64_t deviceUs, bool f
 }
 
 void DeliveryLatency::addDevice(std::int64_t timeUs) {
-    // Waiting window events older than this report are now known to have
-    // the previous report as their newest.
-    while (!waiting_.empty() && waiting_.front() < timeUs) {
-        match(waiting_.front(), device_.empty() ? 0 : device_.back(), !device_.empty());
+    push({timeUs, false});
+}
+
+void DeliveryLatency::addLoss(std::int64_t timeUs) {
+    push({timeUs, true});
+}
+
+bool DeliveryLatency::Matchable(const Mark& newest, const Mark* next) {
+    return !newest.loss && !(next && next->loss);
+}
+
+void DeliveryLatency::push(Mark mark) {
+    // Waiting window events older than this mark are now known to have the
+    // previous mark as their newest.
+    while (!waiting_.empty() && waiting_.front() < mark.timeUs) {
+        const bool found = !device_.empty() && Matchable(device_.back(), &mark);
+        match(waiting_.front(), found ? device_.back().timeUs : 0, found);
         waiting_.pop_front();
     }
-    device_.push_back(timeUs);
+    device_.push_back(mark);
     if (device_.size() > MaxWaiting)
         device_.pop_front();
 }
@@ -32,11 +45,11 @@ void DeliveryLatency::addWindow(std::int64_t timeUs) {
         ++bunched_;
     ++windowEvents_;
     lastWindowUs_ = timeUs;
-    // Device times before the newest one at or before this event can match
+    // Device marks before the newest one at or before this event can match
     // no later window event.
-    while (device_.size() >= 2 && device_[1] <= timeUs)
+    while (device_.size() >= 2 && device_[1].timeUs <= timeUs)
         device_.pop_front();
-    if (device_.empty() || device_.back() <= timeUs) {
+    if (device_.empty() || device_.back().timeUs <= timeUs) {
         if (waiting_.size() == MaxWaiting) {
             ++unmatched_;
             waiting_.pop_front();
@@ -44,13 +57,17 @@ void DeliveryLatency::addWindow(std::int64_t timeUs) {
         waiting_.push_back(timeUs);
         return;
     }
-    const bool found = device_.front() <= timeUs;
-    match(timeUs, found ? device_.front() : 0, found);
+    // device_[1] is later than the event, so it exists whenever the front
+    // is at or before it.
+    const bool found = device_.front().timeUs <= timeUs && Matchable(device_[0], &device_[1]);
+    match(timeUs, found ? device_.front().timeUs : 0, found);
 }
 
 void DeliveryLatency::finish() {
-    for (const std::int64_t windowUs : waiting_)
-        match(windowUs, device_.empty() ? 0 : device_.back(), !device_.empty());
+    for (const std::int64_t windowUs : waiting_) {
+        const bool found = !device_.empty() && Matchable(device_.back(), nullptr);
+        match(windowUs, found ? device_.back().timeUs : 0, found);
+    }
     waiting_.clear();
 }
 

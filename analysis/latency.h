@@ -13,7 +13,8 @@ struct DeliverySummary {
     Spread latencyUs;
     std::uint64_t windowEvents = 0;
     // Window events with no device report before them, or only one older
-    // than MaxLatencyUs (the pointer moved by something else).
+    // than MaxLatencyUs (the pointer moved by something else), or within a
+    // stretch whose device reports the kernel lost.
     std::uint64_t unmatched = 0;
     // Window events less than BunchUs after the previous window event, and
     // their share of the window events that have a previous one.
@@ -26,7 +27,13 @@ struct DeliverySummary {
 // streams come in time order, interleaved in any way (the device's arrive
 // once a display frame, the window's one by one), as long as neither runs
 // more than MaxWaiting events ahead: merge two recordings by time before
-// feeding them. Feed motion only from both.
+// feeding them. Feed motion only from both, and every loss of the device's.
+//
+// Losses: the device's reports in the stretch before the report after a
+// loss are gone, so the newest report before a window event in that stretch
+// is unknown; the one from before the loss would make the delay look long.
+// Such a window event is unmatched. So is one after the loss and before the
+// next device motion report, when the report after the loss did not move.
 class DeliveryLatency {
 public:
     static constexpr std::int64_t BunchUs = 100;
@@ -42,6 +49,9 @@ public:
     explicit DeliveryLatency(bool keepLatencies);
 
     void addDevice(std::int64_t timeUs);
+    // The device's report at timeUs came after a loss (flag::AfterLoss),
+    // whether it moved or not; a motion report is then added as well.
+    void addLoss(std::int64_t timeUs);
     void addWindow(std::int64_t timeUs);
     // No more device reports will come: window events still waiting are
     // matched with the newest device report.
@@ -55,11 +65,21 @@ public:
     void clear();
 
 private:
+    // A device motion report, or the end of a lost stretch.
+    struct Mark {
+        std::int64_t timeUs;
+        bool loss;
+    };
+
+    // Whether a window event whose newest device mark is `newest` (followed
+    // by `next`, if one came) knows its device report.
+    static bool Matchable(const Mark& newest, const Mark* next);
+    void push(Mark mark);
     void match(std::int64_t windowUs, std::int64_t deviceUs, bool found);
 
     IntervalDistribution latencies_;
-    // Device times from the newest at or before the last window event on.
-    std::deque<std::int64_t> device_;
+    // Device marks from the newest at or before the last window event on.
+    std::deque<Mark> device_;
     // Window events newer than every device report so far.
     std::deque<std::int64_t> waiting_;
     std::int64_t lastWindowUs_ = 0;

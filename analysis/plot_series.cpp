@@ -9,6 +9,10 @@ namespace analysis {
 PlotSeries::PlotSeries(std::size_t capacity) : capacity_(std::max(capacity, 2 * PlotChunkSize)) {}
 
 void PlotSeries::add(const capture::Report& report) {
+    if (report.flags & capture::flag::AfterLoss) {
+        lossSincePoint_ = true;
+        lossEndUs_ = std::max(lossEndUs_, report.timeUs);
+    }
     if (!report.moved())
         return;
     const std::int64_t t = report.timeUs;
@@ -18,8 +22,9 @@ void PlotSeries::add(const capture::Report& report) {
         return;
     if (size() == capacity_)
         dropOldestChunk();
-    const float interval =
-        size() == 0 ? std::numeric_limits<float>::quiet_NaN() : float(t - lastUs());
+    constexpr float Unknown = std::numeric_limits<float>::quiet_NaN();
+    const float interval = size() == 0 || lossSincePoint_ ? Unknown : float(t - lastUs());
+    lossSincePoint_ = false;
     timesUs_.append(t);
     const std::size_t i = size() - 1;
     auto& x = columns_[std::size_t(SeriesKind::CountsX)];
@@ -31,7 +36,8 @@ void PlotSeries::add(const capture::Report& report) {
     while (timesUs_[rateStart_] <= t - RateWindowUs)
         ++rateStart_;
     const double rate = double(i - rateStart_ + 1) * 1e6 / double(RateWindowUs);
-    columns_[std::size_t(SeriesKind::RateHz)].append(float(rate));
+    columns_[std::size_t(SeriesKind::RateHz)].append(t - RateWindowUs < lossEndUs_ ? Unknown
+                                                                                   : float(rate));
 
     velocityX_ += report.dx;
     velocityY_ += report.dy;
@@ -41,7 +47,8 @@ void PlotSeries::add(const capture::Report& report) {
         ++velocityStart_;
     }
     const double velocity = std::hypot(velocityX_, velocityY_) * 1e6 / double(VelocityWindowUs);
-    columns_[std::size_t(SeriesKind::Velocity)].append(float(velocity));
+    columns_[std::size_t(SeriesKind::Velocity)].append(
+        t - VelocityWindowUs < lossEndUs_ ? Unknown : float(velocity));
 }
 
 void PlotSeries::dropOldestChunk() {
@@ -75,6 +82,8 @@ void PlotSeries::clear() {
     rateStart_ = velocityStart_ = 0;
     velocityX_ = velocityY_ = 0;
     dropped_ = 0;
+    lossSincePoint_ = false;
+    lossEndUs_ = NoLoss;
 }
 
 } // namespace analysis

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 namespace analysis {
@@ -30,7 +31,12 @@ inline constexpr std::size_t SeriesKindCount = 5;
 // memory stays bounded. The default, 100,000,000 points (3.5 hours at
 // 8000 Hz, as many as the report log keeps), holds about 2.9 GB.
 // A pause leaves its long interval in IntervalUs, and the rate and velocity
-// windows empty out across it, as they would on a stopwatch. The windows
+// windows empty out across it, as they would on a stopwatch. A loss of the
+// kernel's (flag::AfterLoss) is no pause: the mouse went on reporting, only
+// the reports are gone. So no interval ends at the report after it (NaN),
+// and rate and velocity are NaN until their window has moved past that
+// report, rather than dipping as if the hand had slowed; the plots leave a
+// gap there. The windows
 // never reach back past the oldest point held: a drop changes no value unless
 // a window held more than a chunk of points (over 160,000 reports a second).
 class PlotSeries {
@@ -87,6 +93,11 @@ private:
     std::size_t velocityStart_ = 0;
     double velocityX_ = 0;
     double velocityY_ = 0;
+    static constexpr std::int64_t NoLoss = std::numeric_limits<std::int64_t>::min();
+    // A loss came since the newest point; the time of the newest report
+    // after a loss, which no window may reach back across.
+    bool lossSincePoint_ = false;
+    std::int64_t lossEndUs_ = NoLoss;
 };
 
 } // namespace analysis

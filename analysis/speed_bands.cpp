@@ -49,6 +49,10 @@ std::vector<Slice> Slices(std::span<const capture::Report> device,
     std::int64_t last = 0;
     double counts = 0;
     for (const capture::Report& r : device) {
+        // The lost reports' counts are missing while the pointer moved by
+        // them: a stretch across a loss would read too many pixels a count.
+        if (r.flags & capture::flag::AfterLoss)
+            open = false;
         if (!r.moved())
             continue;
         // The first report after a pause moved over an unknown time: it only

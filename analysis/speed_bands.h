@@ -34,7 +34,8 @@ inline constexpr double AssumedCpi = 1000;
 // The stretches compared: 50 ms of device reports each (long enough for
 // pixel rounding and a few ms of delivery delay to matter little, short
 // enough for a hand to keep one speed), never spanning a gap of more than
-// 100 ms between motion reports.
+// 100 ms between motion reports nor a loss (the report after one, with
+// flag::AfterLoss, starts the next stretch).
 inline constexpr std::int64_t SliceUs = 50'000;
 inline constexpr std::int64_t SliceBreakUs = 100'000;
 

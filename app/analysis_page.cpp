@@ -29,9 +29,9 @@
 namespace {
 
 const char* const SourceKeys[] = {"Device", "Window", "Recording", "Compared"};
-const char* const StatKeys[] = {"Reports", "Motion",  "MotionTime", "Rate",   "Median",
-                                "Mean",    "P1",      "P99",        "Jitter", "MaxGap",
-                                "Lost",    "CountsX", "CountsY"};
+const char* const StatKeys[] = {"Reports", "Motion",   "MotionTime", "Rate",   "Median",
+                                "Mean",    "P1",       "P99",        "Jitter", "MaxGap",
+                                "Lost",    "LostSpan", "CountsX",    "CountsY"};
 const QColor SourceColors[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xe8, 0x6a, 0x00),
                                QColor(0x2c, 0xa0, 0x2c), QColor(0x94, 0x67, 0xbd)};
 
@@ -175,7 +175,8 @@ QWidget* AnalysisPage::createStatistics() {
                                  tr("Interwał: 99. percentyl"),
                                  tr("Odchylenie std. (jitter)"),
                                  tr("Najdłuższa przerwa w ruchu"),
-                                 tr("Utracone (SYN_DROPPED)"),
+                                 tr("Utraty danych (SYN_DROPPED)"),
+                                 tr("Czas utraconych danych"),
                                  tr("Suma zliczeń X"),
                                  tr("Suma zliczeń Y")};
     for (int s = 0; s < SourceCount; ++s) {
@@ -465,9 +466,13 @@ void AnalysisPage::feedReports(int deviceId, std::span<const capture::Report> re
     device.originUs = sources_[Window].originUs - offset;
     const std::size_t first = device.analyse();
     if (offset == 0)
-        for (std::size_t row = first; row < device.log.size(); ++row)
-            if (const capture::Report r = device.log.at(row); r.moved())
+        for (std::size_t row = first; row < device.log.size(); ++row) {
+            const capture::Report r = device.log.at(row);
+            if (r.flags & capture::flag::AfterLoss)
+                latency_.addLoss(r.timeUs);
+            if (r.moved())
                 latency_.addDevice(r.timeUs);
+        }
     if (isVisible())
         pacer_->request();
 }
@@ -531,6 +536,7 @@ void AnalysisPage::showStatistics() {
         set(Jitter, us(m.intervalUs.stddev, 1));
         set(LargestGap, us(m.intervalUs.max, 0));
         set(Lost, Whole(std::int64_t(m.lost)));
+        set(LostSpan, Number(double(m.lostSpanUs) / 1e3, 1) + tr(" ms"));
         set(CountsX, Whole(m.countsX));
         set(CountsY, Whole(m.countsY));
         const analysis::GridResult& g = m.grid;

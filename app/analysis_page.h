@@ -49,6 +49,7 @@ public:
         Jitter,
         LargestGap,
         Lost,
+        LostSpan,
         CountsX,
         CountsY,
         StatCount

@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -63,6 +65,18 @@ QString Signed(double value, int decimals) {
 
 QString AxisName(Axis axis) {
     return axis == Axis::X ? QStringLiteral("X") : QStringLiteral("Y");
+}
+
+constexpr int PassColumns = 8;
+
+// Why a pass is kept out of the means; empty for one that counts.
+QString LeftOutReason(const analysis::Pass& p) {
+    QStringList reasons;
+    if (p.losses > 0)
+        reasons << QCoreApplication::translate("SensorPage", "utrata danych");
+    if (p.diagonal)
+        reasons << QCoreApplication::translate("SensorPage", "ukośny");
+    return reasons.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -200,12 +214,16 @@ SensorPage::SensorPage(ui::DeviceFeed* feed, QWidget* parent) : QWidget(parent),
 
 QWidget* SensorPage::makePassBox() {
     auto* box = new QGroupBox(tr("Rozdzielczość czujnika z przejazdów"), this);
-    table_ = ui::Named(new QTableWidget(0, 7, box), "tblSensorPasses");
+    table_ = ui::Named(new QTableWidget(0, PassColumns, box), "tblSensorPasses");
     table_->setAccessibleName(tr("Przejazdy"));
     table_->setHorizontalHeaderLabels({tr("Nr"), tr("Oś"), tr("Droga"), tr("Zliczenia X"),
-                                       tr("Zliczenia Y"), tr("CPI"), tr("W poprzek")});
+                                       tr("Zliczenia Y"), tr("CPI"), tr("W poprzek"),
+                                       tr("Poza średnią")});
     table_->horizontalHeaderItem(6)->setToolTip(
         tr("Zliczenia w poprzek osi jako część zliczeń wzdłuż niej: krzywy przejazd zaniża CPI"));
+    table_->horizontalHeaderItem(7)->setToolTip(
+        tr("Przejazd z utratą danych albo ukośny (w poprzek ponad 35 % zliczeń wzdłuż osi) "
+           "zaniża CPI i nie wchodzi do średniej"));
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -379,7 +397,9 @@ void SensorPage::addDeviceReports(int deviceId, std::span<const capture::Report>
     if (!passRunning_ && !restRunning_)
         return;
     for (const capture::Report& report : reports) {
-        if (passRunning_ && report.moved()) {
+        // A loss matters to both even on a report without motion: the pass
+        // is flagged, and no speed stretch runs across it.
+        if (passRunning_ && (report.moved() || report.losses > 0)) {
             current_.add(report);
             deviceDuringPasses_.push_back(report);
         }
@@ -473,14 +493,9 @@ void SensorPage::clear() {
 }
 
 double SensorPage::measuredCpi() const {
-    for (const Axis axis : {Axis::X, Axis::Y}) {
-        std::vector<double> cpis;
-        for (const analysis::Pass& p : passes_)
-            if (p.axis == axis)
-                cpis.push_back(p.cpi);
-        if (!cpis.empty())
-            return analysis::SummarizeCpi(cpis, 0).mean;
-    }
+    for (const Axis axis : {Axis::X, Axis::Y})
+        if (const analysis::CpiSummary s = analysis::SummarizeCpi(passes_, axis, 0); s.passes > 0)
+            return s.mean;
     return 0;
 }
 
@@ -508,8 +523,9 @@ void SensorPage::showPasses() {
                                  locale.toString(qlonglong(p.countsX)),
                                  locale.toString(qlonglong(p.countsY)),
                                  QString::number(analysis::RoundedCpi(p.cpi)),
-                                 Number(p.acrossShare * 100, 1) + QStringLiteral(" %")};
-        for (int c = 0; c < 7; ++c) {
+                                 Number(p.acrossShare * 100, 1) + QStringLiteral(" %"),
+                                 LeftOutReason(p)};
+        for (int c = 0; c < PassColumns; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table_->setItem(row, c, item);
@@ -519,14 +535,12 @@ void SensorPage::showPasses() {
         table_->scrollToBottom();
 
     for (const Axis axis : {Axis::X, Axis::Y}) {
-        std::vector<double> cpis;
-        for (const analysis::Pass& p : passes_)
-            if (p.axis == axis)
-                cpis.push_back(p.cpi);
-        const analysis::CpiSummary s = analysis::SummarizeCpi(cpis, advertised_->value());
+        const analysis::CpiSummary s =
+            analysis::SummarizeCpi(passes_, axis, double(advertised_->value()));
         SummaryRow& row = summary_[std::size_t(axis)];
         const QString none = QStringLiteral("–");
-        row.passes->setValue(QString::number(s.passes));
+        row.passes->setValue(s.leftOut ? tr("%1 (poza średnią: %2)").arg(s.passes).arg(s.leftOut)
+                                       : QString::number(s.passes));
         row.mean->setValue(s.passes ? QString::number(analysis::RoundedCpi(s.mean)) : none);
         row.stddev->setValue(s.stddev ? Number(*s.stddev, 1) : none);
         row.range->setValue(s.passes ? QString::number(analysis::RoundedCpi(s.min)) +

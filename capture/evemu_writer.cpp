@@ -2,6 +2,7 @@
 
 #include <linux/input-event-codes.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -116,20 +117,28 @@ bool EvemuWriter::writeReport(const Report& r) {
     const auto at = [&](std::uint16_t type, std::uint16_t code, std::int32_t value) {
         return put(sec, usec, type, code, value);
     };
-    bool ok = true;
-    if (r.flags & flag::AfterLoss)
-        ok = at(EV_SYN, SYN_DROPPED, 0) && at(EV_SYN, SYN_REPORT, 0);
-    if (r.flags & flag::DeviceTime)
-        ok = ok && at(EV_MSC, MSC_TIMESTAMP, std::int32_t(r.deviceTimeUs));
     const std::uint8_t keys = r.changed | (r.buttons ^ buttons_);
-    for (int i = 0; i < ButtonCount; ++i)
-        if (keys >> i & 1)
-            ok = ok && at(EV_KEY, std::uint16_t(BTN_LEFT + i), r.buttons >> i & 1);
-    buttons_ = r.buttons;
     const std::pair<std::uint16_t, std::int32_t> axes[] = {
         {REL_X, r.dx},          {REL_Y, r.dy},
         {REL_WHEEL, r.wheel},   {REL_WHEEL_HI_RES, r.wheelHiRes},
         {REL_HWHEEL, r.hwheel}, {REL_HWHEEL_HI_RES, r.hwheelHiRes}};
+    const bool holdsEvents = keys != 0 || (r.flags & flag::DeviceTime) ||
+                             std::ranges::any_of(axes, [](const auto& a) { return a.second != 0; });
+    bool ok = true;
+    if (r.flags & flag::AfterLoss) {
+        for (int i = 0; i < std::max(1, int(r.losses)); ++i)
+            ok = ok && at(EV_SYN, SYN_DROPPED, 0);
+        // A stream that ended inside the discard stays inside it, so that a
+        // reader gives the same loss-only report back.
+        if (holdsEvents || !(r.flags & flag::Unterminated))
+            ok = ok && at(EV_SYN, SYN_REPORT, 0);
+    }
+    if (r.flags & flag::DeviceTime)
+        ok = ok && at(EV_MSC, MSC_TIMESTAMP, std::int32_t(r.deviceTimeUs));
+    for (int i = 0; i < ButtonCount; ++i)
+        if (keys >> i & 1)
+            ok = ok && at(EV_KEY, std::uint16_t(BTN_LEFT + i), r.buttons >> i & 1);
+    buttons_ = r.buttons;
     for (const auto& [code, value] : axes)
         if (value != 0)
             ok = ok && at(EV_REL, code, value);

@@ -43,11 +43,13 @@ public:
     // One event as it came from the device.
     bool writeEvent(const InputEvent& event);
     // The events that make up a report, all at its time: for flag::AfterLoss
-    // a SYN_DROPPED and a SYN_REPORT first (a reader then marks the report
-    // the same way), MSC_TIMESTAMP with flag::DeviceTime, a key event per
-    // changed button and per button whose state differs from the previous
-    // report's, each motion and wheel field that is not 0, then SYN_REPORT,
-    // left out for flag::Unterminated (which only the last report carries).
+    // a SYN_DROPPED per loss and a SYN_REPORT first (a reader then marks the
+    // report the same way; an unterminated report holding nothing else gets
+    // no SYN_REPORT, ending the stream inside the discard), MSC_TIMESTAMP
+    // with flag::DeviceTime, a key event per changed button and per button
+    // whose state differs from the previous report's, each motion and wheel
+    // field that is not 0, then SYN_REPORT, left out for flag::Unterminated
+    // (which only the last report carries).
     bool writeReport(const Report& report);
     // Hands the buffered bytes to the sink; false on an error.
     bool flush();

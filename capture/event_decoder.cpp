@@ -38,7 +38,7 @@ bool EventDecoder::push(const InputEvent& ev) {
     ++counts_.events;
     if (discarding_) {
         if (ev.type == EV_SYN && ev.code == SYN_DROPPED) {
-            ++counts_.losses;
+            noteLoss(StampUs(ev));
         } else if (ev.type == EV_SYN && ev.code == SYN_REPORT) {
             discarding_ = false;
             resync();
@@ -55,7 +55,7 @@ bool EventDecoder::push(const InputEvent& ev) {
             return true;
         }
         if (ev.code == SYN_DROPPED) {
-            ++counts_.losses;
+            noteLoss(timeUs);
             counts_.discarded += frameEvents_;
             // The frame's key events go with the rest of it; the state read
             // back from the device (or the next key events) puts them right.
@@ -138,14 +138,16 @@ std::optional<Report> EventDecoder::flush() {
         joiner_.clear();
     }
     if (discarding_) {
-        // The stream ended inside a loss: there is no frame to give.
         discarding_ = false;
         resync();
-        return std::nullopt;
     }
-    if (frameEvents_ == 0)
+    // Losses with no frame after them (the stream ended inside the discard
+    // or right after it) are given as a report at the last loss's time, so
+    // that whoever counts losses from reports sees them and how long the
+    // stream was blind.
+    if (frameEvents_ == 0 && pendingLosses_ == 0)
         return std::nullopt;
-    finishFrame(lastEventUs_, flag::Unterminated);
+    finishFrame(frameEvents_ > 0 ? lastEventUs_ : lossUs_, flag::Unterminated);
     return out_;
 }
 
@@ -170,20 +172,30 @@ void EventDecoder::finishFrame(std::int64_t timeUs, std::uint8_t extraFlags) {
     out_.buttons = buttons_;
     out_.changed = changed_ | lossChanged_;
     out_.flags = frameFlags_ | extraFlags;
+    out_.losses = std::uint8_t(std::min<std::uint32_t>(pendingLosses_, 255));
     if (afterLoss_)
         out_.flags |= flag::AfterLoss;
     if (haveReport_ && timeUs < previousReportUs_) {
         out_.flags |= flag::TimeWentBack;
         ++counts_.timeWentBack;
     }
-    if (frameEvents_ == 0)
+    // The report that ends a stream inside a loss has no events either, but
+    // it stands for the loss, not for an empty frame.
+    if (frameEvents_ == 0 && !(extraFlags & flag::Unterminated))
         ++counts_.emptyReports;
     ++counts_.reports;
     previousReportUs_ = timeUs;
     haveReport_ = true;
     afterLoss_ = false;
+    pendingLosses_ = 0;
     lossChanged_ = 0;
     beginFrame();
+}
+
+void EventDecoder::noteLoss(std::int64_t timeUs) {
+    ++counts_.losses;
+    ++pendingLosses_;
+    lossUs_ = timeUs;
 }
 
 void EventDecoder::resync() {

@@ -53,11 +53,16 @@ struct DecoderCounts {
 // - SYN_DROPPED: the kernel's buffer overflowed and events are gone. It is
 //   counted, every event up to and including the next SYN_REPORT is thrown
 //   away (that frame is incomplete), and the report after it carries
-//   flag::AfterLoss. At that SYN_REPORT the decoder asks its owner for the
-//   buttons as the device holds them now (the button reader; EVIOCGKEY at
-//   the device's edge): buttons whose state differs from what the decoder
-//   had are marked changed in the AfterLoss report, so a lost release never
-//   leaves a button held. Without a reader (a recording) the state is kept.
+//   flag::AfterLoss and the number of SYN_DROPPED events (a second one can
+//   come before the discard ends). At that SYN_REPORT the decoder asks its
+//   owner for the buttons as the device holds them now (the button reader;
+//   EVIOCGKEY at the device's edge): buttons whose state differs from what
+//   the decoder had are marked changed in the AfterLoss report, so a lost
+//   release never leaves a button held. Without a reader (a recording) the
+//   state is kept. A stream that ends inside a discard, or right after one,
+//   gives at flush() a report with nothing in it but flag::Unterminated,
+//   flag::AfterLoss, its losses and the time of the last SYN_DROPPED, so
+//   that no loss goes uncounted.
 // - A frame without its SYN_REPORT at the end of a stream stays pending
 //   until flush(), which gives it with flag::Unterminated and the time of its
 //   last event. A stream of events is never cut short by a read: records
@@ -86,9 +91,9 @@ public:
     void feed(std::span<const std::byte> bytes, std::vector<Report>& out);
 
     // Ends the stream: a pending frame with events (or with the part of a
-    // record, which is dropped and counted as ignored) is given out with
-    // flag::Unterminated. The decoder then starts afresh, keeping the button
-    // state and the counts.
+    // record, which is dropped and counted as ignored), or a discard still
+    // open, is given out with flag::Unterminated. The decoder then starts
+    // afresh, keeping the button state and the counts.
     std::optional<Report> flush();
 
     // Sets the button state (the device's own state when a reader of a live
@@ -105,6 +110,7 @@ private:
     void beginFrame();
     void finishFrame(std::int64_t timeUs, std::uint8_t extraFlags);
     void resync();
+    void noteLoss(std::int64_t timeUs);
 
     ButtonReader readButtons_;
     Report out_;
@@ -124,6 +130,9 @@ private:
     bool haveReport_ = false;
     bool discarding_ = false;
     bool afterLoss_ = false;
+    // SYN_DROPPED events since the last report, and the newest one's time.
+    std::uint32_t pendingLosses_ = 0;
+    std::int64_t lossUs_ = 0;
     DecoderCounts counts_;
     EventJoiner joiner_;
 };

@@ -41,9 +41,15 @@ struct Report {
     std::uint8_t buttons = 0;       // the button state after this report
     std::uint8_t changed = 0;       // the buttons whose state this report changed
     std::uint8_t flags = 0;
+    // The SYN_DROPPED events since the previous report, held at 255: not 0
+    // exactly when flags has AfterLoss. One discard can hold several, as can
+    // the end of a stream that stopped inside one.
+    std::uint8_t losses = 0;
 
     bool moved() const { return dx != 0 || dy != 0; }
     bool operator==(const Report&) const = default;
 };
+// Queues and logs hold millions of reports: the loss count fills padding.
+static_assert(sizeof(Report) == 40);
 
 } // namespace capture

@@ -29,7 +29,8 @@ bool Packable(const Report& r) {
     return r.timeUs >= -TimeLimit && r.timeUs < TimeLimit && !(r.flags & WideMark) &&
            Fits<std::int16_t>(r.dx) && Fits<std::int16_t>(r.dy) &&
            Fits<std::int16_t>(r.wheelHiRes) && Fits<std::int16_t>(r.hwheelHiRes) &&
-           FitsNibble(r.wheel) && FitsNibble(r.hwheel);
+           FitsNibble(r.wheel) && FitsNibble(r.hwheel) &&
+           r.losses == ((r.flags & flag::AfterLoss) ? 1 : 0);
 }
 
 } // namespace
@@ -87,6 +88,7 @@ Report ReportLog::at(std::size_t row) const {
     r.buttons = p.buttons;
     r.changed = p.changed;
     r.flags = flags;
+    r.losses = flags & flag::AfterLoss ? 1 : 0;
     return r;
 }
 

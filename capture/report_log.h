@@ -48,7 +48,8 @@ public:
 private:
     // The low 56 bits of timeAndFlags hold the time (two's complement), the
     // high 8 bits the report's flags; flag bit 7 marks a report kept whole in
-    // the side table (a report carrying bit 7 itself goes there too). The
+    // the side table (a report carrying bit 7 itself goes there too, as does
+    // one of more than one loss: flag::AfterLoss stands for one). The
     // notches of both wheels share a byte, -8..7 each: a wheel turns one
     // notch a report. 23 bytes, unaligned, so that the chunks' own overhead
     // still leaves a run under 24 bytes a report.

@@ -9,8 +9,10 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLocale>
+#include <QStringList>
 
 
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -41,12 +43,31 @@ QString AxisKey(analysis::Axis axis) {
     return axis == analysis::Axis::X ? QStringLiteral("x") : QStringLiteral("y");
 }
 
+QJsonValue OrNull(bool known, double value) {
+    return known ? QJsonValue(value) : QJsonValue();
+}
+
+// One axis's averaged passes; the figures are null without any.
+QJsonObject AxisJson(const analysis::CpiSummary& s) {
+    const bool any = s.passes > 0;
+    return QJsonObject{
+        {QStringLiteral("passes"), double(s.passes)},
+        {QStringLiteral("left_out"), double(s.leftOut)},
+        {QStringLiteral("mean"), OrNull(any, s.mean)},
+        {QStringLiteral("stddev"), s.stddev ? QJsonValue(*s.stddev) : QJsonValue()},
+        {QStringLiteral("min"), OrNull(any, s.min)},
+        {QStringLiteral("max"), OrNull(any, s.max)},
+    };
+}
+
 // Machine text: the keys are the same in any language. Every pass measures
-// the axis with more counts; the summary is over all passes, so a recording
-// of X passes only (or Y only) gives the resolution of that axis.
+// the axis with more counts; each axis is summed up on its own, from the
+// passes without a loss that are not diagonal. The cpi_ figures are those of
+// the one axis all averaged passes share, null when they do not share one:
+// a mean of X and Y passes is the resolution of neither.
 QJsonObject CpiJson(const std::vector<analysis::PassCounts>& counts,
-                    const std::vector<analysis::Pass>& passes, const analysis::CpiSummary& s,
-                    double inches) {
+                    const std::vector<analysis::Pass>& passes,
+                    const std::array<analysis::CpiSummary, 2>& axes, double inches) {
     QJsonArray list;
     for (std::size_t i = 0; i < passes.size(); ++i) {
         const analysis::Pass& p = passes[i];
@@ -56,17 +77,27 @@ QJsonObject CpiJson(const std::vector<analysis::PassCounts>& counts,
             {QStringLiteral("counts_y"), double(p.countsY)},
             {QStringLiteral("axis"), AxisKey(p.axis)},
             {QStringLiteral("across"), p.acrossShare},
+            {QStringLiteral("diagonal"), p.diagonal},
+            {QStringLiteral("lost"), double(p.losses)},
+            {QStringLiteral("averaged"), p.averaged()},
             {QStringLiteral("start_s"), double(counts[i].startUs) / 1e6},
             {QStringLiteral("end_s"), double(counts[i].endUs) / 1e6},
         });
     }
+    const analysis::CpiSummary& x = axes[std::size_t(analysis::Axis::X)];
+    const analysis::CpiSummary& y = axes[std::size_t(analysis::Axis::Y)];
+    const analysis::CpiSummary* one = y.passes == 0 ? &x : x.passes == 0 ? &y : nullptr;
+    const bool shared = one && one->passes > 0;
     return QJsonObject{
         {QStringLiteral("travel_in"), inches},
         {QStringLiteral("passes"), list},
-        {QStringLiteral("cpi_mean"), s.mean},
-        {QStringLiteral("cpi_stddev"), s.stddev ? QJsonValue(*s.stddev) : QJsonValue()},
-        {QStringLiteral("cpi_min"), s.min},
-        {QStringLiteral("cpi_max"), s.max},
+        {QStringLiteral("axes"),
+         QJsonObject{{QStringLiteral("x"), AxisJson(x)}, {QStringLiteral("y"), AxisJson(y)}}},
+        {QStringLiteral("cpi_mean"), OrNull(shared, shared ? one->mean : 0)},
+        {QStringLiteral("cpi_stddev"),
+         shared && one->stddev ? QJsonValue(*one->stddev) : QJsonValue()},
+        {QStringLiteral("cpi_min"), OrNull(shared, shared ? one->min : 0)},
+        {QStringLiteral("cpi_max"), OrNull(shared, shared ? one->max : 0)},
     };
 }
 
@@ -76,28 +107,52 @@ QString Number(double value, int decimals) {
     return locale.toString(value, 'f', decimals);
 }
 
+// Why a pass is left out of the mean, for the table.
+QString PassNote(const analysis::Pass& p) {
+    QStringList notes;
+    if (p.losses > 0)
+        notes << QCoreApplication::translate("cli", "utrata danych");
+    if (p.diagonal)
+        notes << QCoreApplication::translate("cli", "ukośny");
+    return notes.join(QStringLiteral(", "));
+}
+
 void PrintTable(const QString& file, const std::vector<analysis::Pass>& passes,
-                const analysis::CpiSummary& s, const QString& travel) {
+                const std::array<analysis::CpiSummary, 2>& axes, const QString& travel) {
     std::puts(qPrintable(
         QCoreApplication::translate("cli", "Plik: %1, droga przejazdu: %2").arg(file, travel)));
     std::puts(qPrintable(QCoreApplication::translate(
-        "cli", "Przejazd  Oś  Zliczenia X  Zliczenia Y       CPI  W poprzek")));
+        "cli", "Przejazd  Oś  Zliczenia X  Zliczenia Y       CPI  W poprzek  Poza średnią")));
     for (std::size_t i = 0; i < passes.size(); ++i) {
         const analysis::Pass& p = passes[i];
-        std::puts(qPrintable(QStringLiteral("%1  %2  %3  %4  %5  %6 %")
-                                 .arg(i + 1, 8)
-                                 .arg(AxisKey(p.axis).toUpper(), 2)
-                                 .arg(p.countsX, 11)
-                                 .arg(p.countsY, 11)
-                                 .arg(Number(p.cpi, 1), 8)
-                                 .arg(Number(p.acrossShare * 100, 1), 8)));
+        QString row = QStringLiteral("%1  %2  %3  %4  %5  %6 %")
+                          .arg(i + 1, 8)
+                          .arg(AxisKey(p.axis).toUpper(), 2)
+                          .arg(p.countsX, 11)
+                          .arg(p.countsY, 11)
+                          .arg(Number(p.cpi, 1), 8)
+                          .arg(Number(p.acrossShare * 100, 1), 8);
+        if (!p.averaged())
+            row += QStringLiteral("  ") + PassNote(p);
+        std::puts(qPrintable(row));
     }
-    std::puts(
-        qPrintable(QCoreApplication::translate("cli", "Średnie CPI: %1").arg(Number(s.mean, 1))));
-    if (s.stddev)
-        std::puts(qPrintable(QCoreApplication::translate(
-                                 "cli", "Odchylenie standardowe: %1; najmniej %2, najwięcej %3")
-                                 .arg(Number(*s.stddev, 1), Number(s.min, 1), Number(s.max, 1))));
+    for (const analysis::Axis axis : {analysis::Axis::X, analysis::Axis::Y}) {
+        const analysis::CpiSummary& s = axes[std::size_t(axis)];
+        if (s.passes + s.leftOut == 0)
+            continue;
+        const QString name = AxisKey(axis).toUpper();
+        std::puts(qPrintable(
+            QCoreApplication::translate(
+                "cli", "Oś %1: średnie CPI: %2; przejazdy w średniej: %3; poza średnią: %4")
+                .arg(name, s.passes ? Number(s.mean, 1) : QStringLiteral("–"))
+                .arg(s.passes)
+                .arg(s.leftOut)));
+        if (s.stddev)
+            std::puts(qPrintable(
+                QCoreApplication::translate(
+                    "cli", "Oś %1: odchylenie standardowe (z próby): %2; najmniej %3, najwięcej %4")
+                    .arg(name, Number(*s.stddev, 1), Number(s.min, 1), Number(s.max, 1))));
+    }
 }
 
 int Cpi(const QCommandLineParser& parser) {
@@ -115,19 +170,18 @@ int Cpi(const QCommandLineParser& parser) {
         return Fail(QCoreApplication::translate("cli", "%1: w nagraniu nie ma ruchu").arg(path));
 
     std::vector<analysis::Pass> passes;
-    std::vector<double> cpis;
-    for (const analysis::PassCounts& counts : splitter.passes()) {
+    for (const analysis::PassCounts& counts : splitter.passes())
         passes.push_back(analysis::MeasurePass(counts, travel.inches));
-        cpis.push_back(passes.back().cpi);
-    }
-    const analysis::CpiSummary summary = analysis::SummarizeCpi(cpis, 0);
+    const std::array<analysis::CpiSummary, 2> axes = {
+        analysis::SummarizeCpi(passes, analysis::Axis::X, 0),
+        analysis::SummarizeCpi(passes, analysis::Axis::Y, 0)};
     if (parser.isSet(QStringLiteral("json")))
-        std::fputs(QJsonDocument(CpiJson(splitter.passes(), passes, summary, travel.inches))
+        std::fputs(QJsonDocument(CpiJson(splitter.passes(), passes, axes, travel.inches))
                        .toJson(QJsonDocument::Indented)
                        .constData(),
                    stdout);
     else
-        PrintTable(path, passes, summary, travelText);
+        PrintTable(path, passes, axes, travelText);
     return Success;
 }
 

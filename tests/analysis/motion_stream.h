@@ -29,6 +29,18 @@ inline capture::Report Still(std::int64_t timeUs) {
     return r;
 }
 
+// The stream with `count` reports from `first` on lost to `losses`
+// SYN_DROPPED events: the report after them carries the loss, as the event
+// decoder marks it.
+inline std::vector<capture::Report> Lose(std::vector<capture::Report> reports, std::size_t first,
+                                         std::size_t count, std::uint8_t losses = 1) {
+    const auto from = reports.begin() + std::ptrdiff_t(first);
+    const auto after = reports.erase(from, from + std::ptrdiff_t(count));
+    after->flags |= capture::flag::AfterLoss;
+    after->losses = losses;
+    return reports;
+}
+
 // Where a lattice's timing error lies: on each interval, or on each report's
 // time (its neighbours' intervals then move in opposite directions, by up to
 // twice as much).

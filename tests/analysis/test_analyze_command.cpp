@@ -79,6 +79,7 @@ void TestAnalyzeCommand::printsTheStatisticsOfARecording_data() {
     QTest::addColumn<double>("pollingHz");
     QTest::addColumn<double>("slotUse");
     QTest::addColumn<int>("lost");
+    QTest::addColumn<double>("lostSpanMs");
 
     {
         const auto lattice = motion_stream::MakeLattice(5'000'000, 1000, 600, 3, 0.04, 1);
@@ -93,7 +94,7 @@ void TestAnalyzeCommand::printsTheStatisticsOfARecording_data() {
         for (std::int64_t t : more.timesUs)
             frames.push_back({t, -3, 4});
         QTest::newRow("1000 Hz with slots skipped and a pause")
-            << frames << 1000.0 << 800.0 / double(lattice.polls + more.polls) << 0;
+            << frames << 1000.0 << 800.0 / double(lattice.polls + more.polls) << 0 << 0.0;
     }
     {
         const auto lattice = motion_stream::MakeLattice(1'000, 125, 2000, 2, 0.1, 3);
@@ -103,7 +104,32 @@ void TestAnalyzeCommand::printsTheStatisticsOfARecording_data() {
         // The kernel dropped the frame after the 1000th, and the report after
         // it says so.
         frames[1000].dropBefore = true;
-        QTest::newRow("8000 Hz with a loss") << frames << 8000.0 << -1.0 << 1;
+        QTest::newRow("8000 Hz with a loss")
+            << frames << 8000.0 << -1.0 << 1
+            << double(frames[1001].timeUs - frames[999].timeUs) / 1e3;
+    }
+    {
+        // A mouse reporting at every poll of 1000 Hz for a second. A loss
+        // takes 21 reports from 300 ms on: SYN_DROPPED, the frame it cuts,
+        // and 20 frames the file never had. The stream is blind from 299 ms
+        // to 321 ms, yet every poll had a report.
+        std::vector<Frame> steady;
+        for (std::int64_t t = 1'000'000; t <= 2'000'000; t += 1000)
+            steady.push_back({t, 1, 0});
+        const auto lose = [](std::vector<Frame> frames, std::size_t first, std::size_t count) {
+            frames[first].dropBefore = true;
+            frames.erase(frames.begin() + std::ptrdiff_t(first) + 1,
+                         frames.begin() + std::ptrdiff_t(first + count));
+            return frames;
+        };
+        QTest::newRow("1000 Hz with one loss")
+            << lose(steady, 300, 21) << 1000.0 << 1.0 << 1 << 22.0;
+        QTest::newRow("1000 Hz with two losses")
+            << lose(lose(steady, 600, 5), 300, 21) << 1000.0 << 1.0 << 2 << 28.0;
+        // The recording stops right after a loss 5 ms past the last report.
+        std::vector<Frame> endsInLoss = steady;
+        endsInLoss.push_back({2'005'000, 1, 0, true});
+        QTest::newRow("1000 Hz ending in a loss") << endsInLoss << 1000.0 << 1.0 << 1 << 5.0;
     }
     {
         std::vector<Frame> frames;
@@ -112,11 +138,11 @@ void TestAnalyzeCommand::printsTheStatisticsOfARecording_data() {
         std::int64_t t = 0;
         for (int i = 0; i < 500; ++i)
             frames.push_back({t += gap(random), 1, 0});
-        QTest::newRow("a mouse without a lattice") << frames << 0.0 << 0.0 << 0;
+        QTest::newRow("a mouse without a lattice") << frames << 0.0 << 0.0 << 0 << 0.0;
     }
     QTest::newRow("clicks only") << std::vector<Frame>{{1000, 0, 0}, {90'000, 0, 0}} << 0.0 << 0.0
-                                 << 0;
-    QTest::newRow("a single report") << std::vector<Frame>{{1000, 5, 7}} << 0.0 << 0.0 << 0;
+                                 << 0 << 0.0;
+    QTest::newRow("a single report") << std::vector<Frame>{{1000, 5, 7}} << 0.0 << 0.0 << 0 << 0.0;
 }
 
 void TestAnalyzeCommand::printsTheStatisticsOfARecording() {
@@ -124,6 +150,7 @@ void TestAnalyzeCommand::printsTheStatisticsOfARecording() {
     QFETCH(double, pollingHz);
     QFETCH(double, slotUse);
     QFETCH(int, lost);
+    QFETCH(double, lostSpanMs);
 
     const QString path = directory_.filePath(QStringLiteral("recording.evemu"));
     QFile file(path);
@@ -140,13 +167,16 @@ void TestAnalyzeCommand::printsTheStatisticsOfARecording() {
     QCOMPARE(parseError.error, QJsonParseError::NoError);
 
     // What the file holds, counted the long way: a frame after a SYN_DROPPED
-    // is lost with it.
+    // is lost with it, and the frame after that ends no interval (the lost
+    // frames would have ended their own).
     std::vector<std::int64_t> intervals;
     std::int64_t x = 0;
     std::int64_t y = 0;
     std::int64_t previous = -1;
     std::size_t motion = 0;
     for (const Frame& f : frames) {
+        if (f.dropBefore)
+            previous = -1;
         if (f.dropBefore || (!f.dx && !f.dy))
             continue;
         ++motion;
@@ -156,12 +186,15 @@ void TestAnalyzeCommand::printsTheStatisticsOfARecording() {
             intervals.push_back(f.timeUs - previous);
         previous = f.timeUs;
     }
+    // A loss at the very end is given as a report of its own.
     const qsizetype expectedReports =
         qsizetype(frames.size()) -
-        std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.dropBefore; });
+        std::count_if(frames.begin(), frames.end(), [](const Frame& f) { return f.dropBefore; }) +
+        (frames.empty() ? 0 : frames.back().dropBefore);
     QCOMPARE(json.value(QStringLiteral("reports")).toInteger(), expectedReports);
     QCOMPARE(json.value(QStringLiteral("motion_reports")).toInteger(), qint64(motion));
     QCOMPARE(json.value(QStringLiteral("lost")).toInt(), lost);
+    QCOMPARE(json.value(QStringLiteral("lost_span_ms")).toDouble(), lostSpanMs);
     const QJsonObject counts = json.value(QStringLiteral("counts")).toObject();
     QCOMPARE(counts.value(QStringLiteral("x")).toInteger(), x);
     QCOMPARE(counts.value(QStringLiteral("y")).toInteger(), y);

@@ -136,6 +136,109 @@ private slots:
         QCOMPARE(asY.across, std::int64_t(300));
     }
 
+    void diagonal_data() {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("forced"); // -1: the axis with more counts
+        QTest::addColumn<bool>("diagonal");
+        QTest::newRow("straight") << 1600 << 0 << -1 << false;
+        QTest::newRow("10 degrees off") << 1600 << -282 << -1 << false;
+        QTest::newRow("at the limit") << 1000 << 350 << -1 << false;
+        QTest::newRow("just past the limit") << 1000 << -351 << -1 << true;
+        QTest::newRow("45 degrees") << -1000 << 1000 << -1 << true;
+        QTest::newRow("a Y pass taken as X") << 300 << -1600 << int(Axis::X) << true;
+        QTest::newRow("nothing moved") << 0 << 0 << -1 << false;
+    }
+    void diagonal() {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, forced);
+        QFETCH(bool, diagonal);
+        PassCounts counts;
+        counts.x = x;
+        counts.y = y;
+        const analysis::Pass p = analysis::MeasurePass(
+            counts, 1.0, forced < 0 ? std::nullopt : std::optional(Axis(forced)));
+        QCOMPARE(p.diagonal, diagonal);
+        QCOMPARE(p.averaged(), !diagonal);
+    }
+
+    void passesWithALoss_data() {
+        QTest::addColumn<std::vector<Report>>("reports");
+        QTest::addColumn<std::vector<std::int64_t>>("losses"); // of each pass
+
+        // Two passes along X a second and a half apart.
+        std::vector<Report> two;
+        Stroke(two, 0, 800, 2, 0);
+        Stroke(two, 2'300'000, 800, 2, 0);
+        const auto lossAt = [](std::vector<Report> reports, std::size_t at, int losses) {
+            reports[at].flags |= capture::flag::AfterLoss;
+            reports[at].losses = std::uint8_t(losses);
+            return reports;
+        };
+        QTest::newRow("no loss") << two << std::vector<std::int64_t>{0, 0};
+        QTest::newRow("a loss in the first")
+            << lossAt(two, 400, 1) << std::vector<std::int64_t>{1, 0};
+        QTest::newRow("two SYN_DROPPED in one discard")
+            << lossAt(two, 400, 2) << std::vector<std::int64_t>{2, 0};
+        std::vector<Report> button = two;
+        button.insert(button.begin() + 400, Button(399'500));
+        QTest::newRow("a loss on a button report in the first")
+            << lossAt(button, 400, 1) << std::vector<std::int64_t>{1, 0};
+        // The lost reports may have been the end of the first pass or the
+        // start of the second.
+        QTest::newRow("a loss with the second's first report")
+            << lossAt(two, 800, 1) << std::vector<std::int64_t>{1, 1};
+        std::vector<Report> pause = two;
+        pause.insert(pause.begin() + 800, Button(1'500'000));
+        QTest::newRow("a loss on a button report in the pause")
+            << lossAt(pause, 800, 1) << std::vector<std::int64_t>{1, 1};
+        std::vector<Report> end = two;
+        end.push_back(Report{.timeUs = 3'200'000,
+                             .flags = capture::flag::AfterLoss | capture::flag::Unterminated,
+                             .losses = 1});
+        QTest::newRow("the recording ends in a loss") << end << std::vector<std::int64_t>{0, 1};
+    }
+    void passesWithALoss() {
+        QFETCH(std::vector<Report>, reports);
+        QFETCH(std::vector<std::int64_t>, losses);
+        analysis::PassSplitter splitter;
+        for (const Report& r : reports)
+            splitter.add(r);
+        QCOMPARE(splitter.passes().size(), losses.size());
+        for (std::size_t i = 0; i < losses.size(); ++i) {
+            const analysis::Pass p = analysis::MeasurePass(splitter.passes()[i], 1.0);
+            QCOMPARE(std::int64_t(p.losses), losses[i]);
+            QCOMPARE(p.averaged(), losses[i] == 0);
+        }
+    }
+
+    // Passes with a loss or off the axis are counted but not averaged.
+    void summaryOfPasses() {
+        const auto pass = [](Axis axis, double cpi, std::uint32_t losses, bool diagonal) {
+            analysis::Pass p;
+            p.axis = axis;
+            p.cpi = cpi;
+            p.losses = losses;
+            p.diagonal = diagonal;
+            return p;
+        };
+        const std::vector<analysis::Pass> passes = {
+            pass(Axis::X, 1600, 0, false), pass(Axis::X, 1520, 1, false),
+            pass(Axis::Y, 2000, 0, false), pass(Axis::X, 1400, 0, true),
+            pass(Axis::X, 1610, 0, false)};
+        const CpiSummary x = analysis::SummarizeCpi(passes, Axis::X, 1600);
+        QCOMPARE(x.passes, std::size_t(2));
+        QCOMPARE(x.leftOut, std::size_t(2));
+        QCOMPARE(x.mean, 1605.0);
+        QCOMPARE(x.min, 1600.0);
+        QCOMPARE(x.max, 1610.0);
+        const CpiSummary y = analysis::SummarizeCpi(passes, Axis::Y, 0);
+        QCOMPARE(y.passes, std::size_t(1));
+        QCOMPARE(y.leftOut, std::size_t(0));
+        QCOMPARE(y.mean, 2000.0);
+    }
+
     void split_data() {
         QTest::addColumn<std::vector<Report>>("reports");
         QTest::addColumn<std::vector<double>>("cpis"); // at a travel of one inch

@@ -10,6 +10,7 @@
 using analysis::IntervalStats;
 using analysis::IntervalSummary;
 using capture::Report;
+using motion_stream::Lose;
 using motion_stream::Motion;
 using motion_stream::Still;
 
@@ -45,6 +46,8 @@ class TestIntervalStats : public QObject {
 private slots:
     void summarisesCraftedStreams_data();
     void summarisesCraftedStreams();
+    void lossesLeaveNoStall_data();
+    void lossesLeaveNoStall();
     void percentilesFromTheHistogramStayWithinTheirBound();
     void exactPercentilesAndSpreadMatchAReference();
     void withoutKeptIntervalsTheSummaryComesFromTheHistogram();
@@ -86,13 +89,6 @@ void TestIntervalStats::summarisesCraftedStreams_data() {
     QTest::newRow("time going back starts afresh")
         << std::vector<Report>{Motion(10'000), Motion(11'000), Motion(4000), Motion(6000)} << 4ull
         << 2ull << 3000ll << 2e6 / 3000 << 1000.0 << 2000.0 << 4ll << 0ll << 0ull;
-    {
-        std::vector<Report> lossy = Steady(0, 500, 9);
-        lossy[3].flags = capture::flag::AfterLoss;
-        lossy[7].flags = capture::flag::AfterLoss;
-        QTest::newRow("reports after losses")
-            << lossy << 9ull << 8ull << 4000ll << 2000.0 << 500.0 << 500.0 << 9ll << 0ll << 2ull;
-    }
 }
 
 void TestIntervalStats::summarisesCraftedStreams() {
@@ -127,6 +123,62 @@ void TestIntervalStats::summarisesCraftedStreams() {
         QCOMPARE(s.firstUs, reports.empty() ? 0 : reports.front().timeUs);
         QCOMPARE(s.lastUs, reports.empty() ? 0 : reports.back().timeUs);
     }
+}
+
+void TestIntervalStats::lossesLeaveNoStall_data() {
+    QTest::addColumn<std::vector<Report>>("reports");
+    QTest::addColumn<qulonglong>("intervals");
+    QTest::addColumn<qulonglong>("lost");
+    QTest::addColumn<qlonglong>("lostSpanUs");
+
+    // 1000 Hz for a second. Losing 21 reports from number 300 on takes the
+    // 22 intervals around them and leaves a blind stretch of 22 ms, from
+    // report 299 to report 321.
+    const std::vector<Report> steady = Steady(0, 1000, 1001);
+    QTest::newRow("one loss") << Lose(steady, 300, 21) << 978ull << 1ull << 22'000ll;
+    QTest::newRow("two losses") << Lose(Lose(steady, 600, 5), 300, 21) << 972ull << 2ull
+                                << 28'000ll;
+    QTest::newRow("two SYN_DROPPED in one discard")
+        << Lose(steady, 300, 21, 2) << 978ull << 2ull << 22'000ll;
+    {
+        // The loss comes with a report without motion: the next motion
+        // report starts afresh all the same.
+        std::vector<Report> buttonAfterLoss = steady;
+        buttonAfterLoss[500] = Still(500'000);
+        buttonAfterLoss = Lose(buttonAfterLoss, 490, 10);
+        QTest::newRow("a button report after the loss")
+            << buttonAfterLoss << 988ull << 1ull << 11'000ll;
+    }
+    {
+        // The stream stopped inside a discard 5 ms after the last report.
+        std::vector<Report> endsInLoss = steady;
+        endsInLoss.push_back({.timeUs = 1'005'000,
+                              .flags = capture::flag::AfterLoss | capture::flag::Unterminated,
+                              .losses = 1});
+        QTest::newRow("ends in a loss") << endsInLoss << 1000ull << 1ull << 5000ll;
+    }
+}
+
+// A mouse that reported at every poll still did, whatever the kernel lost:
+// the figures of the reports that came are those of a lossless stream.
+void TestIntervalStats::lossesLeaveNoStall() {
+    QFETCH(std::vector<Report>, reports);
+    QFETCH(qulonglong, intervals);
+    QFETCH(qulonglong, lost);
+    QFETCH(qlonglong, lostSpanUs);
+
+    IntervalStats stats;
+    stats.add(reports);
+    const IntervalSummary s = stats.exactSummary();
+    QCOMPARE(s.intervalUs.count, intervals);
+    QCOMPARE(s.intervalUs.max, 1000.0);
+    QCOMPARE(s.intervalUs.stddev, 0.0);
+    QCOMPARE(s.motionUs, qlonglong(intervals) * 1000);
+    QCOMPARE(s.rateHz, 1000.0);
+    QCOMPARE(s.grid.periodUs, 1000u);
+    QCOMPARE(s.grid.slotUse, 1.0);
+    QCOMPARE(s.lost, lost);
+    QCOMPARE(s.lostSpanUs, lostSpanUs);
 }
 
 void TestIntervalStats::percentilesFromTheHistogramStayWithinTheirBound() {
@@ -204,7 +256,7 @@ void TestIntervalStats::findsTheGridOfMotionBetweenPauses() {
 
 void TestIntervalStats::clearStartsAfresh() {
     IntervalStats stats;
-    stats.add(Steady(0, 1000, 50, 5, 5));
+    stats.add(Lose(Steady(0, 1000, 50, 5, 5), 10, 3));
     stats.clear();
     stats.add(Steady(7'000'000, 250, 3));
     const IntervalSummary s = stats.exactSummary();
@@ -213,6 +265,8 @@ void TestIntervalStats::clearStartsAfresh() {
     QCOMPARE(s.intervalUs.max, 250.0);
     QCOMPARE(s.countsX, 3ll);
     QCOMPARE(s.firstUs, 7'000'000ll);
+    QCOMPARE(s.lost, 0ull);
+    QCOMPARE(s.lostSpanUs, 0ll);
 }
 
 QTEST_APPLESS_MAIN(TestIntervalStats)

@@ -22,27 +22,54 @@ enum class Order {
     DisplayFrames, // the window's one by one, the device's in a batch every 16.7 ms
 };
 
-DeliverySummary Analyse(const Times& device, const Times& window, Order order) {
+// One device report as the analysis takes it: a motion report, or the
+// report after a loss (which may have moved as well: then both, loss first).
+struct DeviceMark {
+    std::int64_t timeUs;
+    bool loss;
+};
+
+std::vector<DeviceMark> Marks(const Times& device, const Times& lossEnds) {
+    std::vector<DeviceMark> marks;
+    for (std::int64_t t : lossEnds)
+        marks.push_back({t, true});
+    for (std::int64_t t : device)
+        marks.push_back({t, false});
+    std::stable_sort(marks.begin(), marks.end(), [](const DeviceMark& a, const DeviceMark& b) {
+        return a.timeUs < b.timeUs || (a.timeUs == b.timeUs && a.loss && !b.loss);
+    });
+    return marks;
+}
+
+DeliverySummary Analyse(const Times& motion, const Times& window, Order order,
+                        const Times& lossEnds = {}) {
+    const std::vector<DeviceMark> device = Marks(motion, lossEnds);
     DeliveryLatency latency;
+    const auto addDevice = [&](const DeviceMark& mark) {
+        if (mark.loss)
+            latency.addLoss(mark.timeUs);
+        else
+            latency.addDevice(mark.timeUs);
+    };
     std::size_t d = 0;
     std::size_t w = 0;
     switch (order) {
     case Order::DeviceFirst:
-        for (std::int64_t t : device)
-            latency.addDevice(t);
+        for (const DeviceMark& mark : device)
+            addDevice(mark);
         for (std::int64_t t : window)
             latency.addWindow(t);
         break;
     case Order::WindowFirst:
         for (std::int64_t t : window)
             latency.addWindow(t);
-        for (std::int64_t t : device)
-            latency.addDevice(t);
+        for (const DeviceMark& mark : device)
+            addDevice(mark);
         break;
     case Order::ByTime:
         while (d < device.size() || w < window.size())
-            if (w == window.size() || (d < device.size() && device[d] <= window[w]))
-                latency.addDevice(device[d++]);
+            if (w == window.size() || (d < device.size() && device[d].timeUs <= window[w]))
+                addDevice(device[d++]);
             else
                 latency.addWindow(window[w++]);
         break;
@@ -51,8 +78,8 @@ DeliverySummary Analyse(const Times& device, const Times& window, Order order) {
              frameEnd += 16'667) {
             while (w < window.size() && window[w] < frameEnd)
                 latency.addWindow(window[w++]);
-            while (d < device.size() && device[d] < frameEnd)
-                latency.addDevice(device[d++]);
+            while (d < device.size() && device[d].timeUs < frameEnd)
+                addDevice(device[d++]);
         }
         break;
     }
@@ -68,6 +95,8 @@ class TestLatency : public QObject {
 private slots:
     void matchesCraftedStreams_data();
     void matchesCraftedStreams();
+    void leavesOutWindowEventsInALostStretch_data();
+    void leavesOutWindowEventsInALostStretch();
     void anyInterleavingGivesTheBruteForceAnswer();
     void countsBunchedWindowEvents_data();
     void countsBunchedWindowEvents();
@@ -115,6 +144,53 @@ void TestLatency::matchesCraftedStreams_data() {
         << 1ull << double(DeliveryLatency::MaxLatencyUs) << double(DeliveryLatency::MaxLatencyUs);
     QTest::newRow("no device") << Times{} << Times{1, 2, 3} << 0ull << 3ull << 0.0 << 0.0;
     QTest::newRow("no window") << steady << Times{} << 0ull << 0ull << 0.0 << 0.0;
+}
+
+void TestLatency::leavesOutWindowEventsInALostStretch_data() {
+    QTest::addColumn<Times>("device");
+    QTest::addColumn<Times>("lossEnds"); // reports after a loss
+    QTest::addColumn<Times>("window");
+    QTest::addColumn<qulonglong>("matched");
+    QTest::addColumn<qulonglong>("unmatched");
+
+    // The desktop has its own buffer and got every report 300 µs later; this
+    // program's reader lost the 21 from 40 ms to 60 ms. The window events
+    // from 39.3 ms to 60.3 ms lie in the blind stretch between the reports
+    // of 39 ms and 61 ms: their newest device report is unknown.
+    Times device;
+    Times window;
+    for (std::int64_t t = 1000; t <= 100'000; t += 1000) {
+        if (t < 40'000 || t > 60'000)
+            device.push_back(t);
+        window.push_back(t + 300);
+    }
+    QTest::newRow("motion after the loss") << device << Times{61'000} << window << 78ull << 22ull;
+    Times buttonAfter = device;
+    std::erase(buttonAfter, 61'000);
+    QTest::newRow("a button report after the loss, motion later")
+        << buttonAfter << Times{61'000} << window << 77ull << 23ull;
+    // The stream ended inside a loss half a millisecond after its last
+    // report: nothing after it is known either.
+    Times head;
+    for (std::int64_t t = 1000; t <= 50'000; t += 1000)
+        head.push_back(t);
+    const Times window60(window.begin(), window.begin() + 60);
+    QTest::newRow("ends in a loss") << head << Times{50'500} << window60 << 49ull << 11ull;
+}
+
+void TestLatency::leavesOutWindowEventsInALostStretch() {
+    QFETCH(Times, device);
+    QFETCH(Times, lossEnds);
+    QFETCH(Times, window);
+    QFETCH(qulonglong, matched);
+    QFETCH(qulonglong, unmatched);
+    for (Order order :
+         {Order::DeviceFirst, Order::WindowFirst, Order::ByTime, Order::DisplayFrames}) {
+        const DeliverySummary s = Analyse(device, window, order, lossEnds);
+        QCOMPARE(s.latencyUs.count, matched);
+        QCOMPARE(s.unmatched, unmatched);
+        QCOMPARE(s.latencyUs.max, 300.0);
+    }
 }
 
 void TestLatency::matchesCraftedStreams() {

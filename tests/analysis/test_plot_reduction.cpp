@@ -16,6 +16,8 @@ using analysis::Reduction;
 using analysis::SeriesKind;
 using motion_stream::Motion;
 
+Q_DECLARE_METATYPE(std::vector<capture::Report>)
+
 namespace {
 
 using analysis::PlotChunkSize;
@@ -147,6 +149,8 @@ private slots:
     void unusableRangesGiveNoColumns();
     void seriesOfMotionReports();
     void seriesLeaveOutReportsWithoutMotionOrOutOfOrder();
+    void seriesStartAfreshAfterALoss_data();
+    void seriesStartAfreshAfterALoss();
     void seriesPastCapacityDropOldestChunks_data();
     void seriesPastCapacityDropOldestChunks();
 };
@@ -321,6 +325,53 @@ void TestPlotReduction::seriesLeaveOutReportsWithoutMotionOrOutOfOrder() {
     QCOMPARE(series.column(SeriesKind::IntervalUs)[2], 0.0f);
     // Over the velocity window: (1 - 2 + 0, 0 + 0 + 5) counts.
     QCOMPARE(series.column(SeriesKind::Velocity)[2], float(std::hypot(-1.0, 5.0) * 1e6 / 20'000));
+}
+
+void TestPlotReduction::seriesStartAfreshAfterALoss_data() {
+    QTest::addColumn<std::vector<capture::Report>>("reports");
+    QTest::addColumn<qlonglong>("lossEndUs"); // the report that carries the loss
+
+    // 3 right and 4 down at 1000 Hz, with 21 reports from 150 ms on lost.
+    std::vector<capture::Report> steady;
+    for (std::int64_t t = 1000; t <= 300'000; t += 1000)
+        steady.push_back(Motion(t, 3, 4));
+    QTest::newRow("motion after the loss") << motion_stream::Lose(steady, 149, 21) << 171'000ll;
+    std::vector<capture::Report> button = steady;
+    button[170] = motion_stream::Still(171'000);
+    QTest::newRow("a button report after the loss")
+        << motion_stream::Lose(button, 149, 21) << 171'000ll;
+}
+
+// The mouse kept reporting through the loss: no point may show it slowing.
+// Every point after the loss holds the steady figures once its window is
+// clear of the lost stretch, and NaN (a gap) before.
+void TestPlotReduction::seriesStartAfreshAfterALoss() {
+    QFETCH(std::vector<capture::Report>, reports);
+    QFETCH(qlonglong, lossEndUs);
+    PlotSeries series;
+    series.add(reports);
+    const auto& interval = series.column(SeriesKind::IntervalUs);
+    const auto& rate = series.column(SeriesKind::RateHz);
+    const auto& velocity = series.column(SeriesKind::Velocity);
+    bool first = true;
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        const std::int64_t t = series.timesUs()[i];
+        if (t < lossEndUs)
+            continue;
+        QCOMPARE(std::isnan(interval[i]), first);
+        if (!first)
+            QCOMPARE(interval[i], 1000.0f);
+        first = false;
+        if (t < lossEndUs + PlotSeries::RateWindowUs)
+            QVERIFY(std::isnan(rate[i]));
+        else
+            QCOMPARE(rate[i], 1000.0f);
+        if (t < lossEndUs + PlotSeries::VelocityWindowUs)
+            QVERIFY(std::isnan(velocity[i]));
+        else
+            QCOMPARE(velocity[i], 5000.0f);
+    }
+    QVERIFY(!first);
 }
 
 void TestPlotReduction::seriesPastCapacityDropOldestChunks_data() {

@@ -167,6 +167,30 @@ private slots:
         QCOMPARE(check.verdict, AccelVerdict::Flat);
     }
 
+    // This program's reader lost 5 reports of every 56 while the desktop got
+    // them all: a stretch across a loss would miss counts the pointer's
+    // pixels include and read about 10 % more pixels a count.
+    void stretchesDoNotSpanALoss() {
+        const Streams s = Make(
+            ThreeSpeeds, [](double, double) { return 1.0; }, 0);
+        std::vector<Report> device;
+        for (std::size_t i = 0; i < s.device.size(); ++i) {
+            if (i % 56 >= 51)
+                continue;
+            device.push_back(s.device[i]);
+            if (i > 0 && i % 56 == 0) {
+                device.back().flags |= capture::flag::AfterLoss;
+                device.back().losses = 1;
+            }
+        }
+        const analysis::AccelerationCheck check =
+            analysis::CheckAcceleration(device, s.window, 1000);
+        for (const analysis::BandRatio& band : check.bands) {
+            QVERIFY(band.judged());
+            QVERIFY2(std::abs(band.ratio - 1) < 0.03, qPrintable(QString::number(band.ratio)));
+        }
+    }
+
     // The same counts are a slower hand on a mouse of twice the resolution.
     void bandsFollowTheResolution() {
         const Streams s = Make(

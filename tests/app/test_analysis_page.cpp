@@ -151,6 +151,8 @@ private slots:
     void movesCountOnlyWhileRecording();
     void feedFillsTheDeviceColumn_data();
     void feedFillsTheDeviceColumn();
+    void lossesShowTheirCountAndSpan_data();
+    void lossesShowTheirCountAndSpan();
     void otherDevicesAreIgnored();
     void deviceOnAnotherClock_data();
     void deviceOnAnotherClock();
@@ -258,6 +260,51 @@ void TestAnalysisPage::feedFillsTheDeviceColumn() {
     QCOMPARE(f.page->grid[Page::Device]->value(), grid);
     QCOMPARE(f.stat(Page::Reports, Page::Window)->value(), QStringLiteral("–"));
     QVERIFY(f.page->btnSaveEvemu->isEnabled());
+}
+
+void TestAnalysisPage::lossesShowTheirCountAndSpan_data() {
+    QTest::addColumn<QList<int>>("lossesFrom"); // 21 reports lost from each, latest first
+    QTest::addColumn<int>("perDiscard");        // SYN_DROPPED events in each
+    QTest::addColumn<QString>("lost");
+    QTest::addColumn<QString>("span");
+    // Each loss blinds the source from the report before it to the one after
+    // it: 22 polls of 1 ms.
+    QTest::newRow("one loss") << QList<int>{300} << 1 << "1"
+                              << "22.0 ms";
+    QTest::newRow("two losses") << QList<int>{600, 300} << 1 << "2"
+                                << "44.0 ms";
+    QTest::newRow("two SYN_DROPPED in one discard") << QList<int>{300} << 2 << "2"
+                                                    << "22.0 ms";
+}
+
+// A mouse that answered every poll still did, whatever the kernel lost:
+// the timing reads as without the loss, which is counted and timed apart.
+void TestAnalysisPage::lossesShowTheirCountAndSpan() {
+    QFETCH(QList<int>, lossesFrom);
+    QFETCH(int, perDiscard);
+    QFETCH(QString, lost);
+    QFETCH(QString, span);
+    PageFixture f;
+    std::vector<Report> reports = Lattice(1000, 1000);
+    for (const int from : lossesFrom) {
+        const auto first = reports.begin() + from;
+        const auto after = reports.erase(first, first + 21);
+        after->flags |= capture::flag::AfterLoss;
+        after->losses = std::uint8_t(perDiscard);
+    }
+    f.page->startRecording();
+    emit f.feed.reportsArrived(f.feed.devices().at(0).id, reports);
+    f.page->stopRecording();
+
+    QCOMPARE(f.stat(Page::Rate, Page::Device)->value(), QStringLiteral("1000.0 Hz"));
+    QCOMPARE(f.stat(Page::LargestGap, Page::Device)->value(), QStringLiteral("1000 µs"));
+    QCOMPARE(f.stat(Page::Jitter, Page::Device)->value(), QStringLiteral("0.0 µs"));
+    QCOMPARE(f.page->grid[Page::Device]->value(),
+             QStringLiteral("siatka 1 ms: 1000 Hz; ruch w 100 % szczelin"));
+    QCOMPARE(f.stat(Page::Lost, Page::Device)->value(), lost);
+    QCOMPARE(f.stat(Page::LostSpan, Page::Device)->value(), span);
+    QCOMPARE(f.stat(Page::LostSpan, Page::Device)->accessibleName(),
+             QStringLiteral("Urządzenie: czas utraconych danych: ") + span);
 }
 
 void TestAnalysisPage::otherDevicesAreIgnored() {

@@ -159,14 +159,16 @@ private slots:
         QTest::addColumn<int>("y");
         QTest::addColumn<QString>("cpi");
         QTest::addColumn<QString>("across");
+        QTest::addColumn<bool>("averaged");
         QTest::newRow("10 cm along X") << 1 << false << 3150 << -40 << "800"
-                                       << "1,3 %";
+                                       << "1,3 %" << true;
         QTest::newRow("2 inches, leftwards") << 3 << false << -3201 << 0 << "1601"
-                                             << "0,0 %";
+                                             << "0,0 %" << true;
         QTest::newRow("5 cm along Y") << 0 << true << 36 << -4000 << "2032"
-                                      << "0,9 %";
+                                      << "0,9 %" << true;
+        // Not along the chosen axis at all: a diagonal, kept out of the mean.
         QTest::newRow("Y chosen, moved along X") << 4 << true << 1600 << 400 << "100"
-                                                 << "400,0 %";
+                                                 << "400,0 %" << false;
     }
     void onePass() {
         QFETCH(int, travel);
@@ -175,6 +177,7 @@ private slots:
         QFETCH(int, y);
         QFETCH(QString, cpi);
         QFETCH(QString, across);
+        QFETCH(bool, averaged);
         choose("cbxSensorTravel", travel);
         Find<QRadioButton>(*page_, axisY ? "rbtSensorAxisY" : "rbtSensorAxisX")->setChecked(true);
         pass(Stroke(1'000'000, 400, x, y));
@@ -186,9 +189,12 @@ private slots:
         QCOMPARE(table->item(0, 4)->text(), QLocale().toString(y));
         QCOMPARE(table->item(0, 5)->text(), cpi);
         QCOMPARE(table->item(0, 6)->text(), across);
-        QCOMPARE(Value(*page_, axisY ? "lblSensorMeanY" : "lblSensorMeanX"), cpi);
+        QCOMPARE(table->item(0, 7)->text(), averaged ? QString() : QString("ukośny"));
+        QCOMPARE(Value(*page_, axisY ? "lblSensorMeanY" : "lblSensorMeanX"),
+                 averaged ? cpi : QString("–"));
         QCOMPARE(Value(*page_, axisY ? "lblSensorMeanX" : "lblSensorMeanY"), QString("–"));
-        QCOMPARE(Value(*page_, axisY ? "lblSensorPassesY" : "lblSensorPassesX"), QString("1"));
+        QCOMPARE(Value(*page_, axisY ? "lblSensorPassesY" : "lblSensorPassesX"),
+                 averaged ? QString("1") : QString("0 (poza średnią: 1)"));
         QCOMPARE(Value(*page_, "lblSensorStdDevX"), QString("–"));
     }
 
@@ -210,6 +216,32 @@ private slots:
                  QString("Oś X: Średnie CPI: 1600"));
         Find<QSpinBox>(*page_, "spnSensorAdvertised")->setValue(1700);
         QCOMPARE(Value(*page_, "lblSensorDeviationX"), QString("-5,9 %"));
+    }
+
+    // A pass that lost reports reads low by what it lost, a diagonal one by
+    // its angle: both are listed with the reason and kept out of the mean.
+    void passesWithALossOrOffTheAxisLeftOut() {
+        choose("cbxSensorTravel", 3); // 2 inches
+        pass(Stroke(1'000'000, 500, 3200, 10));
+        // 25 reports lost: the kernel says so on a report without motion.
+        std::vector<Report> lossy = Stroke(4'000'000, 475, 3040, 0);
+        Report loss;
+        loss.timeUs = 4'200'500;
+        loss.flags = capture::flag::AfterLoss;
+        loss.losses = 1;
+        lossy.insert(lossy.begin() + 200, loss);
+        pass(lossy);
+        pass(Stroke(7'000'000, 500, 3200, 1600));
+
+        auto* table = Find<QTableWidget>(*page_, "tblSensorPasses");
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(table->item(0, 7)->text(), QString());
+        QCOMPARE(table->item(1, 5)->text(), QString("1520"));
+        QCOMPARE(table->item(1, 7)->text(), QString("utrata danych"));
+        QCOMPARE(table->item(2, 7)->text(), QString("ukośny"));
+        QCOMPARE(Value(*page_, "lblSensorPassesX"), QString("1 (poza średnią: 2)"));
+        QCOMPARE(Value(*page_, "lblSensorMeanX"), QString("1600"));
+        QCOMPARE(Value(*page_, "lblSensorRangeX"), QString("1600–1600"));
     }
 
     // Counts outside a pass, of another mouse, or a pass without any count

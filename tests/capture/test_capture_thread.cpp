@@ -116,6 +116,7 @@ private slots:
     void aFullRingDropsNothing();
     void anEndedStreamIsGoneAfterItsReports();
     void countsLosses();
+    void lossesAtTheEndReachTheReports();
     void aRemovedDeviceIsNoLongerRead();
     void aNodeThatCannotBeWatchedIsGone();
     void setUpFailureIsThrown_data();
@@ -226,7 +227,34 @@ void TestCaptureThread::countsLosses() {
     const std::vector<Report> reports = ReportsOf(items, 4);
     QCOMPARE(reports.size(), std::size_t(2));
     QVERIFY(reports[1].flags & capture::flag::AfterLoss);
+    QCOMPARE(reports[1].losses, std::uint8_t(1));
     QCOMPARE(reports[1].dx, 3);
+}
+
+// A device that goes inside a discard: the notice and the reports agree on
+// both losses.
+void TestCaptureThread::lossesAtTheEndReachTheReports() {
+    CaptureThread thread(Plain());
+    Pipe pipe;
+    thread.add(6, pipe.read);
+    std::vector<InputEvent> events = Frame(1);
+    events.push_back({1, 2000, EV_SYN, SYN_DROPPED, 0});
+    events.push_back({1, 3000, EV_SYN, SYN_DROPPED, 0});
+    Write(pipe.write, events);
+    pipe.closeWrite();
+    const std::vector<CaptureItem> items =
+        DrainUntil(thread, [](const auto& got) { return HasGone(got, 6); });
+    std::uint32_t noticed = 0;
+    for (const CaptureItem& item : items)
+        if (item.kind == CaptureItem::Kind::Lost)
+            noticed += item.count;
+    QCOMPARE(noticed, 2u);
+    const std::vector<Report> reports = ReportsOf(items, 6);
+    QCOMPARE(reports.size(), std::size_t(2));
+    QCOMPARE(reports[1].losses, std::uint8_t(2));
+    QCOMPARE(reports[1].timeUs, std::int64_t(1'003'000));
+    QCOMPARE(reports[1].flags,
+             std::uint8_t(capture::flag::AfterLoss | capture::flag::Unterminated));
 }
 
 void TestCaptureThread::aRemovedDeviceIsNoLongerRead() {

@@ -77,8 +77,10 @@ Reports RandomReports(std::size_t count, std::uint32_t seed) {
             r.flags |= flag::DeviceTime;
             r.deviceTimeUs = std::uint32_t(rng());
         }
-        if (pick(0, 50) == 0)
+        if (pick(0, 50) == 0) {
             r.flags |= flag::AfterLoss;
+            r.losses = std::uint8_t(pick(1, 3));
+        }
         if (i > 0 && r.timeUs < out.back().timeUs)
             r.flags |= flag::TimeWentBack;
         out.push_back(r);
@@ -260,6 +262,14 @@ void TestEvemu::writtenReportsReadBackTheSame_data() {
     unterminated.back().flags |= flag::Unterminated;
     unterminated.back().dx = 1; // a frame cut short still has an event
     QTest::newRow("last report unterminated") << unterminated << 65536;
+    // The stream stopped inside a discard: the report stands for the losses.
+    Reports endsInLoss = RandomReports(100, 4);
+    Report loss{.timeUs = endsInLoss.back().timeUs + 1000,
+                .buttons = endsInLoss.back().buttons,
+                .flags = flag::AfterLoss | flag::Unterminated,
+                .losses = 2};
+    endsInLoss.push_back(loss);
+    QTest::newRow("ends inside a loss") << endsInLoss << 65536;
 }
 
 void TestEvemu::writtenReportsReadBackTheSame() {

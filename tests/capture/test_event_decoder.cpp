@@ -109,15 +109,34 @@ void TestEventDecoder::decodesStreams_data() {
                   Dropped(2),       Rel(3, REL_X, 3), Key(3, BTN_LEFT, 1), Syn(3),
                   Rel(4, REL_Y, 4), Syn(4),           Rel(5, REL_Y, 5),    Syn(5)}
         << Reports{{.timeUs = 1, .dx = 1},
-                   {.timeUs = 4, .dy = 4, .flags = flag::AfterLoss},
+                   {.timeUs = 4, .dy = 4, .flags = flag::AfterLoss, .losses = 1},
                    {.timeUs = 5, .dy = 5}}
         << 0 << 1 << 4 << 0;
     QTest::newRow("SYN_DROPPED twice before the SYN_REPORT")
         << Events{Dropped(1), Rel(1, REL_X, 1), Dropped(2), Syn(3), Syn(4)}
-        << Reports{{.timeUs = 4, .flags = flag::AfterLoss}} << 0 << 2 << 1 << 1;
+        << Reports{{.timeUs = 4, .flags = flag::AfterLoss, .losses = 2}} << 0 << 2 << 1 << 1;
+    // The losses at the end of a stream are given as a report of their own at
+    // the last SYN_DROPPED's time, so that a count taken from reports has them.
     QTest::newRow("stream ends inside a loss")
         << Events{Rel(1, REL_X, 1), Syn(1), Rel(2, REL_X, 1), Dropped(2), Rel(3, REL_X, 1)}
-        << Reports{{.timeUs = 1, .dx = 1}} << 0 << 1 << 2 << 0;
+        << Reports{{.timeUs = 1, .dx = 1},
+                   {.timeUs = 2, .flags = flag::AfterLoss | flag::Unterminated, .losses = 1}}
+        << 0 << 1 << 2 << 0;
+    QTest::newRow("stream ends in SYN_DROPPED")
+        << Events{Rel(1, REL_X, 1), Syn(1), Dropped(2)}
+        << Reports{{.timeUs = 1, .dx = 1},
+                   {.timeUs = 2, .flags = flag::AfterLoss | flag::Unterminated, .losses = 1}}
+        << 0 << 1 << 0 << 0;
+    QTest::newRow("stream ends with the discard")
+        << Events{Rel(1, REL_X, 1), Syn(1), Dropped(2), Rel(2, REL_X, 1), Syn(3)}
+        << Reports{{.timeUs = 1, .dx = 1},
+                   {.timeUs = 2, .flags = flag::AfterLoss | flag::Unterminated, .losses = 1}}
+        << 0 << 1 << 1 << 0;
+    QTest::newRow("stream ends in two SYN_DROPPED in a row")
+        << Events{Rel(1, REL_X, 1), Syn(1), Dropped(2), Dropped(3)}
+        << Reports{{.timeUs = 1, .dx = 1},
+                   {.timeUs = 3, .flags = flag::AfterLoss | flag::Unterminated, .losses = 2}}
+        << 0 << 2 << 0 << 0;
     // The device's clock is kept raw; it wraps at 2^32 us.
     QTest::newRow("MSC_TIMESTAMP across its wrap")
         << Events{Ev(1, EV_MSC, MSC_TIMESTAMP, std::int32_t(0xFFFFFF00u)),

@@ -29,6 +29,7 @@ Report Nth(std::uint64_t n, bool wide) {
     r.buttons = std::uint8_t(n >> 3);
     r.changed = std::uint8_t(n * 7);
     r.flags = std::uint8_t(n % 16);
+    r.losses = r.flags & capture::flag::AfterLoss ? 1 : 0;
     if (wide && n % 1000 == 3) {
         switch (n / 1000 % 4) {
         case 0:
@@ -76,7 +77,8 @@ void TestReportLog::keepsEveryFieldOfEveryReport_data() {
                                              .deviceTimeUs = 0xFFFFFFFFu,
                                              .buttons = 0xFF,
                                              .changed = 0xFF,
-                                             .flags = 0x7F}
+                                             .flags = 0x7F,
+                                             .losses = 1}
                                    << false;
     QTest::newRow("earliest packed time") << Report{.timeUs = -(std::int64_t{1} << 55)} << false;
     QTest::newRow("time beyond 56 bits")
@@ -89,6 +91,13 @@ void TestReportLog::keepsEveryFieldOfEveryReport_data() {
     QTest::newRow("high resolution beyond 16 bits")
         << Report{.timeUs = 1, .wheelHiRes = INT32_MIN, .hwheelHiRes = INT32_MAX} << true;
     QTest::newRow("every flag bit") << Report{.timeUs = 1, .flags = 0xFF} << true;
+    // The AfterLoss flag stands for one loss; more need the whole report.
+    QTest::newRow("one loss")
+        << Report{.timeUs = 1, .dx = 3, .flags = capture::flag::AfterLoss, .losses = 1} << false;
+    QTest::newRow("two losses") << Report{.timeUs = 1,
+                                          .flags = capture::flag::AfterLoss,
+                                          .losses = 2}
+                                << true;
 }
 
 void TestReportLog::keepsEveryFieldOfEveryReport() {
