@@ -74,6 +74,17 @@ private:
     Device* find(int id);
     void updateAccessProblem();
 
+    // What the feed keeps of one device id besides its Device.
+    struct Slot {
+        bool reading = false; // its current node is with the thread and has not ended
+        // Counts the nodes handed to the thread under this id; the thread's
+        // items carry it, so what comes of an older node is known as such.
+        std::uint32_t generation = 0;
+        int openError = 0; // errno of the last failed open
+        std::uint64_t losses = 0;
+    };
+    Slot& slot(int id) { return slots_[std::size_t(id - 1)]; }
+
     Environment environment_;
     std::unique_ptr<capture::DeviceDirectory> directory_;
     std::unique_ptr<capture::DeviceRoster> roster_;
@@ -81,10 +92,15 @@ private:
     QSocketNotifier* changes_ = nullptr;
     QTimer* drainTimer_ = nullptr;
     std::vector<Device> devices_;
-    std::vector<bool> reading_;         // by id - 1: handed to the thread and not gone
-    std::vector<int> openError_;        // by id - 1: errno of the last failed open
-    std::vector<std::uint64_t> losses_; // by id - 1
-    std::vector<capture::Report> batch_;
+    std::vector<Slot> slots_; // by id - 1
+    // By id - 1: reports taken from the ring, not yet handed on. Apart from
+    // slots_, which a device plugged in during a slot's nested event loop
+    // may grow while these are being handed on.
+    std::vector<std::vector<capture::Report>> drained_;
+    // Nodes handed to the thread whose last item (Gone, Removed) has not
+    // been drained: the timer runs until there are none.
+    int nodesWithThread_ = 0;
+    bool draining_ = false;
     QString accessProblem_;
 };
 
