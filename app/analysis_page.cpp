@@ -360,16 +360,22 @@ int AnalysisPage::chosenDevice() const {
 }
 
 void AnalysisPage::deviceChosen() {
-    deviceId_ = chosenDevice();
+    if (const int id = chosenDevice(); id != deviceId_) {
+        // Another mouse, a new run: the reports so far, their statistics and
+        // clock, and the window's events matched against them belong to the
+        // mouse before and are not mixed with, or saved as, the new one's.
+        deviceId_ = id;
+        clear();
+    }
     const auto& devices = feed_.devices();
     const auto it = std::find_if(devices.begin(), devices.end(),
                                  [this](const auto& d) { return d.id == deviceId_; });
     if (it == devices.end()) {
+        sources_[Device].device = {};
         lblUsb->setValue(tr("–"));
         return;
     }
-    if (!recording_)
-        sources_[Device].device = it->info;
+    sources_[Device].device = it->info;
     const capture::UsbPolling usb = capture::ReadUsbPolling("/", it->info.sysPath);
     QString text = usb.endpointIntervalUs ? tr("host odpytuje co %1 (%2 Hz)")
                                                 .arg(Period(std::uint32_t(*usb.endpointIntervalUs)))

@@ -24,24 +24,32 @@ using Page = AnalysisPage;
 
 namespace {
 
-// One mouse that udev lists but this user may not open: the page gets a
-// device to choose and the sentence about access, and the test hands the
-// device's reports to the feed's signal itself.
-struct OneLockedMouse final : capture::DeviceDirectory {
+// Mice that udev lists but this user may not open: the page gets devices
+// to choose and the sentence about access, and the test hands the devices'
+// reports to the feed's signal itself.
+struct LockedMice final : capture::DeviceDirectory {
+    int count = 1;
+    explicit LockedMice(int n) : count(n) {}
     std::vector<capture::InputNode> inputNodes() override {
-        capture::InputNode node;
-        node.sysPath = "/sys/devices/platform/i8042/serio1/input/input3/event3";
-        node.devNode = "/dev/input/event3";
-        node.properties = {{"ID_INPUT", "1"}, {"ID_INPUT_MOUSE", "1"}};
-        node.parentProperties = {{"NAME", "\"Test Mouse\""}, {"PRODUCT", "11/2/1/0"}};
-        return {node};
+        std::vector<capture::InputNode> nodes;
+        for (int i = 0; i < count; ++i) {
+            const std::string n = std::to_string(3 + i);
+            capture::InputNode node;
+            node.sysPath = "/sys/devices/platform/i8042/serio1/input/input" + n + "/event" + n;
+            node.devNode = "/dev/input/event" + n;
+            node.properties = {{"ID_INPUT", "1"}, {"ID_INPUT_MOUSE", "1"}};
+            node.parentProperties = {{"NAME", i == 0 ? "\"Test Mouse\"" : "\"Other Mouse\""},
+                                     {"PRODUCT", "11/2/" + std::to_string(1 + i) + "/0"}};
+            nodes.push_back(node);
+        }
+        return nodes;
     }
     int changeFd() const override { return -1; }
     std::vector<Change> changes() override { return {}; }
 };
 
-ui::DeviceFeed::Environment LockedMouse() {
-    return {[] { return std::make_unique<OneLockedMouse>(); },
+ui::DeviceFeed::Environment LockedMouse(int count = 1) {
+    return {[count] { return std::make_unique<LockedMice>(count); },
             [](const std::string&) {
                 capture::OpenedNode refused;
                 refused.error = EACCES;
@@ -112,11 +120,11 @@ double Shown(const ui::ValueLabel* label) {
 }
 
 struct PageFixture {
-    ui::DeviceFeed feed{nullptr, LockedMouse()};
+    ui::DeviceFeed feed;
     QWidget window;
     Page* page = new Page(feed, &window);
 
-    PageFixture() {
+    explicit PageFixture(int mice = 1) : feed(nullptr, LockedMouse(mice)) {
         (new QVBoxLayout(&window))->addWidget(page);
         window.resize(1280, 900);
         window.show();
@@ -125,6 +133,10 @@ struct PageFixture {
     }
 
     ui::ValueLabel* stat(Page::Stat s, Page::Source source) { return page->statLabel(s, source); }
+
+    void choose(int deviceId) {
+        page->cbxDevice->setCurrentIndex(page->cbxDevice->findData(deviceId));
+    }
 
     // Puts the pointer at `at` over the measuring area, coming from elsewhere
     // (a move to where the pointer is already gives no event).
@@ -165,6 +177,7 @@ private slots:
     void csvHoldsBothSourcesInTimeOrder();
     void evemuOfTheDeviceReadsBack();
     void clearEmptiesTheLiveSources();
+    void anotherMouseStartsANewRun();
     void sourceKeepsAnalysingPastTheLogsCap();
 };
 
@@ -519,6 +532,49 @@ void TestAnalysisPage::clearEmptiesTheLiveSources() {
     QVERIFY(f.page->recording());
     f.moveToAndFro(2, {60, 60});
     QTRY_COMPARE(f.stat(Page::Reports, Page::Window)->value(), QStringLiteral("2"));
+}
+
+// Mouse A on the wall clock, then mouse B on the window's: B's run has B's
+// reports alone, its own clock and its own header in the file saved.
+void TestAnalysisPage::anotherMouseStartsANewRun() {
+    PageFixture f(2);
+    const int a = f.feed.devices().at(0).id;
+    const int b = f.feed.devices().at(1).id;
+    f.choose(a);
+    f.page->startRecording();
+    emit f.feed.reportsArrived(
+        a, Lattice(300, 1000, 0, timing::MonotonicMicros() + 1'700'000'000'000'000));
+    f.page->stopRecording();
+    QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("300"));
+
+    f.choose(b);
+    QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("–"));
+    f.pointAt();
+    f.page->startRecording();
+    const std::vector<Report> reports = Lattice(25, 8000, 0, timing::MonotonicMicros() - 200'000);
+    emit f.feed.reportsArrived(b, reports);
+    f.moveToAndFro(20);
+    f.page->stopRecording();
+
+    QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("25"));
+    QCOMPARE(f.stat(Page::Median, Page::Device)->value(), QStringLiteral("8000.0 µs"));
+    QVERIFY(f.page->grid[Page::Device]->value().startsWith(QStringLiteral("siatka 8 ms")));
+    const QString latency = f.page->lblLatencyMedian->value();
+    QVERIFY2(latency.endsWith(QStringLiteral(" µs")), qPrintable(latency));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("b.evemu");
+    QVERIFY(f.page->saveEvemu(file));
+    std::ifstream in(file.toStdString());
+    capture::EvemuReader reader(capture::StreamSource(in));
+    QVERIFY(reader.readHeader());
+    QCOMPARE(reader.device().name, std::string("Other Mouse"));
+    std::vector<Report> saved;
+    while (reader.nextReports(saved, 1000) > 0)
+        continue;
+    QCOMPARE(saved.size(), reports.size());
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        QCOMPARE(saved[i].timeUs, reports[i].timeUs);
 }
 
 // Once the log is full its size stays put while the oldest rows go; the
