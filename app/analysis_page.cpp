@@ -6,6 +6,7 @@
 #include "ui/device_feed.h"
 #include "ui/file_question.h"
 #include "ui/frame_pacer.h"
+#include "ui/message_line.h"
 #include "ui/named.h"
 #include "ui/plot.h"
 #include "ui/report_area.h"
@@ -132,10 +133,7 @@ QWidget* AnalysisPage::createSourceBar() {
     rows->addLayout(controls);
 
     auto line = [&](const char* name, const QString& what) {
-        auto* l = ui::Named(new QLabel(bar), QLatin1String(name));
-        l->setAccessibleName(what);
-        l->setWordWrap(true);
-        l->setTextFormat(Qt::PlainText);
+        auto* l = ui::Named(new ui::MessageLine(what, bar), QLatin1String(name));
         rows->addWidget(l);
         return l;
     };
@@ -145,7 +143,6 @@ QWidget* AnalysisPage::createSourceBar() {
     lblAccess->setPalette(warning);
     lblScheduling = line("lblAnScheduling", tr("Szeregowanie wątku odczytu"));
     lblStatus = line("lblAnStatus", tr("Komunikat"));
-    lblStatus->hide();
     return bar;
 }
 
@@ -345,13 +342,10 @@ void AnalysisPage::devicesChanged() {
         cbxDevice->addItem(tr("brak myszy do odczytu"), 0);
     const int again = cbxDevice->findData(chosen);
     cbxDevice->setCurrentIndex(again >= 0 ? again : 0);
-    const QString access = feed_.accessProblem();
-    lblAccess->setText(access);
-    lblAccess->setVisible(!access.isEmpty());
+    lblAccess->setMessage(feed_.accessProblem());
     const QString scheduling = feed_.scheduling();
-    lblScheduling->setText(scheduling.isEmpty() ? QString()
-                                                : tr("Wątek odczytu urządzeń: %1").arg(scheduling));
-    lblScheduling->setVisible(!scheduling.isEmpty());
+    lblScheduling->setMessage(
+        scheduling.isEmpty() ? QString() : tr("Wątek odczytu urządzeń: %1").arg(scheduling));
     deviceChosen();
 }
 
@@ -594,8 +588,7 @@ void AnalysisPage::showButtons() {
 }
 
 void AnalysisPage::showStatus(const QString& text) {
-    lblStatus->setText(text);
-    lblStatus->setVisible(!text.isEmpty());
+    lblStatus->setMessage(text);
 }
 
 bool AnalysisPage::openRecording(const QString& file, Source slot) {

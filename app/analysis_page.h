@@ -19,6 +19,7 @@ class QSpinBox;
 namespace ui {
 class DeviceFeed;
 class FramePacer;
+class MessageLine;
 class Plot;
 class ReportArea;
 class ValueLabel;
@@ -78,9 +79,9 @@ public:
 
     ui::ReportArea* area;
     QComboBox* cbxDevice;
-    QLabel* lblAccess;
-    QLabel* lblScheduling;
-    QLabel* lblStatus;
+    ui::MessageLine* lblAccess;
+    ui::MessageLine* lblScheduling;
+    ui::MessageLine* lblStatus;
     QPushButton* btnRecord;
     QPushButton* btnStop;
     QPushButton* btnClear;

@@ -5,10 +5,12 @@
 #include "capture/evemu_reader.h"
 #include "timing/monotonic_clock.h"
 #include "ui/device_feed.h"
+#include "ui/message_line.h"
 #include "ui/plot.h"
 #include "ui/report_area.h"
 #include "ui/value_label.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -112,6 +114,11 @@ QString WriteRecording(const QString& path, const std::vector<Report>& reports) 
     return path;
 }
 
+// What a screen reader is told of a widget: its accessible name.
+QString Spoken(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
 // The number a label shows, with its unit and the locale's separator gone.
 double Shown(const ui::ValueLabel* label) {
     QString text = label->value();
@@ -178,6 +185,8 @@ private slots:
     void evemuOfTheDeviceReadsBack();
     void clearEmptiesTheLiveSources();
     void anotherMouseStartsANewRun();
+    void screenReadersGetTheStatusLine_data();
+    void screenReadersGetTheStatusLine();
     void sourceKeepsAnalysingPastTheLogsCap();
 };
 
@@ -328,6 +337,9 @@ void TestAnalysisPage::listsTheDeviceAndWhyItCannotBeRead() {
     QVERIFY(f.page->lblAccess->isVisible());
     QCOMPARE(f.page->lblAccess->text(), f.feed.accessProblem());
     QVERIFY(!f.page->lblAccess->text().isEmpty());
+    // A screen reader reads the sentence, not just what the line is for.
+    QCOMPARE(Spoken(f.page->lblAccess),
+             QStringLiteral("Dostęp do urządzeń: ") + f.feed.accessProblem());
     // Not on USB: the line says so rather than show an interval.
     QVERIFY(f.page->lblUsb->value().contains(QStringLiteral("USB")));
 }
@@ -575,6 +587,37 @@ void TestAnalysisPage::anotherMouseStartsANewRun() {
     QCOMPARE(saved.size(), reports.size());
     for (std::size_t i = 0; i < saved.size(); ++i)
         QCOMPARE(saved[i].timeUs, reports[i].timeUs);
+}
+
+void TestAnalysisPage::screenReadersGetTheStatusLine_data() {
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("recording opened") << "opened";
+    QTest::newRow("damaged recording") << "damaged";
+    QTest::newRow("CSV saved") << "saved";
+}
+
+// The status line is read out with its text, whatever the outcome it tells.
+void TestAnalysisPage::screenReadersGetTheStatusLine() {
+    QFETCH(QString, outcome);
+    PageFixture f;
+    QVERIFY(!f.page->lblStatus->isVisible());
+    QTemporaryDir dir;
+    QVERIFY(f.page->openRecording(WriteRecording(dir.filePath("first.evemu"), Lattice(50, 1000)),
+                                  Page::Recording));
+    const QString before = Spoken(f.page->lblStatus);
+    if (outcome == u"opened") {
+        QVERIFY(f.page->openRecording(
+            WriteRecording(dir.filePath("second.evemu"), Lattice(70, 1000)), Page::Compared));
+    } else if (outcome == u"damaged") {
+        std::ofstream(dir.filePath("bad.evemu").toStdString()) << "some other text\n";
+        QVERIFY(!f.page->openRecording(dir.filePath("bad.evemu"), Page::Recording));
+    } else {
+        QVERIFY(f.page->saveCsv(dir.filePath("run.csv")));
+    }
+    const QString shown = f.page->lblStatus->text();
+    QVERIFY(f.page->lblStatus->isVisible() && !shown.isEmpty());
+    QCOMPARE(Spoken(f.page->lblStatus), QStringLiteral("Komunikat: ") + shown);
+    QVERIFY(Spoken(f.page->lblStatus) != before);
 }
 
 // Once the log is full its size stays put while the oldest rows go; the
