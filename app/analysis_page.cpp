@@ -66,6 +66,7 @@ AnalysisPage::AnalysisPage(ui::DeviceFeed& feed, QWidget* parent) : QWidget(pare
     };
     connect(&feed_, &ui::DeviceFeed::devicesChanged, this, &AnalysisPage::devicesChanged);
     connect(&feed_, &ui::DeviceFeed::reportsArrived, this, &AnalysisPage::feedReports);
+    connect(&feed_, &ui::DeviceFeed::schedulingChanged, this, &AnalysisPage::showScheduling);
     connect(btnRecord, &QPushButton::clicked, this, &AnalysisPage::startRecording);
     connect(btnStop, &QPushButton::clicked, this, &AnalysisPage::stopRecording);
     connect(btnClear, &QPushButton::clicked, this, &AnalysisPage::clear);
@@ -343,10 +344,14 @@ void AnalysisPage::devicesChanged() {
     const int again = cbxDevice->findData(chosen);
     cbxDevice->setCurrentIndex(again >= 0 ? again : 0);
     lblAccess->setMessage(feed_.accessProblem());
+    showScheduling();
+    deviceChosen();
+}
+
+void AnalysisPage::showScheduling() {
     const QString scheduling = feed_.scheduling();
     lblScheduling->setMessage(
         scheduling.isEmpty() ? QString() : tr("Wątek odczytu urządzeń: %1").arg(scheduling));
-    deviceChosen();
 }
 
 int AnalysisPage::chosenDevice() const {

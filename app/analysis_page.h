@@ -114,6 +114,7 @@ private:
     void connectPlots();
     void devicesChanged();
     void deviceChosen();
+    void showScheduling();
     int chosenDevice() const;
     void analyseLive();
     void frame();

@@ -92,7 +92,7 @@ void DeviceFeed::consider(const capture::InputNode& node) {
     if (!device->readable)
         return;
     if (!thread_)
-        thread_ = std::make_unique<capture::CaptureThread>();
+        thread_ = std::make_unique<capture::CaptureThread>(environment_.raiseScheduling);
     thread_->add(id, opened.fd, ++kept.generation);
     kept.reading = true;
     ++nodesWithThread_;
@@ -178,6 +178,12 @@ void DeviceFeed::drain() {
         drainTimer_->stop();
     if (gone)
         emit devicesChanged();
+    // The thread asks for its scheduling as it starts, while the window
+    // thread goes on: the answer comes some frames after the first mouse.
+    if (!schedulingTold_ && thread_->schedulingKnown()) {
+        schedulingTold_ = true;
+        emit schedulingChanged();
+    }
 }
 
 void DeviceFeed::updateAccessProblem() {

@@ -3,6 +3,7 @@
 #include "capture/device_info.h"
 #include "capture/device_node.h"
 #include "capture/report.h"
+#include "capture/scheduling.h"
 
 #include <QObject>
 #include <QString>
@@ -48,6 +49,9 @@ public:
         std::function<std::unique_ptr<capture::DeviceDirectory>()> directory;
         // Opens an event node for reading (capture::OpenEventNode).
         std::function<capture::OpenedNode(const std::string& node)> open;
+        // Raises the capture thread's scheduling, on that thread (by
+        // default as capture::CaptureThread does).
+        std::function<capture::Scheduling()> raiseScheduling;
     };
 
     explicit DeviceFeed(QObject* parent = nullptr, Environment environment = {});
@@ -63,6 +67,10 @@ public:
 
 signals:
     void devicesChanged();
+    // The capture thread has been given its scheduling: scheduling() has
+    // something to say from now on. Once, a little after the first mouse
+    // is read.
+    void schedulingChanged();
     // Once per display frame, per device with new reports, on the window thread.
     void reportsArrived(int deviceId, std::span<const capture::Report> reports);
 
@@ -101,6 +109,7 @@ private:
     // been drained: the timer runs until there are none.
     int nodesWithThread_ = 0;
     bool draining_ = false;
+    bool schedulingTold_ = false;
     QString accessProblem_;
 };
 

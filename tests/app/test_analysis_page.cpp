@@ -15,23 +15,27 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
+#include <unistd.h>
 
 using capture::Report;
 using Page = AnalysisPage;
 
 namespace {
 
-// Mice that udev lists but this user may not open: the page gets devices
-// to choose and the sentence about access, and the test hands the devices'
-// reports to the feed's signal itself.
-struct LockedMice final : capture::DeviceDirectory {
+// Mice that udev lists. Locked (this user may not open them), the page gets
+// devices to choose and the sentence about access, and the test hands the
+// devices' reports to the feed's signal itself.
+struct Mice final : capture::DeviceDirectory {
     int count = 1;
-    explicit LockedMice(int n) : count(n) {}
+    explicit Mice(int n) : count(n) {}
     std::vector<capture::InputNode> inputNodes() override {
         std::vector<capture::InputNode> nodes;
         for (int i = 0; i < count; ++i) {
@@ -51,12 +55,14 @@ struct LockedMice final : capture::DeviceDirectory {
 };
 
 ui::DeviceFeed::Environment LockedMouse(int count = 1) {
-    return {[count] { return std::make_unique<LockedMice>(count); },
-            [](const std::string&) {
-                capture::OpenedNode refused;
-                refused.error = EACCES;
-                return refused;
-            }};
+    ui::DeviceFeed::Environment environment;
+    environment.directory = [count] { return std::make_unique<Mice>(count); };
+    environment.open = [](const std::string&) {
+        capture::OpenedNode refused;
+        refused.error = EACCES;
+        return refused;
+    };
+    return environment;
 }
 
 // Motion reports every `periodUs` from `startUs`, skipping every `skip`-th
@@ -187,6 +193,7 @@ private slots:
     void anotherMouseStartsANewRun();
     void screenReadersGetTheStatusLine_data();
     void screenReadersGetTheStatusLine();
+    void showsTheSchedulingTheReadingThreadGot();
     void sourceKeepsAnalysingPastTheLogsCap();
 };
 
@@ -618,6 +625,35 @@ void TestAnalysisPage::screenReadersGetTheStatusLine() {
     QVERIFY(f.page->lblStatus->isVisible() && !shown.isEmpty());
     QCOMPARE(Spoken(f.page->lblStatus), QStringLiteral("Komunikat: ") + shown);
     QVERIFY(Spoken(f.page->lblStatus) != before);
+}
+
+// The capture thread is given its scheduling some time after the page has
+// been made; the line says what it got once it is known.
+void TestAnalysisPage::showsTheSchedulingTheReadingThreadGot() {
+    int pipe[2];
+    QVERIFY(::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) == 0);
+    std::atomic<bool> answered = false;
+    ui::DeviceFeed feed(nullptr, {[] { return std::make_unique<Mice>(1); },
+                                  [node = pipe[0]](const std::string&) {
+                                      capture::OpenedNode opened;
+                                      opened.fd = node;
+                                      return opened;
+                                  },
+                                  [&answered] {
+                                      while (!answered)
+                                          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                      return capture::Scheduling{capture::SchedulingKind::Nice, -5};
+                                  }});
+    Page page(feed, nullptr);
+    const bool shownTooSoon = !page.lblScheduling->text().isEmpty();
+    answered = true;
+    QVERIFY(!shownTooSoon);
+    QTRY_COMPARE_WITH_TIMEOUT(page.lblScheduling->text(),
+                              QStringLiteral("Wątek odczytu urządzeń: ") + feed.scheduling(), 10'000);
+    QVERIFY(page.lblScheduling->text().contains(QStringLiteral("nice -5")));
+    QCOMPARE(Spoken(page.lblScheduling),
+             QStringLiteral("Szeregowanie wątku odczytu: ") + page.lblScheduling->text());
+    ::close(pipe[1]);
 }
 
 // Once the log is full its size stays put while the oldest rows go; the

@@ -77,18 +77,20 @@ struct FakeSystem {
                 return std::exchange(system.pending, {});
             }
         };
-        return {[this] { return std::make_unique<Directory>(*this); },
-                [this](const std::string& node) {
-                    opened.push_back(node);
-                    capture::OpenedNode result;
-                    if (const auto refused = refusals.find(node); refused != refusals.end())
-                        result.error = refused->second;
-                    else if (const auto pipe = pipes.find(node); pipe != pipes.end())
-                        result.fd = pipe->second;
-                    else
-                        result.error = ENOENT;
-                    return result;
-                }};
+        DeviceFeed::Environment environment;
+        environment.directory = [this] { return std::make_unique<Directory>(*this); };
+        environment.open = [this](const std::string& node) {
+            opened.push_back(node);
+            capture::OpenedNode result;
+            if (const auto refused = refusals.find(node); refused != refusals.end())
+                result.error = refused->second;
+            else if (const auto pipe = pipes.find(node); pipe != pipes.end())
+                result.fd = pipe->second;
+            else
+                result.error = ENOENT;
+            return result;
+        };
+        return environment;
     }
 };
 
@@ -205,6 +207,7 @@ void TestDeviceFeed::readsEachMouseApart() {
     const int six = system.plug("/dev/input/event6");
     DeviceFeed feed(nullptr, system.environment());
     Received received(feed);
+    QSignalSpy told(&feed, &DeviceFeed::schedulingChanged);
     QCOMPARE(feed.devices().size(), std::size_t(2));
     const int idFive = feed.devices()[0].id;
     const int idSix = feed.devices()[1].id;
@@ -218,7 +221,8 @@ void TestDeviceFeed::readsEachMouseApart() {
     QTRY_COMPARE_WITH_TIMEOUT(received.reports[idSix].size(), std::size_t(20), 10'000);
     QCOMPARE(received.reports[idFive], Decoded(Frames(0, 300)));
     QCOMPARE(received.reports[idSix], Decoded(Frames(1000, 20)));
-    QTRY_VERIFY(!feed.scheduling().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(told.count(), 1, 10'000);
+    QVERIFY(!feed.scheduling().isEmpty());
     ::close(five);
     ::close(six);
 }
