@@ -128,9 +128,10 @@ void DeviceFeed::takeChanges() {
 }
 
 void DeviceFeed::drain() {
-    // A slot that runs a nested event loop (a dialog, processEvents) brings
-    // the timer back here while this drain is handing reports out; the drain
-    // of the next frame takes what has come meanwhile, after them.
+    // A slot that runs a nested event loop (a dialog, processEvents) while a
+    // mouse is plugged in, which restarts the timer, comes back here while
+    // this drain is handing reports out; the drain of the next frame takes
+    // what has come meanwhile, after them.
     if (draining_)
         return;
     const QScopedValueRollback guard(draining_, true);
@@ -165,8 +166,9 @@ void DeviceFeed::drain() {
             }
         }
     });
-    // Handed on once the ring is drained: a slot that gets here again finds
-    // no item twice.
+    // Handed on only after the ring's drain, which frees the items when it
+    // ends: a nested event loop never finds items already handed out still
+    // in the ring.
     for (std::size_t i = 0; i < drained_.size(); ++i) {
         std::vector<capture::Report>& reports = drained_[i];
         if (reports.empty())
