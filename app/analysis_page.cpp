@@ -7,6 +7,7 @@
 #include "ui/device_feed.h"
 #include "ui/file_question.h"
 #include "ui/frame_pacer.h"
+#include "ui/message_line.h"
 #include "ui/named.h"
 #include "ui/plot.h"
 #include "ui/report_area.h"
@@ -75,6 +76,7 @@ AnalysisPage::AnalysisPage(ui::DeviceFeed& feed, QWidget* parent) : QWidget(pare
     };
     connect(&feed_, &ui::DeviceFeed::devicesChanged, this, &AnalysisPage::devicesChanged);
     connect(&feed_, &ui::DeviceFeed::reportsArrived, this, &AnalysisPage::feedReports);
+    connect(&feed_, &ui::DeviceFeed::schedulingChanged, this, &AnalysisPage::showScheduling);
     connect(btnRecord, &QPushButton::clicked, this, &AnalysisPage::startRecording);
     connect(btnStop, &QPushButton::clicked, this, &AnalysisPage::stopRecording);
     connect(btnClear, &QPushButton::clicked, this, &AnalysisPage::clear);
@@ -142,10 +144,7 @@ QWidget* AnalysisPage::createSourceBar() {
     rows->addLayout(controls);
 
     auto line = [&](const char* name, const QString& what) {
-        auto* l = ui::Named(new QLabel(bar), QLatin1String(name));
-        l->setAccessibleName(what);
-        l->setWordWrap(true);
-        l->setTextFormat(Qt::PlainText);
+        auto* l = ui::Named(new ui::MessageLine(what, bar), QLatin1String(name));
         rows->addWidget(l);
         return l;
     };
@@ -155,7 +154,6 @@ QWidget* AnalysisPage::createSourceBar() {
     lblAccess->setPalette(warning);
     lblScheduling = line("lblAnScheduling", tr("Szeregowanie wątku odczytu"));
     lblStatus = line("lblAnStatus", tr("Komunikat"));
-    lblStatus->hide();
     return bar;
 }
 
@@ -356,14 +354,15 @@ void AnalysisPage::devicesChanged() {
         cbxDevice->addItem(tr("brak myszy do odczytu"), 0);
     const int again = cbxDevice->findData(chosen);
     cbxDevice->setCurrentIndex(again >= 0 ? again : 0);
-    const QString access = feed_.accessProblem();
-    lblAccess->setText(access);
-    lblAccess->setVisible(!access.isEmpty());
-    const QString scheduling = feed_.scheduling();
-    lblScheduling->setText(scheduling.isEmpty() ? QString()
-                                                : tr("Wątek odczytu urządzeń: %1").arg(scheduling));
-    lblScheduling->setVisible(!scheduling.isEmpty());
+    lblAccess->setMessage(feed_.accessProblem());
+    showScheduling();
     deviceChosen();
+}
+
+void AnalysisPage::showScheduling() {
+    const QString scheduling = feed_.scheduling();
+    lblScheduling->setMessage(
+        scheduling.isEmpty() ? QString() : tr("Wątek odczytu urządzeń: %1").arg(scheduling));
 }
 
 int AnalysisPage::chosenDevice() const {
@@ -371,16 +370,22 @@ int AnalysisPage::chosenDevice() const {
 }
 
 void AnalysisPage::deviceChosen() {
-    deviceId_ = chosenDevice();
+    if (const int id = chosenDevice(); id != deviceId_) {
+        // Another mouse, a new run: the reports so far, their statistics and
+        // clock, and the window's events matched against them belong to the
+        // mouse before and are not mixed with, or saved as, the new one's.
+        deviceId_ = id;
+        clear();
+    }
     const auto& devices = feed_.devices();
     const auto it = std::find_if(devices.begin(), devices.end(),
                                  [this](const auto& d) { return d.id == deviceId_; });
     if (it == devices.end()) {
+        sources_[Device].device = {};
         lblUsb->setValue(tr("–"));
         return;
     }
-    if (!recording_)
-        sources_[Device].device = it->info;
+    sources_[Device].device = it->info;
     const capture::UsbPolling usb = capture::ReadUsbPolling("/", it->info.sysPath);
     QString text = usb.endpointIntervalUs ? tr("host odpytuje co %1 (%2 Hz)")
                                                 .arg(Period(std::uint32_t(*usb.endpointIntervalUs)))
@@ -604,8 +609,7 @@ void AnalysisPage::showButtons() {
 }
 
 void AnalysisPage::showStatus(const QString& text) {
-    lblStatus->setText(text);
-    lblStatus->setVisible(!text.isEmpty());
+    lblStatus->setMessage(text);
 }
 
 bool AnalysisPage::openRecording(const QString& file, Source slot) {

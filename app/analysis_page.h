@@ -19,6 +19,7 @@ class QSpinBox;
 namespace ui {
 class DeviceFeed;
 class FramePacer;
+class MessageLine;
 class Plot;
 class ReportArea;
 class ValueLabel;
@@ -79,9 +80,9 @@ public:
 
     ui::ReportArea* area;
     QComboBox* cbxDevice;
-    QLabel* lblAccess;
-    QLabel* lblScheduling;
-    QLabel* lblStatus;
+    ui::MessageLine* lblAccess;
+    ui::MessageLine* lblScheduling;
+    ui::MessageLine* lblStatus;
     QPushButton* btnRecord;
     QPushButton* btnStop;
     QPushButton* btnClear;
@@ -114,6 +115,7 @@ private:
     void connectPlots();
     void devicesChanged();
     void deviceChosen();
+    void showScheduling();
     int chosenDevice() const;
     void analyseLive();
     void frame();

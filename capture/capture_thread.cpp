@@ -19,14 +19,16 @@ namespace {
 
 // One open node and the decoder of its stream.
 struct Source {
-    Source(int id, int descriptor)
-        : deviceId(id), fd(descriptor), decoder([descriptor] { return HeldButtons(descriptor); }) {
+    Source(int id, std::uint32_t nodeGeneration, int descriptor)
+        : deviceId(id), generation(nodeGeneration), fd(descriptor),
+          decoder([descriptor] { return HeldButtons(descriptor); }) {
         if (const std::optional<std::uint8_t> held = HeldButtons(fd))
             decoder.setButtons(*held);
     }
     ~Source() { ::close(fd); }
 
     int deviceId;
+    std::uint32_t generation;
     int fd;
     EventDecoder decoder;
     std::uint64_t lossesSent = 0;
@@ -72,8 +74,8 @@ CaptureThread::~CaptureThread() {
     ::close(wakeFd_);
 }
 
-void CaptureThread::add(int deviceId, int fd) {
-    send({Command::Kind::Add, deviceId, fd});
+void CaptureThread::add(int deviceId, int fd, std::uint32_t generation) {
+    send({Command::Kind::Add, deviceId, fd, generation});
 }
 
 void CaptureThread::remove(int deviceId) {
@@ -144,16 +146,15 @@ void CaptureThread::run(const RaiseScheduling& raise) {
         out.clear();
         const std::uint64_t losses = source.decoder.counts().losses;
         if (losses > source.lossesSent) {
-            out.push_back({CaptureItem::Kind::Lost,
-                           source.deviceId,
-                           std::uint32_t(losses - source.lossesSent),
-                           {}});
+            out.push_back({CaptureItem::Kind::Lost, source.deviceId, source.generation,
+                           std::uint32_t(losses - source.lossesSent), {}});
             source.lossesSent = losses;
         }
         for (const Report& report : reports)
-            out.push_back({CaptureItem::Kind::Report, source.deviceId, 0, report});
+            out.push_back({CaptureItem::Kind::Report, source.deviceId, source.generation, 0, report});
         if (ended >= 0)
-            out.push_back({CaptureItem::Kind::Gone, source.deviceId, std::uint32_t(ended), {}});
+            out.push_back({CaptureItem::Kind::Gone, source.deviceId, source.generation,
+                           std::uint32_t(ended), {}});
         sender.send(out);
         return ended < 0;
     };
@@ -198,7 +199,8 @@ void CaptureThread::run(const RaiseScheduling& raise) {
                     if (command.kind == Command::Kind::Stop) {
                         running = false;
                     } else if (command.kind == Command::Kind::Add) {
-                        sources.push_back(std::make_unique<Source>(command.deviceId, command.fd));
+                        sources.push_back(std::make_unique<Source>(
+                            command.deviceId, command.generation, command.fd));
                         epoll_event watch{};
                         watch.events = EPOLLIN;
                         watch.data.ptr = sources.back().get();
@@ -209,6 +211,8 @@ void CaptureThread::run(const RaiseScheduling& raise) {
                     } else {
                         for (const auto& s : sources)
                             if (s->deviceId == command.deviceId) {
+                                sender.send(CaptureItem{CaptureItem::Kind::Removed, s->deviceId,
+                                                        s->generation, 0, {}});
                                 drop(s.get());
                                 break;
                             }

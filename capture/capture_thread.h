@@ -15,11 +15,14 @@ namespace capture {
 struct CaptureItem {
     enum class Kind : std::uint8_t {
         Report, // report holds one report of the device
-        Lost,   // the kernel lost events of the device `count` times since the last Lost
-        Gone,   // the device's node ended (unplugged: ENODEV; a closed pipe: 0); no more items
+        Lost,    // the kernel lost events of the device `count` times since the last Lost
+        Gone,    // the device's node ended (unplugged: ENODEV; a closed pipe: 0); no more items
+        Removed, // the node was closed by remove(); no more items
     };
     Kind kind = Kind::Report;
     int deviceId = 0;
+    // Which of the nodes handed over under deviceId the item came from (see add()).
+    std::uint32_t generation = 0;
     std::uint32_t count = 0; // Lost: losses; Gone: the errno that ended reading, or 0
     Report report;
 };
@@ -31,8 +34,10 @@ struct CaptureItem {
 // removed, gone, or the thread ends. Commands (add, remove, stop) are passed
 // through a second ring and an eventfd that wakes the thread. A full ring
 // never drops a report: the rest waits on the thread's side and goes in as
-// soon as the window thread has drained. One thread may call add(),
-// remove() and drain(): the window thread.
+// soon as the window thread has drained. Every node added ends with exactly
+// one Gone or Removed item, so the window thread knows when nothing more of
+// it can come. One thread may call add(), remove() and drain(): the window
+// thread.
 class CaptureThread {
 public:
     static constexpr std::size_t RingSize = std::size_t{1} << 13;
@@ -47,8 +52,12 @@ public:
     CaptureThread(const CaptureThread&) = delete;
     CaptureThread& operator=(const CaptureThread&) = delete;
 
-    // `fd` must be non-blocking. `deviceId` must not be in use.
-    void add(int deviceId, int fd);
+    // `fd` must be non-blocking. `deviceId` must not be in use. The device's
+    // items carry `generation`: a device unplugged and plugged back comes
+    // under the same id, and the window thread tells the items of its old
+    // node, read before the removal, from those of the new one by it.
+    void add(int deviceId, int fd, std::uint32_t generation = 0);
+    // Closes the device's node; nothing when its node has already ended.
     void remove(int deviceId);
 
     // Hands what the thread has sent so far to `take`, in up to two spans,
@@ -71,6 +80,7 @@ private:
         Kind kind = Kind::Stop;
         int deviceId = 0;
         int fd = -1;
+        std::uint32_t generation = 0;
     };
 
     void send(const Command& command);

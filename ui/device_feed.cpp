@@ -6,6 +6,7 @@
 #include "capture/pointing_device.h"
 
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -63,8 +64,8 @@ DeviceFeed::Device* DeviceFeed::find(int id) {
 }
 
 std::uint64_t DeviceFeed::losses(int deviceId) const {
-    return deviceId >= 1 && std::size_t(deviceId) <= losses_.size()
-               ? losses_[std::size_t(deviceId - 1)]
+    return deviceId >= 1 && std::size_t(deviceId) <= slots_.size()
+               ? slots_[std::size_t(deviceId - 1)].losses
                : 0;
 }
 
@@ -73,12 +74,8 @@ void DeviceFeed::consider(const capture::InputNode& node) {
     if (!info)
         return;
     const int id = roster_->arrived(*info);
-    const std::size_t slot = std::size_t(id - 1);
-    if (slot >= reading_.size()) {
-        reading_.resize(slot + 1, false);
-        openError_.resize(slot + 1, 0);
-        losses_.resize(slot + 1, 0);
-    }
+    if (std::size_t(id) > slots_.size())
+        slots_.resize(std::size_t(id));
     Device* device = find(id);
     if (!device) {
         devices_.push_back({id, *info, true, false});
@@ -86,17 +83,19 @@ void DeviceFeed::consider(const capture::InputNode& node) {
     }
     device->info = *info;
     device->present = true;
-    if (reading_[slot])
+    Slot& kept = slot(id);
+    if (kept.reading)
         return;
     const capture::OpenedNode opened = environment_.open(info->node);
-    openError_[slot] = opened.error;
+    kept.openError = opened.error;
     device->readable = opened.fd >= 0;
     if (!device->readable)
         return;
     if (!thread_)
-        thread_ = std::make_unique<capture::CaptureThread>();
-    thread_->add(id, opened.fd);
-    reading_[slot] = true;
+        thread_ = std::make_unique<capture::CaptureThread>(environment_.raiseScheduling);
+    thread_->add(id, opened.fd, ++kept.generation);
+    kept.reading = true;
+    ++nodesWithThread_;
     drainTimer_->start();
 }
 
@@ -104,12 +103,12 @@ void DeviceFeed::leave(const std::string& sysPath) {
     const std::optional<int> id = roster_->left(sysPath);
     if (!id)
         return;
-    const std::size_t slot = std::size_t(*id - 1);
-    if (reading_[slot]) {
-        // What the thread read before the removal is still in the ring and
-        // is delivered by the next drain; removing closes the node.
+    Slot& kept = slot(*id);
+    if (kept.reading) {
+        // What the thread read before the removal is still on its way and
+        // is delivered by the drains up to the node's last item.
         thread_->remove(*id);
-        reading_[slot] = false;
+        kept.reading = false;
     }
     find(*id)->present = false;
 }
@@ -129,49 +128,70 @@ void DeviceFeed::takeChanges() {
 }
 
 void DeviceFeed::drain() {
+    // A slot that runs a nested event loop (a dialog, processEvents) while a
+    // mouse is plugged in, which restarts the timer, comes back here while
+    // this drain is handing reports out; the drain of the next frame takes
+    // what has come meanwhile, after them.
+    if (draining_)
+        return;
+    const QScopedValueRollback guard(draining_, true);
     bool gone = false;
-    int batchDevice = 0;
-    const auto deliver = [&] {
-        if (!batch_.empty())
-            emit reportsArrived(batchDevice, batch_);
-        batch_.clear();
-    };
     thread_->drain([&](std::span<const capture::CaptureItem> items) {
         for (const capture::CaptureItem& item : items) {
-            if (item.deviceId != batchDevice) {
-                deliver();
-                batchDevice = item.deviceId;
-            }
-            const std::size_t slot = std::size_t(item.deviceId - 1);
+            Slot& from = slot(item.deviceId);
             switch (item.kind) {
             case capture::CaptureItem::Kind::Report:
-                batch_.push_back(item.report);
+                if (std::size_t(item.deviceId) > drained_.size())
+                    drained_.resize(std::size_t(item.deviceId));
+                drained_[std::size_t(item.deviceId - 1)].push_back(item.report);
                 break;
             case capture::CaptureItem::Kind::Lost:
-                losses_[slot] += item.count;
+                // Of an older node too: the mouse lost them all the same.
+                from.losses += item.count;
                 break;
             case capture::CaptureItem::Kind::Gone:
+                --nodesWithThread_;
                 // The node ended (ENODEV: unplugged), usually just before
-                // udev says so; its reports so far have been delivered.
-                reading_[slot] = false;
-                if (Device* device = find(item.deviceId))
-                    device->present = false;
-                gone = true;
+                // udev says so. The end of an older node says nothing of the
+                // mouse plugged back in since.
+                if (item.generation == from.generation && from.reading) {
+                    from.reading = false;
+                    find(item.deviceId)->present = false;
+                    gone = true;
+                }
+                break;
+            case capture::CaptureItem::Kind::Removed:
+                --nodesWithThread_;
                 break;
             }
         }
     });
-    deliver();
-    if (std::find(reading_.begin(), reading_.end(), true) == reading_.end())
+    // Handed on only after the ring's drain, which frees the items when it
+    // ends: a nested event loop never finds items already handed out still
+    // in the ring.
+    for (std::size_t i = 0; i < drained_.size(); ++i) {
+        std::vector<capture::Report>& reports = drained_[i];
+        if (reports.empty())
+            continue;
+        emit reportsArrived(int(i + 1), reports);
+        reports.clear();
+    }
+    if (nodesWithThread_ == 0)
         drainTimer_->stop();
     if (gone)
         emit devicesChanged();
+    // The thread asks for its scheduling as it starts, while the window
+    // thread goes on: the answer comes some frames after the first mouse.
+    if (!schedulingTold_ && thread_->schedulingKnown()) {
+        schedulingTold_ = true;
+        emit schedulingChanged();
+    }
 }
 
 void DeviceFeed::updateAccessProblem() {
     accessProblem_.clear();
     for (const Device& device : devices_) {
-        const int error = openError_[std::size_t(device.id - 1)];
+        const int error = slots_[std::size_t(device.id - 1)].openError;
         if (!device.present || device.readable || error == 0)
             continue;
         const QString node = QString::fromStdString(device.info.node);

@@ -3,6 +3,7 @@
 #include "capture/device_info.h"
 #include "capture/device_node.h"
 #include "capture/report.h"
+#include "capture/scheduling.h"
 
 #include <QObject>
 #include <QString>
@@ -48,6 +49,9 @@ public:
         std::function<std::unique_ptr<capture::DeviceDirectory>()> directory;
         // Opens an event node for reading (capture::OpenEventNode).
         std::function<capture::OpenedNode(const std::string& node)> open;
+        // Raises the capture thread's scheduling, on that thread (by
+        // default as capture::CaptureThread does).
+        std::function<capture::Scheduling()> raiseScheduling;
     };
 
     explicit DeviceFeed(QObject* parent = nullptr, Environment environment = {});
@@ -63,6 +67,10 @@ public:
 
 signals:
     void devicesChanged();
+    // The capture thread has been given its scheduling: scheduling() has
+    // something to say from now on. Once, a little after the first mouse
+    // is read.
+    void schedulingChanged();
     // Once per display frame, per device with new reports, on the window thread.
     void reportsArrived(int deviceId, std::span<const capture::Report> reports);
 
@@ -74,6 +82,17 @@ private:
     Device* find(int id);
     void updateAccessProblem();
 
+    // What the feed keeps of one device id besides its Device.
+    struct Slot {
+        bool reading = false; // its current node is with the thread and has not ended
+        // Counts the nodes handed to the thread under this id; the thread's
+        // items carry it, so what comes of an older node is known as such.
+        std::uint32_t generation = 0;
+        int openError = 0; // errno of the last failed open
+        std::uint64_t losses = 0;
+    };
+    Slot& slot(int id) { return slots_[std::size_t(id - 1)]; }
+
     Environment environment_;
     std::unique_ptr<capture::DeviceDirectory> directory_;
     std::unique_ptr<capture::DeviceRoster> roster_;
@@ -81,10 +100,16 @@ private:
     QSocketNotifier* changes_ = nullptr;
     QTimer* drainTimer_ = nullptr;
     std::vector<Device> devices_;
-    std::vector<bool> reading_;         // by id - 1: handed to the thread and not gone
-    std::vector<int> openError_;        // by id - 1: errno of the last failed open
-    std::vector<std::uint64_t> losses_; // by id - 1
-    std::vector<capture::Report> batch_;
+    std::vector<Slot> slots_; // by id - 1
+    // By id - 1: reports taken from the ring, not yet handed on. Apart from
+    // slots_, which a device plugged in during a slot's nested event loop
+    // may grow while these are being handed on.
+    std::vector<std::vector<capture::Report>> drained_;
+    // Nodes handed to the thread whose last item (Gone, Removed) has not
+    // been drained: the timer runs until there are none.
+    int nodesWithThread_ = 0;
+    bool draining_ = false;
+    bool schedulingTold_ = false;
     QString accessProblem_;
 };
 

@@ -5,48 +5,64 @@
 #include "capture/evemu_reader.h"
 #include "timing/monotonic_clock.h"
 #include "ui/device_feed.h"
+#include "ui/message_line.h"
 #include "ui/plot.h"
 #include "ui/report_area.h"
 #include "ui/value_label.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
+#include <unistd.h>
 
 using capture::Report;
 using Page = AnalysisPage;
 
 namespace {
 
-// One mouse that udev lists but this user may not open: the page gets a
-// device to choose and the sentence about access, and the test hands the
-// device's reports to the feed's signal itself.
-struct OneLockedMouse final : capture::DeviceDirectory {
+// Mice that udev lists. Locked (this user may not open them), the page gets
+// devices to choose and the sentence about access, and the test hands the
+// devices' reports to the feed's signal itself.
+struct Mice final : capture::DeviceDirectory {
+    int count = 1;
+    explicit Mice(int n) : count(n) {}
     std::vector<capture::InputNode> inputNodes() override {
-        capture::InputNode node;
-        node.sysPath = "/sys/devices/platform/i8042/serio1/input/input3/event3";
-        node.devNode = "/dev/input/event3";
-        node.properties = {{"ID_INPUT", "1"}, {"ID_INPUT_MOUSE", "1"}};
-        node.parentProperties = {{"NAME", "\"Test Mouse\""}, {"PRODUCT", "11/2/1/0"}};
-        return {node};
+        std::vector<capture::InputNode> nodes;
+        for (int i = 0; i < count; ++i) {
+            const std::string n = std::to_string(3 + i);
+            capture::InputNode node;
+            node.sysPath = "/sys/devices/platform/i8042/serio1/input/input" + n + "/event" + n;
+            node.devNode = "/dev/input/event" + n;
+            node.properties = {{"ID_INPUT", "1"}, {"ID_INPUT_MOUSE", "1"}};
+            node.parentProperties = {{"NAME", i == 0 ? "\"Test Mouse\"" : "\"Other Mouse\""},
+                                     {"PRODUCT", "11/2/" + std::to_string(1 + i) + "/0"}};
+            nodes.push_back(node);
+        }
+        return nodes;
     }
     int changeFd() const override { return -1; }
     std::vector<Change> changes() override { return {}; }
 };
 
-ui::DeviceFeed::Environment LockedMouse() {
-    return {[] { return std::make_unique<OneLockedMouse>(); },
-            [](const std::string&) {
-                capture::OpenedNode refused;
-                refused.error = EACCES;
-                return refused;
-            }};
+ui::DeviceFeed::Environment LockedMouse(int count = 1) {
+    ui::DeviceFeed::Environment environment;
+    environment.directory = [count] { return std::make_unique<Mice>(count); };
+    environment.open = [](const std::string&) {
+        capture::OpenedNode refused;
+        refused.error = EACCES;
+        return refused;
+    };
+    return environment;
 }
 
 // Motion reports every `periodUs` from `startUs`, skipping every `skip`-th
@@ -104,6 +120,11 @@ QString WriteRecording(const QString& path, const std::vector<Report>& reports) 
     return path;
 }
 
+// What a screen reader is told of a widget: its accessible name.
+QString Spoken(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
 // The number a label shows, with its unit and the locale's separator gone.
 double Shown(const ui::ValueLabel* label) {
     QString text = label->value();
@@ -112,11 +133,11 @@ double Shown(const ui::ValueLabel* label) {
 }
 
 struct PageFixture {
-    ui::DeviceFeed feed{nullptr, LockedMouse()};
+    ui::DeviceFeed feed;
     QWidget window;
     Page* page = new Page(feed, &window);
 
-    PageFixture() {
+    explicit PageFixture(int mice = 1) : feed(nullptr, LockedMouse(mice)) {
         (new QVBoxLayout(&window))->addWidget(page);
         window.resize(1280, 900);
         window.show();
@@ -125,6 +146,10 @@ struct PageFixture {
     }
 
     ui::ValueLabel* stat(Page::Stat s, Page::Source source) { return page->statLabel(s, source); }
+
+    void choose(int deviceId) {
+        page->cbxDevice->setCurrentIndex(page->cbxDevice->findData(deviceId));
+    }
 
     // Puts the pointer at `at` over the measuring area, coming from elsewhere
     // (a move to where the pointer is already gives no event).
@@ -169,6 +194,10 @@ private slots:
     void aFailedSaveSaysWhy_data();
     void aFailedSaveSaysWhy();
     void clearEmptiesTheLiveSources();
+    void anotherMouseStartsANewRun();
+    void screenReadersGetTheStatusLine_data();
+    void screenReadersGetTheStatusLine();
+    void showsTheSchedulingTheReadingThreadGot();
     void sourceKeepsAnalysingPastTheLogsCap();
 };
 
@@ -364,6 +393,9 @@ void TestAnalysisPage::listsTheDeviceAndWhyItCannotBeRead() {
     QVERIFY(f.page->lblAccess->isVisible());
     QCOMPARE(f.page->lblAccess->text(), f.feed.accessProblem());
     QVERIFY(!f.page->lblAccess->text().isEmpty());
+    // A screen reader reads the sentence, not just what the line is for.
+    QCOMPARE(Spoken(f.page->lblAccess),
+             QStringLiteral("Dostęp do urządzeń: ") + f.feed.accessProblem());
     // Not on USB: the line says so rather than show an interval.
     QVERIFY(f.page->lblUsb->value().contains(QStringLiteral("USB")));
 }
@@ -607,6 +639,109 @@ void TestAnalysisPage::clearEmptiesTheLiveSources() {
     QVERIFY(f.page->recording());
     f.moveToAndFro(2, {60, 60});
     QTRY_COMPARE(f.stat(Page::Reports, Page::Window)->value(), QStringLiteral("2"));
+}
+
+// Mouse A on the wall clock, then mouse B on the window's: B's run has B's
+// reports alone, its own clock and its own header in the file saved.
+void TestAnalysisPage::anotherMouseStartsANewRun() {
+    PageFixture f(2);
+    const int a = f.feed.devices().at(0).id;
+    const int b = f.feed.devices().at(1).id;
+    f.choose(a);
+    f.page->startRecording();
+    emit f.feed.reportsArrived(
+        a, Lattice(300, 1000, 0, timing::MonotonicMicros() + 1'700'000'000'000'000));
+    f.page->stopRecording();
+    QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("300"));
+
+    f.choose(b);
+    QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("–"));
+    f.pointAt();
+    f.page->startRecording();
+    const std::vector<Report> reports = Lattice(25, 8000, 0, timing::MonotonicMicros() - 200'000);
+    emit f.feed.reportsArrived(b, reports);
+    f.moveToAndFro(20);
+    f.page->stopRecording();
+
+    QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("25"));
+    QCOMPARE(f.stat(Page::Median, Page::Device)->value(), QStringLiteral("8000.0 µs"));
+    QVERIFY(f.page->grid[Page::Device]->value().startsWith(QStringLiteral("siatka 8 ms")));
+    const QString latency = f.page->lblLatencyMedian->value();
+    QVERIFY2(latency.endsWith(QStringLiteral(" µs")), qPrintable(latency));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("b.evemu");
+    QVERIFY(f.page->saveEvemu(file));
+    std::ifstream in(file.toStdString());
+    capture::EvemuReader reader(capture::StreamSource(in));
+    QVERIFY(reader.readHeader());
+    QCOMPARE(reader.device().name, std::string("Other Mouse"));
+    std::vector<Report> saved;
+    while (reader.nextReports(saved, 1000) > 0)
+        continue;
+    QCOMPARE(saved.size(), reports.size());
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        QCOMPARE(saved[i].timeUs, reports[i].timeUs);
+}
+
+void TestAnalysisPage::screenReadersGetTheStatusLine_data() {
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("recording opened") << "opened";
+    QTest::newRow("damaged recording") << "damaged";
+    QTest::newRow("CSV saved") << "saved";
+}
+
+// The status line is read out with its text, whatever the outcome it tells.
+void TestAnalysisPage::screenReadersGetTheStatusLine() {
+    QFETCH(QString, outcome);
+    PageFixture f;
+    QVERIFY(!f.page->lblStatus->isVisible());
+    QTemporaryDir dir;
+    QVERIFY(f.page->openRecording(WriteRecording(dir.filePath("first.evemu"), Lattice(50, 1000)),
+                                  Page::Recording));
+    const QString before = Spoken(f.page->lblStatus);
+    if (outcome == u"opened") {
+        QVERIFY(f.page->openRecording(
+            WriteRecording(dir.filePath("second.evemu"), Lattice(70, 1000)), Page::Compared));
+    } else if (outcome == u"damaged") {
+        std::ofstream(dir.filePath("bad.evemu").toStdString()) << "some other text\n";
+        QVERIFY(!f.page->openRecording(dir.filePath("bad.evemu"), Page::Recording));
+    } else {
+        QVERIFY(f.page->saveCsv(dir.filePath("run.csv")));
+    }
+    const QString shown = f.page->lblStatus->text();
+    QVERIFY(f.page->lblStatus->isVisible() && !shown.isEmpty());
+    QCOMPARE(Spoken(f.page->lblStatus), QStringLiteral("Komunikat: ") + shown);
+    QVERIFY(Spoken(f.page->lblStatus) != before);
+}
+
+// The capture thread is given its scheduling some time after the page has
+// been made; the line says what it got once it is known.
+void TestAnalysisPage::showsTheSchedulingTheReadingThreadGot() {
+    int pipe[2];
+    QVERIFY(::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) == 0);
+    std::atomic<bool> answered = false;
+    ui::DeviceFeed feed(nullptr, {[] { return std::make_unique<Mice>(1); },
+                                  [node = pipe[0]](const std::string&) {
+                                      capture::OpenedNode opened;
+                                      opened.fd = node;
+                                      return opened;
+                                  },
+                                  [&answered] {
+                                      while (!answered)
+                                          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                      return capture::Scheduling{capture::SchedulingKind::Nice, -5};
+                                  }});
+    Page page(feed, nullptr);
+    const bool shownTooSoon = !page.lblScheduling->text().isEmpty();
+    answered = true;
+    QVERIFY(!shownTooSoon);
+    QTRY_COMPARE_WITH_TIMEOUT(page.lblScheduling->text(),
+                              QStringLiteral("Wątek odczytu urządzeń: ") + feed.scheduling(), 10'000);
+    QVERIFY(page.lblScheduling->text().contains(QStringLiteral("nice -5")));
+    QCOMPARE(Spoken(page.lblScheduling),
+             QStringLiteral("Szeregowanie wątku odczytu: ") + page.lblScheduling->text());
+    ::close(pipe[1]);
 }
 
 // Once the log is full its size stays put while the oldest rows go; the

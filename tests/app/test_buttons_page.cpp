@@ -40,12 +40,14 @@ ui::DeviceFeed::Environment OneMouse() {
         int changeFd() const override { return -1; }
         std::vector<Change> changes() override { return {}; }
     };
-    return {[] { return std::make_unique<Directory>(); },
-            [](const std::string&) {
-                capture::OpenedNode refused;
-                refused.error = EACCES;
-                return refused;
-            }};
+    ui::DeviceFeed::Environment environment;
+    environment.directory = [] { return std::make_unique<Directory>(); };
+    environment.open = [](const std::string&) {
+        capture::OpenedNode refused;
+        refused.error = EACCES;
+        return refused;
+    };
+    return environment;
 }
 
 constexpr std::uint8_t LeftBit = capture::ButtonBit(capture::Button::Left);

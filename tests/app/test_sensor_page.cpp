@@ -52,19 +52,19 @@ struct HandFeed {
             int changeFd() const override { return -1; }
             std::vector<Change> changes() override { return {}; }
         };
-        ui::DeviceFeed::Environment environment{[] { return std::make_unique<Directory>(); },
-                                                [this](const std::string&) {
-                                                    int pipe[2];
-                                                    capture::OpenedNode opened;
-                                                    if (::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) !=
-                                                        0) {
-                                                        opened.error = errno;
-                                                        return opened;
-                                                    }
-                                                    fds.push_back(pipe[1]);
-                                                    opened.fd = pipe[0];
-                                                    return opened;
-                                                }};
+        ui::DeviceFeed::Environment environment;
+        environment.directory = [] { return std::make_unique<Directory>(); };
+        environment.open = [this](const std::string&) {
+            int pipe[2];
+            capture::OpenedNode opened;
+            if (::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+                opened.error = errno;
+                return opened;
+            }
+            fds.push_back(pipe[1]);
+            opened.fd = pipe[0];
+            return opened;
+        };
         feed = std::make_unique<ui::DeviceFeed>(nullptr, environment);
     }
     ~HandFeed() {

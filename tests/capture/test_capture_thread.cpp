@@ -121,6 +121,7 @@ private slots:
     void aNodeThatCannotBeWatchedIsGone();
     void setUpFailureIsThrown_data();
     void setUpFailureIsThrown();
+    void itemsCarryTheGenerationOfTheirNode();
 };
 
 void TestCaptureThread::passesEveryFrameInOrder() {
@@ -270,9 +271,40 @@ void TestCaptureThread::aRemovedDeviceIsNoLongerRead() {
     const InputEvent probe{0, 0, EV_MSC, MSC_SCAN, 0};
     QTRY_VERIFY_WITH_TIMEOUT(::write(pipe.write, &probe, sizeof probe) < 0 && errno == EPIPE,
                              10'000);
+    // Only the word that the node is closed, so the window thread knows
+    // that nothing more of it can come.
     std::vector<CaptureItem> left;
     thread.drain([&](std::span<const CaptureItem> got) { left.assign(got.begin(), got.end()); });
-    QVERIFY(left.empty());
+    QCOMPARE(left.size(), std::size_t(1));
+    QCOMPARE(left[0].kind, CaptureItem::Kind::Removed);
+    QCOMPARE(left[0].deviceId, 5);
+}
+
+// A mouse plugged back comes under its old id; every item says which of its
+// nodes it came from, the end of the old one too, and each node ends once.
+void TestCaptureThread::itemsCarryTheGenerationOfTheirNode() {
+    CaptureThread thread(Plain());
+    Pipe old;
+    thread.add(6, old.read, 1);
+    Write(old.write, Frame(1));
+    old.closeWrite();
+    std::vector<CaptureItem> items =
+        DrainUntil(thread, [](const auto& got) { return HasGone(got, 6); });
+    // udev's news of the removal comes after the node has ended.
+    thread.remove(6);
+    Pipe replugged;
+    thread.add(6, replugged.read, 2);
+    Write(replugged.write, Frame(2));
+    const std::vector<CaptureItem> more =
+        DrainUntil(thread, [](const auto& got) { return !ReportsOf(got, 6).empty(); });
+    items.insert(items.end(), more.begin(), more.end());
+
+    QCOMPARE(ReportsOf(items, 6).size(), std::size_t(2));
+    for (const CaptureItem& item : items) {
+        QVERIFY(item.kind != CaptureItem::Kind::Removed);
+        const bool ofOld = item.kind == CaptureItem::Kind::Gone || item.report.dx == 1;
+        QCOMPARE(item.generation, ofOld ? 1u : 2u);
+    }
 }
 
 void TestCaptureThread::aNodeThatCannotBeWatchedIsGone() {

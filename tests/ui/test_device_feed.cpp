@@ -4,6 +4,7 @@
 #include "capture/event_decoder.h"
 #include "capture/input_event.h"
 
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QtTest>
 
@@ -12,6 +13,8 @@
 #include <linux/input-event-codes.h>
 #include <map>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <thread>
 #include <unistd.h>
 
 using capture::DeviceDirectory;
@@ -74,18 +77,20 @@ struct FakeSystem {
                 return std::exchange(system.pending, {});
             }
         };
-        return {[this] { return std::make_unique<Directory>(*this); },
-                [this](const std::string& node) {
-                    opened.push_back(node);
-                    capture::OpenedNode result;
-                    if (const auto refused = refusals.find(node); refused != refusals.end())
-                        result.error = refused->second;
-                    else if (const auto pipe = pipes.find(node); pipe != pipes.end())
-                        result.fd = pipe->second;
-                    else
-                        result.error = ENOENT;
-                    return result;
-                }};
+        DeviceFeed::Environment environment;
+        environment.directory = [this] { return std::make_unique<Directory>(*this); };
+        environment.open = [this](const std::string& node) {
+            opened.push_back(node);
+            capture::OpenedNode result;
+            if (const auto refused = refusals.find(node); refused != refusals.end())
+                result.error = refused->second;
+            else if (const auto pipe = pipes.find(node); pipe != pipes.end())
+                result.fd = pipe->second;
+            else
+                result.error = ENOENT;
+            return result;
+        };
+        return environment;
     }
 };
 
@@ -129,6 +134,40 @@ bool AnyTimerActive(const QObject& feed) {
     return std::any_of(timers.begin(), timers.end(), [](QTimer* t) { return t->isActive(); });
 }
 
+// Has the feed take udev's news now, before its next drain, as the event
+// loop may do when the news comes in the same display frame as the items.
+void TakeNewsNow(DeviceFeed& feed) {
+    QSocketNotifier* news = feed.findChild<QSocketNotifier*>();
+    QVERIFY(news);
+    QEvent activated(QEvent::SockAct);
+    QCoreApplication::sendEvent(news, &activated);
+}
+
+// Waits, without running the event loop, so without a drain, until
+// `condition` holds (at most 10 s).
+void WaitWithoutDraining(const std::function<bool()>& condition) {
+    const QDeadlineTimer deadline(10'000);
+    while (!condition() && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    QVERIFY(condition());
+}
+
+// Whether the thread has closed a node it read (the descriptor is gone).
+bool Closed(int fd) {
+    return ::fcntl(fd, F_GETFD) < 0 && errno == EBADF;
+}
+
+// How many bytes wait in a pipe for its reader.
+int Unread(int readEnd) {
+    int bytes = 0;
+    return ::ioctl(readEnd, FIONREAD, &bytes) == 0 ? bytes : -1;
+}
+
+std::vector<Report> Joined(std::vector<Report> first, const std::vector<Report>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 } // namespace
 
 class TestDeviceFeed : public QObject {
@@ -141,6 +180,9 @@ private slots:
     void neverOpensAKeyboard();
     void followsMiceComingAndGoing();
     void aNodeThatEndsLeavesItsReports();
+    void aMousePluggedBackBeforeADrainStaysRead();
+    void aRemovedMouseDeliversEverythingItsThreadRead();
+    void aSlotRunningTheEventLoopGetsEachReportOnce();
 };
 
 void TestDeviceFeed::withoutMiceNothingRuns() {
@@ -165,6 +207,7 @@ void TestDeviceFeed::readsEachMouseApart() {
     const int six = system.plug("/dev/input/event6");
     DeviceFeed feed(nullptr, system.environment());
     Received received(feed);
+    QSignalSpy told(&feed, &DeviceFeed::schedulingChanged);
     QCOMPARE(feed.devices().size(), std::size_t(2));
     const int idFive = feed.devices()[0].id;
     const int idSix = feed.devices()[1].id;
@@ -178,7 +221,8 @@ void TestDeviceFeed::readsEachMouseApart() {
     QTRY_COMPARE_WITH_TIMEOUT(received.reports[idSix].size(), std::size_t(20), 10'000);
     QCOMPARE(received.reports[idFive], Decoded(Frames(0, 300)));
     QCOMPARE(received.reports[idSix], Decoded(Frames(1000, 20)));
-    QTRY_VERIFY(!feed.scheduling().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(told.count(), 1, 10'000);
+    QVERIFY(!feed.scheduling().isEmpty());
     ::close(five);
     ::close(six);
 }
@@ -262,6 +306,91 @@ void TestDeviceFeed::aNodeThatEndsLeavesItsReports() {
     QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10'000);
     QVERIFY(!feed.devices()[0].present);
     QCOMPARE(received.reports[id], Decoded(Frames(0, 8)));
+}
+
+// Unplugged and plugged back within one display frame: udev's removal and
+// addition are taken before the drain that brings the old node's end, which
+// then says nothing of the node that replaced it.
+void TestDeviceFeed::aMousePluggedBackBeforeADrainStaysRead() {
+    FakeSystem system;
+    system.present = {Mouse(5)};
+    const int old = system.plug("/dev/input/event5");
+    const int oldNode = system.pipes["/dev/input/event5"];
+    DeviceFeed feed(nullptr, system.environment());
+    Received received(feed);
+    const int id = feed.devices()[0].id;
+    Write(old, Frames(0, 4));
+    ::close(old);
+    WaitWithoutDraining([&] { return Closed(oldNode); });
+
+    const int again = system.plug("/dev/input/event5");
+    system.announce(DeviceDirectory::Action::Removed, Mouse(5));
+    system.announce(DeviceDirectory::Action::Added, Mouse(5));
+    TakeNewsNow(feed);
+    Write(again, Frames(4, 3));
+    const std::vector<Report> expected = Joined(Decoded(Frames(0, 4)), Decoded(Frames(4, 3)));
+    QTRY_COMPARE_WITH_TIMEOUT(received.reports[id].size(), expected.size(), 10'000);
+    QCOMPARE(received.reports[id], expected);
+    QCOMPARE(feed.devices().size(), std::size_t(1));
+    QVERIFY(feed.devices()[0].present && feed.devices()[0].readable);
+    QVERIFY(AnyTimerActive(feed));
+    ::close(again);
+}
+
+// The thread may still hold reports of a node when udev says it is gone
+// (more than the ring takes, waiting beside it): the drains go on until the
+// thread has closed the node, and the last of them are delivered too.
+void TestDeviceFeed::aRemovedMouseDeliversEverythingItsThreadRead() {
+    FakeSystem system;
+    system.present = {Mouse(5)};
+    const int five = system.plug("/dev/input/event5");
+    const int node = system.pipes["/dev/input/event5"];
+    DeviceFeed feed(nullptr, system.environment());
+    Received received(feed);
+    const int id = feed.devices()[0].id;
+    const std::vector<capture::InputEvent> events = Frames(0, 20'000);
+    Write(five, events);
+    WaitWithoutDraining([&] { return Unread(node) == 0; });
+
+    system.announce(DeviceDirectory::Action::Removed, Mouse(5));
+    TakeNewsNow(feed);
+    QVERIFY(!feed.devices()[0].present);
+    QTRY_VERIFY_WITH_TIMEOUT(!AnyTimerActive(feed), 10'000);
+    QCOMPARE(received.reports[id], Decoded(events));
+    ::close(five);
+}
+
+// A slot that runs a nested event loop (a dialog) while a mouse is plugged
+// in, which restarts the drain timer, has the feed drain again within the
+// delivery. Each report is handed out once all the same, in order.
+void TestDeviceFeed::aSlotRunningTheEventLoopGetsEachReportOnce() {
+    FakeSystem system;
+    system.present = {Mouse(5), Mouse(6)};
+    const int five = system.plug("/dev/input/event5");
+    const int six = system.plug("/dev/input/event6");
+    const int seven = system.plug("/dev/input/event7");
+    DeviceFeed feed(nullptr, system.environment());
+    Received received(feed);
+    bool nested = false;
+    connect(&feed, &DeviceFeed::reportsArrived, [&] {
+        if (std::exchange(nested, true))
+            return;
+        system.announce(DeviceDirectory::Action::Added, Mouse(7));
+        Write(five, Frames(10, 5));
+        QTest::qWait(200);
+    });
+    // Both mice have reports in the first drain.
+    Write(five, Frames(0, 10));
+    Write(six, Frames(100, 3));
+    const int idFive = feed.devices()[0].id;
+    const int idSix = feed.devices()[1].id;
+    QTRY_VERIFY_WITH_TIMEOUT(received.reports[idFive].size() >= 15, 10'000);
+    QTRY_VERIFY_WITH_TIMEOUT(!received.reports[idSix].empty(), 10'000);
+    QCOMPARE(received.reports[idFive], Decoded(Frames(0, 15)));
+    QCOMPARE(received.reports[idSix], Decoded(Frames(100, 3)));
+    QCOMPARE(feed.devices().size(), std::size_t(3));
+    for (int fd : {five, six, seven})
+        ::close(fd);
 }
 
 QTEST_MAIN(TestDeviceFeed)
