@@ -160,9 +160,10 @@ void CaptureThread::run(const RaiseScheduling& raise) {
     };
 
     // A node that cannot be watched is gone at once, with the reason.
-    const auto refuse = [&](int deviceId, int error) {
+    const auto refuse = [&](const Source& source, int error) {
         out.clear();
-        out.push_back({CaptureItem::Kind::Gone, deviceId, std::uint32_t(error), {}});
+        out.push_back({CaptureItem::Kind::Gone, source.deviceId, source.generation,
+                       std::uint32_t(error), {}});
         sender.send(out);
     };
 
@@ -176,7 +177,7 @@ void CaptureThread::run(const RaiseScheduling& raise) {
             // Only a broken epoll set fails here; waiting again would spin.
             const int error = errno;
             for (const auto& source : sources)
-                refuse(source->deviceId, error);
+                refuse(*source, error);
             sources.clear();
             break;
         }
@@ -205,7 +206,7 @@ void CaptureThread::run(const RaiseScheduling& raise) {
                         watch.events = EPOLLIN;
                         watch.data.ptr = sources.back().get();
                         if (::epoll_ctl(epoll, EPOLL_CTL_ADD, command.fd, &watch) != 0) {
-                            refuse(command.deviceId, errno);
+                            refuse(*sources.back(), errno);
                             sources.pop_back();
                         }
                     } else {
