@@ -120,10 +120,6 @@
         <translation>Longest gap in motion</translation>
     </message>
     <message>
-        <source>Utracone (SYN_DROPPED)</source>
-        <translation>Lost (SYN_DROPPED)</translation>
-    </message>
-    <message>
         <source>Suma zliczeń X</source>
         <translation>Sum of X counts</translation>
     </message>
@@ -324,10 +320,6 @@
         <translation>speed [m/s]</translation>
     </message>
     <message>
-        <source>Nie można otworzyć pliku %1: %2.</source>
-        <translation>Cannot open the file %1: %2.</translation>
-    </message>
-    <message>
         <source>Nagranie %1 jest uszkodzone: wiersz %2 nie jest poprawnym zdarzeniem.</source>
         <translation>The recording %1 is damaged: line %2 is not a valid event.</translation>
     </message>
@@ -350,10 +342,6 @@
     <message>
         <source>Zapisano raporty urządzenia do %1.</source>
         <translation>Saved the device&apos;s reports to %1.</translation>
-    </message>
-    <message>
-        <source>Nie można zapisać pliku %1: %2.</source>
-        <translation>Cannot save the file %1: %2.</translation>
     </message>
     <message>
         <source>Zapisano oba źródła do %1.</source>
@@ -402,6 +390,18 @@
     <message>
         <source>Otwarto nagranie %1 (raportów: %2).</source>
         <translation>Opened the recording %1 (reports: %2).</translation>
+    </message>
+    <message>
+        <source>Utraty danych (SYN_DROPPED)</source>
+        <translation>Data losses (SYN_DROPPED)</translation>
+    </message>
+    <message>
+        <source>Czas utraconych danych</source>
+        <translation>Time of lost data</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
     </message>
 </context>
 <context>
@@ -611,10 +611,6 @@
         <translation>Button %1</translation>
     </message>
     <message>
-        <source>Histogram czasów wciśnięcia: okno %1, urządzenie %2 zmierzonych wciśnięć</source>
-        <translation>Histogram of times held: window %1, device %2 presses measured</translation>
-    </message>
-    <message>
         <source>Urządzenie: wciśnięte przyciski: %1</source>
         <translation>Device: buttons held: %1</translation>
     </message>
@@ -633,6 +629,10 @@
     <message>
         <source> · odwrócenie</source>
         <translation> · reversal</translation>
+    </message>
+    <message>
+        <source>Histogram czasów wciśnięcia; zmierzone wciśnięcia: okno %1, urządzenie %2</source>
+        <translation>Histogram of press times; presses measured: window %1, device %2</translation>
     </message>
 </context>
 <context>
@@ -985,6 +985,26 @@
         <source>Baza sprzętu udev opisuje tylko myszy na USB, Bluetooth i PS/2.</source>
         <translation>udev&apos;s hardware database describes only USB, Bluetooth and PS/2 mice.</translation>
     </message>
+    <message>
+        <source>utrata danych</source>
+        <translation>data lost</translation>
+    </message>
+    <message>
+        <source>ukośny</source>
+        <translation>diagonal</translation>
+    </message>
+    <message>
+        <source>Poza średnią</source>
+        <translation>Left out</translation>
+    </message>
+    <message>
+        <source>Przejazd z utratą danych albo ukośny (w poprzek ponad 35 % zliczeń wzdłuż osi) zaniża CPI i nie wchodzi do średniej</source>
+        <translation>A pass with lost data or a diagonal one (more than 35 % of the counts along the axis across it) reads the CPI low and is left out of the mean</translation>
+    </message>
+    <message>
+        <source>%1 (poza średnią: %2)</source>
+        <translation>%1 (left out: %2)</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTrevalo</name>
@@ -1091,18 +1111,6 @@
         <translation>File: %1, travel of a pass: %2</translation>
     </message>
     <message>
-        <source>Przejazd  Oś  Zliczenia X  Zliczenia Y       CPI  W poprzek</source>
-        <translation>    Pass  Ax     Counts X     Counts Y       CPI    Across</translation>
-    </message>
-    <message>
-        <source>Średnie CPI: %1</source>
-        <translation>Mean CPI: %1</translation>
-    </message>
-    <message>
-        <source>Odchylenie standardowe: %1; najmniej %2, najwięcej %3</source>
-        <translation>Standard deviation: %1; lowest %2, highest %3</translation>
-    </message>
-    <message>
         <source>%1: w nagraniu nie ma ruchu</source>
         <translation>%1: the recording holds no movement</translation>
     </message>
@@ -1153,10 +1161,6 @@
     <message>
         <source>Czas ruchu</source>
         <translation>Motion time</translation>
-    </message>
-    <message>
-        <source>Utracone (SYN_DROPPED)</source>
-        <translation>Lost (SYN_DROPPED)</translation>
     </message>
     <message>
         <source>Częstotliwość w ruchu</source>
@@ -1213,10 +1217,6 @@
     <message>
         <source>to nie jest nagranie evemu</source>
         <translation>this is not an evemu recording</translation>
-    </message>
-    <message>
-        <source>błąd odczytu pliku</source>
-        <translation>error reading the file</translation>
     </message>
     <message>
         <source>nie można otworzyć %1: %2</source>
@@ -1331,16 +1331,8 @@
         <translation>normal priority (nice %1): reports may be lost on a busy system</translation>
     </message>
     <message>
-        <source>%1 raportów, %2 Hz w ostatniej sekundzie</source>
-        <translation>%1 reports, %2 Hz in the last second</translation>
-    </message>
-    <message>
         <source>--record wymaga --output PLIK</source>
         <translation>--record needs --output FILE</translation>
-    </message>
-    <message>
-        <source>--duration wymaga liczby sekund większej od zera</source>
-        <translation>--duration needs a number of seconds above zero</translation>
     </message>
     <message>
         <source>nie ma węzła %1</source>
@@ -1363,28 +1355,12 @@
         <translation>the device %1 is gone</translation>
     </message>
     <message>
-        <source>nie można zapisać %1: %2</source>
-        <translation>cannot write %1: %2</translation>
-    </message>
-    <message>
         <source>Nagrywanie %1 (%2) do %3; odczyt: %4%5</source>
         <translation>Recording %1 (%2) to %3; reading: %4%5</translation>
     </message>
     <message>
         <source>; zegar urządzenia nie jest zegarem monotonicznym</source>
         <translation>; the device&apos;s clock is not the monotonic clock</translation>
-    </message>
-    <message>
-        <source>nie można zapisać %1: zapis się nie powiódł</source>
-        <translation>cannot write %1: the write failed</translation>
-    </message>
-    <message>
-        <source>urządzenie %1 zniknęło; nagranie w %2 jest kompletne do tej chwili (%3 raportów)</source>
-        <translation>the device %1 is gone; the recording in %2 is complete up to now (%3 reports)</translation>
-    </message>
-    <message>
-        <source>Zapisano %1 raportów do %2</source>
-        <translation>Saved %1 reports to %2</translation>
     </message>
     <message>
         <source>WĘZEŁ</source>
@@ -1395,23 +1371,158 @@
         <translation>Records the mouse&apos;s events from NODE to an evemu file (given by --output).</translation>
     </message>
     <message>
-        <source>Plik nagrania.</source>
-        <translation>The recording&apos;s file.</translation>
-    </message>
-    <message>
-        <source>Czas nagrania w sekundach (domyślnie do Ctrl-C).</source>
-        <translation>Length of the recording in seconds (by default until Ctrl-C).</translation>
-    </message>
-    <message>
         <source>SEKUNDY</source>
         <translation>SECONDS</translation>
+    </message>
+    <message>
+        <source>Utraty danych (SYN_DROPPED)</source>
+        <translation>Data losses (SYN_DROPPED)</translation>
+    </message>
+    <message>
+        <source>Czas utraconych danych</source>
+        <translation>Time of lost data</translation>
+    </message>
+    <message>
+        <source>nieznana opcja %1; --help wymienia opcje</source>
+        <translation>unknown option %1; --help lists the options</translation>
+    </message>
+    <message>
+        <source>nieznany argument: %1; --help wymienia opcje</source>
+        <translation>unknown argument: %1; --help lists the options</translation>
+    </message>
+    <message>
+        <source>utrata danych</source>
+        <translation>data lost</translation>
+    </message>
+    <message>
+        <source>ukośny</source>
+        <translation>diagonal</translation>
+    </message>
+    <message>
+        <source>Przejazd  Oś  Zliczenia X  Zliczenia Y       CPI  W poprzek  Poza średnią</source>
+        <translation>    Pass  Ax     Counts X     Counts Y       CPI    Across  Left out</translation>
+    </message>
+    <message>
+        <source>Oś %1: średnie CPI: %2; przejazdy w średniej: %3; poza średnią: %4</source>
+        <translation>Axis %1: mean CPI: %2; passes in the mean: %3; left out: %4</translation>
+    </message>
+    <message>
+        <source>Oś %1: odchylenie standardowe (z próby): %2; najmniej %3, najwięcej %4</source>
+        <translation>Axis %1: standard deviation (sample): %2; lowest %3, highest %4</translation>
+    </message>
+    <message>
+        <source>raportów: %1, %2 Hz w ostatniej sekundzie</source>
+        <translation>reports: %1, %2 Hz in the last second</translation>
+    </message>
+    <message>
+        <source>--duration wymaga liczby sekund większej od zera i nie większej niż %1 (tydzień)</source>
+        <translation>--duration needs a number of seconds above zero and at most %1 (a week)</translation>
+    </message>
+    <message>
+        <source>nie można przejąć sygnałów przerwania (Ctrl-C): %1</source>
+        <translation>cannot take over the interrupt signals (Ctrl-C): %1</translation>
+    </message>
+    <message>
+        <source>urządzenie %1 zniknęło; nagranie w %2 jest kompletne do tej chwili (raportów: %3)</source>
+        <translation>device %1 went away; the recording in %2 is complete up to that moment (reports: %3)</translation>
+    </message>
+    <message>
+        <source>Zapisano nagranie do %2 (raportów: %1)</source>
+        <translation>Recording saved to %2 (reports: %1)</translation>
+    </message>
+    <message>
+        <source>Plik nagrania; istniejący plik o tej nazwie zostaje zastąpiony, jak w evemu-record.</source>
+        <translation>The recording file; an existing file of that name is replaced, as evemu-record does.</translation>
+    </message>
+    <message>
+        <source>Czas nagrania w sekundach, najwyżej %1 (tydzień); domyślnie do Ctrl-C.</source>
+        <translation>Recording time in seconds, at most %1 (a week); by default until Ctrl-C.</translation>
+    </message>
+</context>
+<context>
+    <name>file</name>
+    <message>
+        <source>%1: to nie jest zwykły plik ani potok</source>
+        <translation>%1: not a regular file or a pipe</translation>
+    </message>
+    <message>
+        <source>%1: to katalog</source>
+        <translation>%1: is a directory</translation>
+    </message>
+    <message>
+        <source>nie ma pliku %1</source>
+        <translation>no file %1</translation>
+    </message>
+    <message>
+        <source>nie można zapisać %1: nie ma takiego katalogu</source>
+        <translation>cannot write %1: no such directory</translation>
+    </message>
+    <message>
+        <source>%1: część ścieżki nie jest katalogiem</source>
+        <translation>%1: a part of the path is not a directory</translation>
+    </message>
+    <message>
+        <source>brak prawa odczytu %1</source>
+        <translation>no permission to read %1</translation>
+    </message>
+    <message>
+        <source>brak prawa zapisu %1</source>
+        <translation>no permission to write %1</translation>
+    </message>
+    <message>
+        <source>nie można zapisać %1: brak miejsca na dysku</source>
+        <translation>cannot write %1: no space left on the device</translation>
+    </message>
+    <message>
+        <source>nie można zapisać %1: przekroczony limit miejsca na dysku</source>
+        <translation>cannot write %1: disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>nie można zapisać %1: system plików jest tylko do odczytu</source>
+        <translation>cannot write %1: the file system is read-only</translation>
+    </message>
+    <message>
+        <source>nie można zapisać %1: plik byłby za duży</source>
+        <translation>cannot write %1: the file would be too large</translation>
+    </message>
+    <message>
+        <source>%1: za długa nazwa pliku</source>
+        <translation>%1: file name too long</translation>
+    </message>
+    <message>
+        <source>%1: za dużo dowiązań symbolicznych w ścieżce</source>
+        <translation>%1: too many symbolic links in the path</translation>
+    </message>
+    <message>
+        <source>nie można otworzyć %1: za dużo otwartych plików</source>
+        <translation>cannot open %1: too many open files</translation>
+    </message>
+    <message>
+        <source>błąd odczytu %1 (błąd wejścia-wyjścia urządzenia)</source>
+        <translation>error reading %1 (input/output error of the device)</translation>
+    </message>
+    <message>
+        <source>błąd zapisu %1 (błąd wejścia-wyjścia urządzenia)</source>
+        <translation>error writing %1 (input/output error of the device)</translation>
+    </message>
+    <message>
+        <source>nie można odczytać %1</source>
+        <translation>cannot read %1</translation>
+    </message>
+    <message>
+        <source>nie można zapisać %1</source>
+        <translation>cannot write %1</translation>
     </message>
 </context>
 <context>
     <name>main</name>
     <message>
-        <source>brak ekranu, na którym można otworzyć okno (zmienna DISPLAY nie jest ustawiona)</source>
-        <translation>no display to open a window on (DISPLAY is not set)</translation>
+        <source>brak ekranu, na którym można otworzyć okno (zmienne DISPLAY i WAYLAND_DISPLAY nie są ustawione)</source>
+        <translation>no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)</translation>
+    </message>
+    <message>
+        <source>nie można połączyć się z Waylandem (WAYLAND_DISPLAY=%1): okno otwiera się przez X11 (DISPLAY=%2)</source>
+        <translation>cannot connect to Wayland (WAYLAND_DISPLAY=%1): the window opens through X11 (DISPLAY=%2)</translation>
     </message>
 </context>
 <context>
