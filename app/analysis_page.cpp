@@ -1,10 +1,10 @@
 #include "app/analysis_page.h"
 
-#include "capture/usb_polling.h"
+#include "edge/device_feed.h"
+#include "edge/monotonic_clock.h"
+#include "edge/usb_polling.h"
 #include "timing/calibration.h"
-#include "timing/monotonic_clock.h"
 #include "translations/file_failure.h"
-#include "ui/device_feed.h"
 #include "ui/file_question.h"
 #include "ui/frame_pacer.h"
 #include "ui/message_line.h"
@@ -67,16 +67,16 @@ QString FileSentence(int error, capture::FileUse use, const QString& name) {
 
 } // namespace
 
-AnalysisPage::AnalysisPage(ui::DeviceFeed& feed, QWidget* parent) : QWidget(parent), feed_(feed) {
+AnalysisPage::AnalysisPage(capture::DeviceFeed& feed, QWidget* parent) : QWidget(parent), feed_(feed) {
     setObjectName(QStringLiteral("pgAnalysis"));
     createComponents();
     pacer_ = new ui::FramePacer(this, [this] { frame(); });
     area->report = [this](const capture::Report& r, timing::TimeStamp stamp) {
         areaReport(r, stamp);
     };
-    connect(&feed_, &ui::DeviceFeed::devicesChanged, this, &AnalysisPage::devicesChanged);
-    connect(&feed_, &ui::DeviceFeed::reportsArrived, this, &AnalysisPage::feedReports);
-    connect(&feed_, &ui::DeviceFeed::schedulingChanged, this, &AnalysisPage::showScheduling);
+    connect(&feed_, &capture::DeviceFeed::devicesChanged, this, &AnalysisPage::devicesChanged);
+    connect(&feed_, &capture::DeviceFeed::reportsArrived, this, &AnalysisPage::feedReports);
+    connect(&feed_, &capture::DeviceFeed::schedulingChanged, this, &AnalysisPage::showScheduling);
     connect(btnRecord, &QPushButton::clicked, this, &AnalysisPage::startRecording);
     connect(btnStop, &QPushButton::clicked, this, &AnalysisPage::stopRecording);
     connect(btnClear, &QPushButton::clicked, this, &AnalysisPage::clear);
@@ -341,7 +341,7 @@ void AnalysisPage::devicesChanged() {
     const int chosen = chosenDevice();
     const QSignalBlocker block(cbxDevice);
     cbxDevice->clear();
-    for (const ui::DeviceFeed::Device& d : feed_.devices()) {
+    for (const capture::DeviceFeed::Device& d : feed_.devices()) {
         QString text = QStringLiteral("%1 (%2)").arg(QString::fromStdString(d.info.name),
                                                      QString::fromStdString(d.info.node));
         if (!d.present)

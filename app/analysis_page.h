@@ -16,8 +16,11 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 
-namespace ui {
+namespace capture {
 class DeviceFeed;
+} // namespace capture
+
+namespace ui {
 class FramePacer;
 class MessageLine;
 class Plot;
@@ -56,7 +59,7 @@ public:
         StatCount
     };
 
-    AnalysisPage(ui::DeviceFeed& feed, QWidget* parent);
+    AnalysisPage(capture::DeviceFeed& feed, QWidget* parent);
     ~AnalysisPage() override;
 
     void startRecording();
@@ -127,7 +130,7 @@ private:
     void chooseAndSaveEvemu();
     void chooseAndSaveCsv();
 
-    ui::DeviceFeed& feed_;
+    capture::DeviceFeed& feed_;
     ui::FramePacer* pacer_;
     std::array<AnalysisSource, SourceCount> sources_;
     std::array<std::array<ui::ValueLabel*, SourceCount>, StatCount> stats_{};

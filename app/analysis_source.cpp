@@ -1,7 +1,8 @@
 #include "app/analysis_source.h"
+#include "edge/fd_stream.h"
 
 #include "capture/evemu_writer.h"
-#include "capture/recording_file.h"
+#include "edge/recording_file.h"
 
 #include <algorithm>
 #include <cerrno>

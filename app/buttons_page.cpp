@@ -1,9 +1,10 @@
 #include "app/buttons_page.h"
 
-#include "timing/monotonic_clock.h"
+#include "app/present_devices.h"
+#include "edge/device_feed.h"
+#include "edge/monotonic_clock.h"
 #include "ui/bar_chart.h"
 #include "ui/device_choice.h"
-#include "ui/device_feed.h"
 #include "ui/frame_pacer.h"
 #include "ui/mouse_drawing.h"
 #include "ui/named.h"
@@ -52,7 +53,7 @@ QString Ms(std::int64_t us) {
 
 } // namespace
 
-ButtonsPage::ButtonsPage(ui::DeviceFeed* feed, QWidget* parent) : QWidget(parent), feed_(feed) {
+ButtonsPage::ButtonsPage(capture::DeviceFeed* feed, QWidget* parent) : QWidget(parent), feed_(feed) {
     setObjectName(QStringLiteral("ButtonsPage"));
 
     // The bar along the top: which mouse, the threshold, clearing.
@@ -137,8 +138,8 @@ ButtonsPage::ButtonsPage(ui::DeviceFeed* feed, QWidget* parent) : QWidget(parent
     connect(devices_, &QComboBox::currentIndexChanged, this,
             [this](int index) { chooseDevice(index); });
     if (feed_) {
-        connect(feed_, &ui::DeviceFeed::devicesChanged, this, [this] { listDevices(); });
-        connect(feed_, &ui::DeviceFeed::reportsArrived, this,
+        connect(feed_, &capture::DeviceFeed::devicesChanged, this, [this] { listDevices(); });
+        connect(feed_, &capture::DeviceFeed::reportsArrived, this,
                 [this](int id, std::span<const capture::Report> reports) {
                     addDeviceReports(id, reports);
                 });
@@ -283,7 +284,7 @@ void ButtonsPage::setChatterMs(int ms) {
 }
 
 void ButtonsPage::listDevices() {
-    ui::ListPresentDevices(devices_, feed_, session_.deviceId(),
+    ui::ListPresentDevices(devices_, PresentDevices(feed_), session_.deviceId(),
                            {tr("brak myszy"), tr(" — brak dostępu")});
     if (feed_)
         access_->setText(feed_->accessProblem());

@@ -16,9 +16,12 @@ class QPushButton;
 class QSpinBox;
 class QTimer;
 
+namespace capture {
+class DeviceFeed;
+} // namespace capture
+
 namespace ui {
 class BarChart;
-class DeviceFeed;
 class FramePacer;
 class MouseDrawing;
 class ReportArea;
@@ -35,7 +38,7 @@ public:
     using Source = analysis::ButtonsSession::Source;
     using enum analysis::ButtonsSession::Source;
 
-    explicit ButtonsPage(ui::DeviceFeed* feed, QWidget* parent = nullptr);
+    explicit ButtonsPage(capture::DeviceFeed* feed, QWidget* parent = nullptr);
 
     // One event of the test area, stamped at delivery.
     void addWindowReport(const capture::Report& report);
@@ -85,7 +88,7 @@ private:
     void showHistogram();
     QString buttonName(capture::Button button) const;
 
-    ui::DeviceFeed* feed_;
+    capture::DeviceFeed* feed_;
     analysis::ButtonsSession session_;
     std::array<Side, 2> sides_{};
 

@@ -87,7 +87,7 @@ void TfrmTrevalo::createComponents() {
     setGeometry(2, 0, 790, 523);
     setFont(regular);
 
-    deviceFeed = new ui::DeviceFeed(this, environment_.devices);
+    deviceFeed = new capture::DeviceFeed(this, environment_.devices);
     pctrlTrevalo = Place(Named(new QTabWidget(this), "pctrlTrevalo"), 0, 0, 1024, 749);
     pctrlTrevalo->setFont(regular);
     pctrlTrevalo->setFocusPolicy(Qt::TabFocus);

@@ -1,6 +1,6 @@
 #include "app/frm_trevalo.h"
 
-#include "timing/linux_calibration.h"
+#include "edge/linux_calibration.h"
 #include "ui/event_hook.h"
 #include "ui/fonts.h"
 #include "ui/frame_pacer.h"

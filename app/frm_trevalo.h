@@ -4,13 +4,13 @@
 #include "about/frame_rate.h"
 #include "about/light_animation.h"
 #include "about/links.h"
+#include "edge/device_feed.h"
 #include "measure/rate_log.h"
 #include "measure/rate_meter.h"
 #include "measure/res_meter.h"
 #include "measure/surface.h"
 #include "measure/trace.h"
 #include "timing/calibration.h"
-#include "ui/device_feed.h"
 #include "ui/rate_list_view.h"
 
 #include <QCoreApplication>
@@ -30,6 +30,10 @@ class QTimer;
 class QUrl;
 class SensorPage;
 
+namespace capture {
+class DeviceFeed;
+} // namespace capture
+
 namespace ui {
 class FramePacer;
 class Panel;
@@ -43,7 +47,7 @@ struct FormEnvironment {
     std::function<std::unique_ptr<timing::CalibrationPlatform>()> calibration;
     std::function<void(const QUrl&)> openUrl;
     // Where the mice come from: udev and the event nodes unless a test says.
-    ui::DeviceFeed::Environment devices;
+    capture::DeviceFeed::Environment devices;
 };
 
 // The main window. Its components carry the names of the form description,
@@ -81,7 +85,7 @@ public:
     QLabel* lblMsDPIx1;
     QLabel* lblMsDPI;
     // The mice read through their event nodes, for the pages that show them.
-    ui::DeviceFeed* deviceFeed;
+    capture::DeviceFeed* deviceFeed;
     QWidget* tshAnalysis;
     AnalysisPage* analysisPage;
     QWidget* tshButtons;

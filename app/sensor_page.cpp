@@ -1,10 +1,11 @@
 #include "app/sensor_page.h"
 
+#include "app/present_devices.h"
 #include "analysis/cpi_travel.h"
 #include "analysis/hwdb_line.h"
-#include "timing/monotonic_clock.h"
+#include "edge/device_feed.h"
+#include "edge/monotonic_clock.h"
 #include "ui/device_choice.h"
-#include "ui/device_feed.h"
 #include "ui/frame_pacer.h"
 #include "ui/named.h"
 #include "ui/report_area.h"
@@ -81,7 +82,7 @@ QString LeftOutReason(const analysis::Pass& p) {
 
 } // namespace
 
-SensorPage::SensorPage(ui::DeviceFeed* feed, QWidget* parent) : QWidget(parent), feed_(feed) {
+SensorPage::SensorPage(capture::DeviceFeed* feed, QWidget* parent) : QWidget(parent), feed_(feed) {
     setObjectName(QStringLiteral("SensorPage"));
 
     devices_ = ui::Named(new QComboBox(this), "cbxSensorDevice");
@@ -202,8 +203,8 @@ SensorPage::SensorPage(ui::DeviceFeed* feed, QWidget* parent) : QWidget(parent),
     restClock_->setInterval(500);
     connect(restClock_, &QTimer::timeout, this, [this] { showNoise(); });
     if (feed_) {
-        connect(feed_, &ui::DeviceFeed::devicesChanged, this, [this] { listDevices(); });
-        connect(feed_, &ui::DeviceFeed::reportsArrived, this,
+        connect(feed_, &capture::DeviceFeed::devicesChanged, this, [this] { listDevices(); });
+        connect(feed_, &capture::DeviceFeed::reportsArrived, this,
                 [this](int id, std::span<const capture::Report> reports) {
                     addDeviceReports(id, reports);
                 });
@@ -358,7 +359,7 @@ QWidget* SensorPage::makeHwdbBox() {
 }
 
 void SensorPage::listDevices() {
-    ui::ListPresentDevices(devices_, feed_, deviceId_, {tr("brak myszy"), tr(" — brak dostępu")});
+    ui::ListPresentDevices(devices_, PresentDevices(feed_), deviceId_, {tr("brak myszy"), tr(" — brak dostępu")});
     if (feed_)
         access_->setText(feed_->accessProblem());
     chooseDevice(devices_->currentIndex());
@@ -377,7 +378,7 @@ void SensorPage::chooseDevice(int index) {
 const capture::DeviceInfo* SensorPage::chosenInfo() const {
     if (!feed_ || deviceId_ == 0)
         return nullptr;
-    for (const ui::DeviceFeed::Device& d : feed_->devices())
+    for (const capture::DeviceFeed::Device& d : feed_->devices())
         if (d.id == deviceId_)
             return &d.info;
     return nullptr;

@@ -23,8 +23,11 @@ class QSpinBox;
 class QTableWidget;
 class QTimer;
 
-namespace ui {
+namespace capture {
 class DeviceFeed;
+} // namespace capture
+
+namespace ui {
 class FramePacer;
 class ReportArea;
 class ValueLabel;
@@ -37,7 +40,7 @@ class ValueLabel;
 class SensorPage : public QWidget {
     Q_OBJECT
 public:
-    explicit SensorPage(ui::DeviceFeed* feed, QWidget* parent = nullptr);
+    explicit SensorPage(capture::DeviceFeed* feed, QWidget* parent = nullptr);
 
     // One pointer event over the measuring area, stamped at delivery.
     void addWindowReport(const capture::Report& report);
@@ -97,7 +100,7 @@ private:
     void showHwdb();
     const capture::DeviceInfo* chosenInfo() const;
 
-    ui::DeviceFeed* feed_;
+    capture::DeviceFeed* feed_;
     int deviceId_ = 0;
 
     bool passRunning_ = false;

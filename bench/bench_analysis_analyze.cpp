@@ -4,6 +4,7 @@
 #include "analysis/interval_stats.h"
 #include "capture/byte_stream.h"
 #include "capture/evemu_reader.h"
+#include "edge/fd_stream.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 // thread's share of one core (its CPU time over the wall time), the most
 // reports that waited beside a full ring, and the scheduling the thread got
 // (second argument 1) or the default one (0).
-#include "capture/capture_thread.h"
 #include "capture/input_event.h"
+#include "edge/capture_thread.h"
 
 #include <benchmark/benchmark.h>
 

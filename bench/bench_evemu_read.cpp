@@ -3,6 +3,7 @@
 // its descriptor and from memory, in MB/s.
 #include "capture/evemu_reader.h"
 #include "capture/evemu_writer.h"
+#include "edge/fd_stream.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // tab's handler for the same event.
 #include "app/analysis_page.h"
 #include "app/frm_trevalo.h"
-#include "timing/monotonic_clock.h"
+#include "edge/monotonic_clock.h"
 #include "ui/application.h"
 #include "ui/panel.h"
 #include "ui/plot.h"

@@ -1,24 +1,11 @@
 #include "capture/byte_stream.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <istream>
 #include <ostream>
 
 namespace capture {
-
-ByteSource FdSource(int fd) {
-    return [fd](char* buffer, std::size_t size) -> std::ptrdiff_t {
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, size);
-            if (n >= 0 || errno != EINTR)
-                return n < 0 ? -1 : n;
-        }
-    };
-}
 
 ByteSource StreamSource(std::istream& in) {
     return [&in](char* buffer, std::size_t size) -> std::ptrdiff_t {
@@ -38,20 +25,6 @@ ByteSource MemorySource(std::string_view data, std::size_t piece) {
             std::memcpy(buffer, data.data(), n);
         data.remove_prefix(n);
         return std::ptrdiff_t(n);
-    };
-}
-
-ByteSink FdSink(int fd) {
-    return [fd](std::string_view bytes) {
-        while (!bytes.empty()) {
-            const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            bytes.remove_prefix(std::size_t(n));
-        }
-        return true;
     };
 }
 

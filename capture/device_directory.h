@@ -35,8 +35,4 @@ public:
     virtual std::vector<Change> changes() = 0;
 };
 
-// libudev's view of the system, following hot-plugging; nullptr when udev
-// cannot be used at all (no /sys, no library context).
-std::unique_ptr<DeviceDirectory> OpenUdevDirectory();
-
 } // namespace capture

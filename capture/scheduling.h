@@ -41,7 +41,4 @@ inline constexpr int CapturePriority = 20;
 // may set, and says which one it got.
 Scheduling RaiseScheduling(const SchedulingCalls& calls);
 
-// The calls for the calling thread on this system.
-SchedulingCalls ThisThreadScheduling();
-
 } // namespace capture

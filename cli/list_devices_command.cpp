@@ -1,7 +1,8 @@
 #include "capture/device_directory.h"
-#include "capture/device_node.h"
 #include "capture/pointing_device.h"
 #include "cli/commands.h"
+#include "edge/device_node.h"
+#include "edge/udev_directory.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -1,10 +1,11 @@
 #include "cli/recording_input.h"
+#include "edge/fd_stream.h"
 
 #include "capture/byte_stream.h"
 #include "capture/evemu_reader.h"
-#include "capture/recording_file.h"
 #include "cli/command.h"
 #include "cli/file_name.h"
+#include "edge/recording_file.h"
 #include "translations/file_failure.h"
 
 #include <QCoreApplication>

@@ -33,7 +33,8 @@ struct WaylandRelativePointer::Objects {
                          const char* interface, std::uint32_t) {
         auto* o = static_cast<Objects*>(data);
         if (std::strcmp(interface, wl_seat_interface.name) == 0 && !o->seat) {
-            o->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+            o->seat =
+                static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
             wl_seat_add_listener(o->seat, &kSeat, o);
         } else if (std::strcmp(interface, zwp_relative_pointer_manager_v1_interface.name) == 0) {
             o->manager = static_cast<zwp_relative_pointer_manager_v1*>(

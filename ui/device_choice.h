@@ -2,11 +2,18 @@
 
 #include <QString>
 
+#include <span>
+
 class QComboBox;
 
 namespace ui {
 
-class DeviceFeed;
+// A mouse as a device list shows it.
+struct DeviceEntry {
+    int id;
+    QString name; // "name (node)"
+    bool readable;
+};
 
 // The words of a device list, translated in the context of the page that
 // shows it.
@@ -15,11 +22,10 @@ struct DeviceListTexts {
     QString noAccess; // appended to a mouse this user may not read
 };
 
-// Fills `box` with the mice present now, "name (node)", each carrying its
-// id. The mouse that was chosen stays chosen while it is present; otherwise
+// Fills `box` with the mice present now, each carrying its id. The mouse that was chosen stays chosen while it is present; otherwise
 // the first one that can be read is, so a page never settles on a mouse it
 // cannot measure while another one works. Emits no signal of the box.
-void ListPresentDevices(QComboBox* box, const DeviceFeed* feed, int previous,
+void ListPresentDevices(QComboBox* box, std::span<const DeviceEntry> present, int previous,
                         const DeviceListTexts& texts);
 
 } // namespace ui

@@ -1,6 +1,6 @@
 #include "ui/report_area.h"
 
-#include "timing/monotonic_clock.h"
+#include "edge/monotonic_clock.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,8 +3,8 @@
 #include "analysis/interval_stats.h"
 #include "capture/device_directory.h"
 #include "capture/evemu_reader.h"
-#include "timing/monotonic_clock.h"
-#include "ui/device_feed.h"
+#include "edge/device_feed.h"
+#include "edge/monotonic_clock.h"
 #include "ui/message_line.h"
 #include "ui/plot.h"
 #include "ui/report_area.h"
@@ -54,8 +54,8 @@ struct Mice final : capture::DeviceDirectory {
     std::vector<Change> changes() override { return {}; }
 };
 
-ui::DeviceFeed::Environment LockedMouse(int count = 1) {
-    ui::DeviceFeed::Environment environment;
+capture::DeviceFeed::Environment LockedMouse(int count = 1) {
+    capture::DeviceFeed::Environment environment;
     environment.directory = [count] { return std::make_unique<Mice>(count); };
     environment.open = [](const std::string&) {
         capture::OpenedNode refused;
@@ -133,7 +133,7 @@ double Shown(const ui::ValueLabel* label) {
 }
 
 struct PageFixture {
-    ui::DeviceFeed feed;
+    capture::DeviceFeed feed;
     QWidget window;
     Page* page = new Page(feed, &window);
 
@@ -721,7 +721,7 @@ void TestAnalysisPage::showsTheSchedulingTheReadingThreadGot() {
     int pipe[2];
     QVERIFY(::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) == 0);
     std::atomic<bool> answered = false;
-    ui::DeviceFeed feed(nullptr, {[] { return std::make_unique<Mice>(1); },
+    capture::DeviceFeed feed(nullptr, {[] { return std::make_unique<Mice>(1); },
                                   [node = pipe[0]](const std::string&) {
                                       capture::OpenedNode opened;
                                       opened.fd = node;
@@ -737,7 +737,8 @@ void TestAnalysisPage::showsTheSchedulingTheReadingThreadGot() {
     answered = true;
     QVERIFY(!shownTooSoon);
     QTRY_COMPARE_WITH_TIMEOUT(page.lblScheduling->text(),
-                              QStringLiteral("Wątek odczytu urządzeń: ") + feed.scheduling(), 10'000);
+                              QStringLiteral("Wątek odczytu urządzeń: ") + feed.scheduling(),
+                              10'000);
     QVERIFY(page.lblScheduling->text().contains(QStringLiteral("nice -5")));
     QCOMPARE(Spoken(page.lblScheduling),
              QStringLiteral("Szeregowanie wątku odczytu: ") + page.lblScheduling->text());

@@ -3,10 +3,10 @@
 #include "tests/app/form_fixture.h"
 
 #include "capture/device_directory.h"
-#include "capture/device_node.h"
-#include "timing/monotonic_clock.h"
+#include "edge/device_feed.h"
+#include "edge/device_node.h"
+#include "edge/monotonic_clock.h"
 #include "ui/bar_chart.h"
-#include "ui/device_feed.h"
 #include "ui/mouse_drawing.h"
 #include "ui/report_area.h"
 #include "ui/value_label.h"
@@ -27,7 +27,7 @@ namespace {
 
 // One mouse this user may not open: it is listed, and the test hands its
 // reports to the feed's signal as the capture thread would.
-ui::DeviceFeed::Environment OneMouse() {
+capture::DeviceFeed::Environment OneMouse() {
     struct Directory : capture::DeviceDirectory {
         std::vector<capture::InputNode> inputNodes() override {
             capture::InputNode node;
@@ -40,7 +40,7 @@ ui::DeviceFeed::Environment OneMouse() {
         int changeFd() const override { return -1; }
         std::vector<Change> changes() override { return {}; }
     };
-    ui::DeviceFeed::Environment environment;
+    capture::DeviceFeed::Environment environment;
     environment.directory = [] { return std::make_unique<Directory>(); };
     environment.open = [](const std::string&) {
         capture::OpenedNode refused;
@@ -112,13 +112,13 @@ private:
         page->refresh();
     }
 
-    std::unique_ptr<ui::DeviceFeed> feed;
+    std::unique_ptr<capture::DeviceFeed> feed;
     std::unique_ptr<ButtonsPage> page;
     ui::ReportArea* area = nullptr;
 };
 
 void TestButtonsPage::init() {
-    feed = std::make_unique<ui::DeviceFeed>(nullptr, OneMouse());
+    feed = std::make_unique<capture::DeviceFeed>(nullptr, OneMouse());
     page = std::make_unique<ButtonsPage>(feed.get());
     page->resize(1000, 700);
     page->show();

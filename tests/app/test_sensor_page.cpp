@@ -1,8 +1,8 @@
 #include "app/sensor_page.h"
 
 #include "capture/device_directory.h"
-#include "timing/monotonic_clock.h"
-#include "ui/device_feed.h"
+#include "edge/device_feed.h"
+#include "edge/monotonic_clock.h"
 #include "ui/report_area.h"
 #include "ui/value_label.h"
 
@@ -44,7 +44,7 @@ capture::InputNode Mouse(int n) {
 // the reports are handed to the page by the test, as the feed's signal.
 struct HandFeed {
     std::vector<int> fds;
-    std::unique_ptr<ui::DeviceFeed> feed;
+    std::unique_ptr<capture::DeviceFeed> feed;
 
     HandFeed() {
         struct Directory : capture::DeviceDirectory {
@@ -52,7 +52,7 @@ struct HandFeed {
             int changeFd() const override { return -1; }
             std::vector<Change> changes() override { return {}; }
         };
-        ui::DeviceFeed::Environment environment;
+        capture::DeviceFeed::Environment environment;
         environment.directory = [] { return std::make_unique<Directory>(); };
         environment.open = [this](const std::string&) {
             int pipe[2];
@@ -65,7 +65,7 @@ struct HandFeed {
             opened.fd = pipe[0];
             return opened;
         };
-        feed = std::make_unique<ui::DeviceFeed>(nullptr, environment);
+        feed = std::make_unique<capture::DeviceFeed>(nullptr, environment);
     }
     ~HandFeed() {
         feed.reset();

@@ -1,6 +1,6 @@
-#include "capture/capture_thread.h"
 #include "capture/event_decoder.h"
 #include "capture/input_event.h"
+#include "edge/capture_thread.h"
 
 #include <QtTest>
 

@@ -5,17 +5,18 @@
 
 // GLib's headers use `signals` as a name, which Qt defines as a keyword: they
 // come first.
+#include "edge/fd_stream.h"
 #include "umockdev_bed.h"
 
 #include "capture/byte_stream.h"
 #include "capture/evemu_reader.h"
-#include "ui/device_feed.h"
+#include "edge/device_feed.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 using capture::Report;
-using ui::DeviceFeed;
+using capture::DeviceFeed;
 
 namespace {
 

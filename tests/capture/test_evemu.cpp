@@ -1,5 +1,6 @@
 #include "capture/evemu_reader.h"
 #include "capture/evemu_writer.h"
+#include "edge/fd_stream.h"
 
 #include "capture_fixtures.h"
 

@@ -4,6 +4,7 @@
 // started from this process and so sees the same faked devices.
 #include "capture/byte_stream.h"
 #include "capture/evemu_reader.h"
+#include "edge/fd_stream.h"
 #include "umockdev_bed.h"
 
 #include <QJsonArray>

@@ -1,5 +1,6 @@
 #include "capture/device_directory.h"
 #include "capture/pointing_device.h"
+#include "edge/udev_directory.h"
 #include "umockdev_bed.h"
 
 #include <poll.h>

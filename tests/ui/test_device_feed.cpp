@@ -1,4 +1,4 @@
-#include "ui/device_feed.h"
+#include "edge/device_feed.h"
 
 #include "capture/device_directory.h"
 #include "capture/event_decoder.h"
@@ -20,7 +20,7 @@
 using capture::DeviceDirectory;
 using capture::InputNode;
 using capture::Report;
-using ui::DeviceFeed;
+using capture::DeviceFeed;
 
 namespace {
 

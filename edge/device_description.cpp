@@ -1,4 +1,4 @@
-#include "capture/device_description.h"
+#include "edge/device_description.h"
 
 #include <charconv>
 #include <fstream>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "capture/device_info.h"
-#include "capture/device_node.h"
 #include "capture/report.h"
 #include "capture/scheduling.h"
+#include "edge/device_node.h"
 
 #include <QObject>
 #include <QString>
@@ -19,13 +19,11 @@ class QSocketNotifier;
 class QTimer;
 
 namespace capture {
+
 class CaptureThread;
 class DeviceDirectory;
 class DeviceRoster;
 struct InputNode;
-} // namespace capture
-
-namespace ui {
 
 // The mice this program reads, for the whole program (the form owns one).
 // It finds the pointing devices through udev, follows them being plugged in
@@ -38,7 +36,7 @@ public:
     // Every pointing device present now and seen since start (ids stay valid for the run).
     struct Device {
         int id;
-        capture::DeviceInfo info;
+        DeviceInfo info;
         bool present;
         bool readable;
     };
@@ -46,12 +44,12 @@ public:
     // What the feed takes from the system; a test hands in its own parts.
     struct Environment {
         // The device list and its hot-plug news; nullptr without udev.
-        std::function<std::unique_ptr<capture::DeviceDirectory>()> directory;
-        // Opens an event node for reading (capture::OpenEventNode).
-        std::function<capture::OpenedNode(const std::string& node)> open;
+        std::function<std::unique_ptr<DeviceDirectory>()> directory;
+        // Opens an event node for reading (OpenEventNode).
+        std::function<OpenedNode(const std::string& node)> open;
         // Raises the capture thread's scheduling, on that thread (by
-        // default as capture::CaptureThread does).
-        std::function<capture::Scheduling()> raiseScheduling;
+        // default as CaptureThread does).
+        std::function<Scheduling()> raiseScheduling;
     };
 
     explicit DeviceFeed(QObject* parent = nullptr, Environment environment = {});
@@ -72,10 +70,10 @@ signals:
     // is read.
     void schedulingChanged();
     // Once per display frame, per device with new reports, on the window thread.
-    void reportsArrived(int deviceId, std::span<const capture::Report> reports);
+    void reportsArrived(int deviceId, std::span<const Report> reports);
 
 private:
-    void consider(const capture::InputNode& node);
+    void consider(const InputNode& node);
     void leave(const std::string& sysPath);
     void takeChanges();
     void drain();
@@ -94,9 +92,9 @@ private:
     Slot& slot(int id) { return slots_[std::size_t(id - 1)]; }
 
     Environment environment_;
-    std::unique_ptr<capture::DeviceDirectory> directory_;
-    std::unique_ptr<capture::DeviceRoster> roster_;
-    std::unique_ptr<capture::CaptureThread> thread_;
+    std::unique_ptr<DeviceDirectory> directory_;
+    std::unique_ptr<DeviceRoster> roster_;
+    std::unique_ptr<CaptureThread> thread_;
     QSocketNotifier* changes_ = nullptr;
     QTimer* drainTimer_ = nullptr;
     std::vector<Device> devices_;
@@ -104,7 +102,7 @@ private:
     // By id - 1: reports taken from the ring, not yet handed on. Apart from
     // slots_, which a device plugged in during a slot's nested event loop
     // may grow while these are being handed on.
-    std::vector<std::vector<capture::Report>> drained_;
+    std::vector<std::vector<Report>> drained_;
     // Nodes handed to the thread whose last item (Gone, Removed) has not
     // been drained: the timer runs until there are none.
     int nodesWithThread_ = 0;
@@ -113,4 +111,4 @@ private:
     QString accessProblem_;
 };
 
-} // namespace ui
+} // namespace capture

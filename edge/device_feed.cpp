@@ -1,9 +1,10 @@
-#include "ui/device_feed.h"
+#include "edge/device_feed.h"
+#include "edge/udev_directory.h"
 
-#include "capture/capture_thread.h"
 #include "capture/device_directory.h"
 #include "capture/device_roster.h"
 #include "capture/pointing_device.h"
+#include "edge/capture_thread.h"
 
 #include <QGuiApplication>
 #include <QScopedValueRollback>
@@ -15,7 +16,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace ui {
+namespace capture {
 
 namespace {
 
@@ -29,11 +30,11 @@ int FrameIntervalMs() {
 
 DeviceFeed::DeviceFeed(QObject* parent, Environment environment)
     : QObject(parent), environment_(std::move(environment)),
-      roster_(std::make_unique<capture::DeviceRoster>()) {
+      roster_(std::make_unique<DeviceRoster>()) {
     if (!environment_.directory)
-        environment_.directory = capture::OpenUdevDirectory;
+        environment_.directory = OpenUdevDirectory;
     if (!environment_.open)
-        environment_.open = capture::OpenEventNode;
+        environment_.open = OpenEventNode;
     drainTimer_ = new QTimer(this);
     drainTimer_->setTimerType(Qt::PreciseTimer);
     drainTimer_->setInterval(FrameIntervalMs());
@@ -42,7 +43,7 @@ DeviceFeed::DeviceFeed(QObject* parent, Environment environment)
     directory_ = environment_.directory();
     if (!directory_)
         return;
-    for (const capture::InputNode& node : directory_->inputNodes())
+    for (const InputNode& node : directory_->inputNodes())
         consider(node);
     updateAccessProblem();
     if (const int fd = directory_->changeFd(); fd >= 0) {
@@ -69,8 +70,8 @@ std::uint64_t DeviceFeed::losses(int deviceId) const {
                : 0;
 }
 
-void DeviceFeed::consider(const capture::InputNode& node) {
-    const std::optional<capture::DeviceInfo> info = capture::PointingDevice(node);
+void DeviceFeed::consider(const InputNode& node) {
+    const std::optional<DeviceInfo> info = PointingDevice(node);
     if (!info)
         return;
     const int id = roster_->arrived(*info);
@@ -86,13 +87,13 @@ void DeviceFeed::consider(const capture::InputNode& node) {
     Slot& kept = slot(id);
     if (kept.reading)
         return;
-    const capture::OpenedNode opened = environment_.open(info->node);
+    const OpenedNode opened = environment_.open(info->node);
     kept.openError = opened.error;
     device->readable = opened.fd >= 0;
     if (!device->readable)
         return;
     if (!thread_)
-        thread_ = std::make_unique<capture::CaptureThread>(environment_.raiseScheduling);
+        thread_ = std::make_unique<CaptureThread>(environment_.raiseScheduling);
     thread_->add(id, opened.fd, ++kept.generation);
     kept.reading = true;
     ++nodesWithThread_;
@@ -114,11 +115,11 @@ void DeviceFeed::leave(const std::string& sysPath) {
 }
 
 void DeviceFeed::takeChanges() {
-    const std::vector<capture::DeviceDirectory::Change> changes = directory_->changes();
+    const std::vector<DeviceDirectory::Change> changes = directory_->changes();
     if (changes.empty())
         return;
-    for (const capture::DeviceDirectory::Change& change : changes) {
-        if (change.action == capture::DeviceDirectory::Action::Added)
+    for (const DeviceDirectory::Change& change : changes) {
+        if (change.action == DeviceDirectory::Action::Added)
             consider(change.node);
         else
             leave(change.node.sysPath);
@@ -136,20 +137,20 @@ void DeviceFeed::drain() {
         return;
     const QScopedValueRollback guard(draining_, true);
     bool gone = false;
-    thread_->drain([&](std::span<const capture::CaptureItem> items) {
-        for (const capture::CaptureItem& item : items) {
+    thread_->drain([&](std::span<const CaptureItem> items) {
+        for (const CaptureItem& item : items) {
             Slot& from = slot(item.deviceId);
             switch (item.kind) {
-            case capture::CaptureItem::Kind::Report:
+            case CaptureItem::Kind::Report:
                 if (std::size_t(item.deviceId) > drained_.size())
                     drained_.resize(std::size_t(item.deviceId));
                 drained_[std::size_t(item.deviceId - 1)].push_back(item.report);
                 break;
-            case capture::CaptureItem::Kind::Lost:
+            case CaptureItem::Kind::Lost:
                 // Of an older node too: the mouse lost them all the same.
                 from.losses += item.count;
                 break;
-            case capture::CaptureItem::Kind::Gone:
+            case CaptureItem::Kind::Gone:
                 --nodesWithThread_;
                 // The node ended (ENODEV: unplugged), usually just before
                 // udev says so. The end of an older node says nothing of the
@@ -160,7 +161,7 @@ void DeviceFeed::drain() {
                     gone = true;
                 }
                 break;
-            case capture::CaptureItem::Kind::Removed:
+            case CaptureItem::Kind::Removed:
                 --nodesWithThread_;
                 break;
             }
@@ -170,7 +171,7 @@ void DeviceFeed::drain() {
     // ends: a nested event loop never finds items already handed out still
     // in the ring.
     for (std::size_t i = 0; i < drained_.size(); ++i) {
-        std::vector<capture::Report>& reports = drained_[i];
+        std::vector<Report>& reports = drained_[i];
         if (reports.empty())
             continue;
         emit reportsArrived(int(i + 1), reports);
@@ -213,17 +214,17 @@ void DeviceFeed::updateAccessProblem() {
 QString DeviceFeed::scheduling() const {
     if (!thread_ || !thread_->schedulingKnown())
         return {};
-    const capture::Scheduling got = thread_->scheduling();
+    const Scheduling got = thread_->scheduling();
     switch (got.kind) {
-    case capture::SchedulingKind::Fifo:
+    case SchedulingKind::Fifo:
         return tr("Wątek odczytu: czas rzeczywisty (SCHED_FIFO, priorytet %1).").arg(got.value);
-    case capture::SchedulingKind::RealtimeKit:
+    case SchedulingKind::RealtimeKit:
         return tr("Wątek odczytu: czas rzeczywisty przyznany przez RealtimeKit (priorytet %1).")
             .arg(got.value);
-    case capture::SchedulingKind::Nice:
+    case SchedulingKind::Nice:
         return tr("Wątek odczytu: bez czasu rzeczywistego, podwyższony priorytet (nice %1).")
             .arg(got.value);
-    case capture::SchedulingKind::Unchanged:
+    case SchedulingKind::Unchanged:
         break;
     }
     return tr("Wątek odczytu: zwykły priorytet (nice %1); przy obciążonym systemie mogą ginąć "
@@ -231,4 +232,4 @@ QString DeviceFeed::scheduling() const {
         .arg(got.value);
 }
 
-} // namespace ui
+} // namespace capture

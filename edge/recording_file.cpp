@@ -1,4 +1,4 @@
-#include "capture/recording_file.h"
+#include "edge/recording_file.h"
 
 #include "capture/file_error.h"
 

@@ -14,7 +14,7 @@ namespace capture {
 // What the capture thread hands to the window thread.
 struct CaptureItem {
     enum class Kind : std::uint8_t {
-        Report, // report holds one report of the device
+        Report,  // report holds one report of the device
         Lost,    // the kernel lost events of the device `count` times since the last Lost
         Gone,    // the device's node ended (unplugged: ENODEV; a closed pipe: 0); no more items
         Removed, // the node was closed by remove(); no more items

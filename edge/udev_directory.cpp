@@ -1,4 +1,4 @@
-#include "capture/device_directory.h"
+#include "edge/udev_directory.h"
 
 #include <libudev.h>
 

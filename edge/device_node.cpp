@@ -1,4 +1,4 @@
-#include "capture/device_node.h"
+#include "edge/device_node.h"
 
 #include "capture/input_event.h"
 #include "capture/report.h"

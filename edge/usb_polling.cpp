@@ -1,4 +1,4 @@
-#include "capture/usb_polling.h"
+#include "edge/usb_polling.h"
 
 #include <charconv>
 #include <fstream>

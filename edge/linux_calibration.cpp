@@ -1,4 +1,4 @@
-#include "timing/linux_calibration.h"
+#include "edge/linux_calibration.h"
 
 #include <pthread.h>
 #include <sched.h>

@@ -1,4 +1,4 @@
-#include "capture/scheduling.h"
+#include "edge/thread_scheduling.h"
 
 #include <systemd/sd-bus.h>
 

@@ -1,7 +1,8 @@
-#include "capture/capture_thread.h"
+#include "edge/capture_thread.h"
+#include "edge/thread_scheduling.h"
 
-#include "capture/device_node.h"
 #include "capture/event_decoder.h"
+#include "edge/device_node.h"
 
 #include <cerrno>
 #include <ctime>
@@ -146,15 +147,22 @@ void CaptureThread::run(const RaiseScheduling& raise) {
         out.clear();
         const std::uint64_t losses = source.decoder.counts().losses;
         if (losses > source.lossesSent) {
-            out.push_back({CaptureItem::Kind::Lost, source.deviceId, source.generation,
-                           std::uint32_t(losses - source.lossesSent), {}});
+            out.push_back({CaptureItem::Kind::Lost,
+                           source.deviceId,
+                           source.generation,
+                           std::uint32_t(losses - source.lossesSent),
+                           {}});
             source.lossesSent = losses;
         }
         for (const Report& report : reports)
-            out.push_back({CaptureItem::Kind::Report, source.deviceId, source.generation, 0, report});
+            out.push_back(
+                {CaptureItem::Kind::Report, source.deviceId, source.generation, 0, report});
         if (ended >= 0)
-            out.push_back({CaptureItem::Kind::Gone, source.deviceId, source.generation,
-                           std::uint32_t(ended), {}});
+            out.push_back({CaptureItem::Kind::Gone,
+                           source.deviceId,
+                           source.generation,
+                           std::uint32_t(ended),
+                           {}});
         sender.send(out);
         return ended < 0;
     };
@@ -162,8 +170,11 @@ void CaptureThread::run(const RaiseScheduling& raise) {
     // A node that cannot be watched is gone at once, with the reason.
     const auto refuse = [&](const Source& source, int error) {
         out.clear();
-        out.push_back({CaptureItem::Kind::Gone, source.deviceId, source.generation,
-                       std::uint32_t(error), {}});
+        out.push_back({CaptureItem::Kind::Gone,
+                       source.deviceId,
+                       source.generation,
+                       std::uint32_t(error),
+                       {}});
         sender.send(out);
     };
 
@@ -200,8 +211,8 @@ void CaptureThread::run(const RaiseScheduling& raise) {
                     if (command.kind == Command::Kind::Stop) {
                         running = false;
                     } else if (command.kind == Command::Kind::Add) {
-                        sources.push_back(std::make_unique<Source>(
-                            command.deviceId, command.generation, command.fd));
+                        sources.push_back(std::make_unique<Source>(command.deviceId,
+                                                                   command.generation, command.fd));
                         epoll_event watch{};
                         watch.events = EPOLLIN;
                         watch.data.ptr = sources.back().get();
@@ -212,8 +223,8 @@ void CaptureThread::run(const RaiseScheduling& raise) {
                     } else {
                         for (const auto& s : sources)
                             if (s->deviceId == command.deviceId) {
-                                sender.send(CaptureItem{CaptureItem::Kind::Removed, s->deviceId,
-                                                        s->generation, 0, {}});
+                                sender.send(CaptureItem{
+                                    CaptureItem::Kind::Removed, s->deviceId, s->generation, 0, {}});
                                 drop(s.get());
                                 break;
                             }

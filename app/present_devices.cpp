@@ -1,0 +1,16 @@
+#include "app/present_devices.h"
+
+#include "edge/device_feed.h"
+
+std::vector<ui::DeviceEntry> PresentDevices(const capture::DeviceFeed* feed) {
+    std::vector<ui::DeviceEntry> present;
+    if (!feed)
+        return present;
+    for (const capture::DeviceFeed::Device& d : feed->devices())
+        if (d.present)
+            present.push_back({d.id,
+                               QString::fromStdString(d.info.name) + QStringLiteral(" (") +
+                                   QString::fromStdString(d.info.node) + QLatin1Char(')'),
+                               d.readable});
+    return present;
+}
