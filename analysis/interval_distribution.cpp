@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace analysis {
 
@@ -71,26 +72,16 @@ void IntervalDistribution::add(std::uint32_t valueUs) {
         shift_ = valueUs;
     histogram_.add(valueUs);
     if (keeping_) {
-        if (kept_ == capacity_) {
+        if (kept_.size() == capacity_)
             keeping_ = false;
-        } else {
-            if (kept_ % ChunkValues == 0)
-                // Left uninitialised: every entry is written before it is read.
-                chunks_.push_back(Chunk(new std::uint32_t[ChunkValues]));
-            chunks_.back()[kept_ % ChunkValues] = valueUs;
-            ++kept_;
-        }
+        else
+            kept_.append(valueUs);
     }
     const std::int64_t d = std::int64_t(valueUs) - shift_;
     sum_ += d;
     sumSquares_ += double(d) * double(d);
     min_ = std::min(min_, valueUs);
     max_ = std::max(max_, valueUs);
-}
-
-std::size_t IntervalDistribution::bytesHeld() const {
-    return chunks_.size() * ChunkValues * sizeof(std::uint32_t) +
-           chunks_.capacity() * sizeof(Chunk);
 }
 
 Spread IntervalDistribution::spread() const {
@@ -112,20 +103,17 @@ Spread IntervalDistribution::spread() const {
 
 Spread IntervalDistribution::exactSpread() const {
     Spread s = spread();
-    if (!keeping_ || kept_ == 0)
+    if (!keeping_ || kept_.empty())
         return s;
     // Nearest rank, as IntervalHistogram::quantile counts it.
     std::array<RankInBucket, 3> ranks = {
-        RankInBucket(histogram_, IntervalHistogram::Rank(0.5, kept_)),
-        RankInBucket(histogram_, IntervalHistogram::Rank(0.01, kept_)),
-        RankInBucket(histogram_, IntervalHistogram::Rank(0.99, kept_))};
-    for (std::size_t c = 0; c < chunks_.size(); ++c) {
-        const std::uint32_t* chunk = chunks_[c].get();
-        const std::size_t n = std::min(ChunkValues, kept_ - c * ChunkValues);
-        for (std::size_t i = 0; i < n; ++i)
+        RankInBucket(histogram_, IntervalHistogram::Rank(0.5, kept_.size())),
+        RankInBucket(histogram_, IntervalHistogram::Rank(0.01, kept_.size())),
+        RankInBucket(histogram_, IntervalHistogram::Rank(0.99, kept_.size()))};
+    for (std::size_t c = 0; c < kept_.chunkCount(); ++c)
+        for (std::uint32_t value : kept_.entries(c))
             for (RankInBucket& rank : ranks)
-                rank.see(chunk[i]);
-    }
+                rank.see(value);
     s.median = ranks[0].value();
     s.p1 = ranks[1].value();
     s.p99 = ranks[2].value();
@@ -135,9 +123,7 @@ Spread IntervalDistribution::exactSpread() const {
 
 void IntervalDistribution::clear() {
     histogram_.clear();
-    chunks_.clear();
-    chunks_.shrink_to_fit();
-    kept_ = 0;
+    kept_.clear();
     keeping_ = keepValues_;
     shift_ = 0;
     sum_ = 0;

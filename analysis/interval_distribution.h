@@ -1,11 +1,10 @@
 #pragma once
 
 #include "analysis/interval_histogram.h"
+#include "storage/chunked_store.h"
 
 #include <cstdint>
 #include <limits>
-#include <memory>
-#include <vector>
 
 namespace analysis {
 
@@ -53,8 +52,8 @@ public:
     const IntervalHistogram& histogram() const { return histogram_; }
     // Every value added is kept: exactSpread() is exact.
     bool keepsEveryValue() const { return keeping_; }
-    std::size_t valuesKept() const { return kept_; }
-    std::size_t bytesHeld() const;
+    std::size_t valuesKept() const { return kept_.size(); }
+    std::size_t bytesHeld() const { return kept_.bytesHeld(); }
 
     // Percentiles from the histogram (within 0.4 %): cheap enough for every
     // display frame.
@@ -70,11 +69,9 @@ public:
     void clear();
 
 private:
-    using Chunk = std::unique_ptr<std::uint32_t[]>;
-
     IntervalHistogram histogram_;
-    std::vector<Chunk> chunks_;
-    std::size_t kept_ = 0;
+    // Unbounded: keeping stops at capacity_ rather than dropping the oldest.
+    storage::ChunkedStore<std::uint32_t, ChunkValues> kept_;
     std::size_t capacity_;
     bool keepValues_;
     bool keeping_;

@@ -56,14 +56,6 @@ std::size_t FirstAtOrAfter(const TimeColumn& times, std::size_t from, std::size_
 
 } // namespace
 
-void TimeColumn::append(std::int64_t timeUs) {
-    const std::size_t at = size_ % PlotChunkSize;
-    if (at == 0)
-        chunks_.push_back(spare_ ? std::move(spare_) : Chunk(new std::int64_t[PlotChunkSize]));
-    chunks_.back()[at] = timeUs;
-    ++size_;
-}
-
 std::size_t TimeColumn::lowerBound(std::size_t begin, std::size_t end, std::int64_t timeUs) const {
     // Halved across chunks until the range lies in one, then searched in
     // place there.
@@ -77,47 +69,26 @@ std::size_t TimeColumn::lowerBound(std::size_t begin, std::size_t end, std::int6
     if (begin == end)
         return begin;
     const std::size_t base = begin - begin % PlotChunkSize;
-    const std::int64_t* chunk = chunks_[begin / PlotChunkSize].get();
+    const std::int64_t* chunk = this->chunk(begin / PlotChunkSize);
     return base +
            std::size_t(std::lower_bound(chunk + (begin - base), chunk + (end - base), timeUs) -
                        chunk);
 }
 
-void TimeColumn::dropOldestChunk() {
-    if (chunks_.empty())
-        return;
-    spare_ = std::move(chunks_.front());
-    chunks_.erase(chunks_.begin());
-    size_ -= std::min(size_, PlotChunkSize);
-}
-
-std::size_t TimeColumn::bytesHeld() const {
-    const std::size_t chunks = chunks_.size() + (spare_ ? 1 : 0);
-    return chunks * PlotChunkSize * sizeof(std::int64_t) + chunks_.capacity() * sizeof(Chunk);
-}
-
-void TimeColumn::clear() {
-    chunks_.clear();
-    spare_.reset();
-    size_ = 0;
-}
-
 void MinMaxColumn::append(float value) {
-    const std::size_t at = size_ % PlotChunkSize;
-    if (at == 0)
-        // Left uninitialised: every entry is written before it is read.
-        chunks_.push_back(spare_ ? std::move(spare_) : std::unique_ptr<Chunk>(new Chunk));
-    Chunk& chunk = *chunks_.back();
-    chunk.values[at] = value;
-    Extremes& small = chunk.small[at / SmallBlock];
-    Extremes& large = chunk.large[at / LargeBlock];
+    const std::size_t at = values_.size() % PlotChunkSize;
+    values_.append(value);
+    // Left uninitialised in a new chunk: a block's extremes are reset by the
+    // first value of the block.
+    Blocks& blocks = values_.chunk(values_.chunkCount() - 1).extra;
+    Extremes& small = blocks.small[at / SmallBlock];
+    Extremes& large = blocks.large[at / LargeBlock];
     if (at % SmallBlock == 0)
         small = Nothing;
     if (at % LargeBlock == 0)
         large = Nothing;
     Take(small, value, value);
     Take(large, value, value);
-    ++size_;
 }
 
 MinMaxColumn::Extremes MinMaxColumn::extremes(std::size_t begin, std::size_t end) const {
@@ -125,50 +96,32 @@ MinMaxColumn::Extremes MinMaxColumn::extremes(std::size_t begin, std::size_t end
     // the chunk's own indices.
     Extremes e = Nothing;
     while (begin < end) {
-        const Chunk& chunk = *chunks_[begin / PlotChunkSize];
+        const float* values = values_.chunk(begin / PlotChunkSize).entries;
+        const Blocks& blocks = values_.chunk(begin / PlotChunkSize).extra;
         const std::size_t base = begin - begin % PlotChunkSize;
         std::size_t i = begin - base;
         const std::size_t stop = std::min(end - base, PlotChunkSize);
         while (i < stop && i % SmallBlock != 0) {
-            Take(e, chunk.values[i], chunk.values[i]);
+            Take(e, values[i], values[i]);
             ++i;
         }
         while (i + SmallBlock <= stop && i % LargeBlock != 0) {
-            Take(e, chunk.small[i / SmallBlock].min, chunk.small[i / SmallBlock].max);
+            Take(e, blocks.small[i / SmallBlock].min, blocks.small[i / SmallBlock].max);
             i += SmallBlock;
         }
         while (i + LargeBlock <= stop) {
-            Take(e, chunk.large[i / LargeBlock].min, chunk.large[i / LargeBlock].max);
+            Take(e, blocks.large[i / LargeBlock].min, blocks.large[i / LargeBlock].max);
             i += LargeBlock;
         }
         while (i + SmallBlock <= stop) {
-            Take(e, chunk.small[i / SmallBlock].min, chunk.small[i / SmallBlock].max);
+            Take(e, blocks.small[i / SmallBlock].min, blocks.small[i / SmallBlock].max);
             i += SmallBlock;
         }
         for (; i < stop; ++i)
-            Take(e, chunk.values[i], chunk.values[i]);
+            Take(e, values[i], values[i]);
         begin = base + stop;
     }
     return e;
-}
-
-void MinMaxColumn::dropOldestChunk() {
-    if (chunks_.empty())
-        return;
-    spare_ = std::move(chunks_.front());
-    chunks_.erase(chunks_.begin());
-    size_ -= std::min(size_, PlotChunkSize);
-}
-
-std::size_t MinMaxColumn::bytesHeld() const {
-    const std::size_t chunks = chunks_.size() + (spare_ ? 1 : 0);
-    return chunks * sizeof(Chunk) + chunks_.capacity() * sizeof(std::unique_ptr<Chunk>);
-}
-
-void MinMaxColumn::clear() {
-    chunks_.clear();
-    spare_.reset();
-    size_ = 0;
 }
 
 ColumnPath PathThrough(const PixelColumn& column, float previous) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "storage/chunked_store.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace analysis {
@@ -11,38 +12,30 @@ namespace analysis {
 // append never moves what is stored (no doubling copy of hundreds of
 // megabytes on the window thread while measuring) and the oldest entries can
 // go a chunk at a time. A whole number of large blocks, so that a dropped
-// chunk takes its blocks' minima and maxima with it.
+// chunk takes its blocks' minima and maxima with it. A column drops only
+// whole chunks: its entry i lies at i % PlotChunkSize of chunk i / PlotChunkSize.
 inline constexpr std::size_t PlotChunkSize = std::size_t{1} << 14;
 
 // The times of a plot's points, sorted, 8 bytes each, in fixed chunks.
 class TimeColumn {
 public:
-    void append(std::int64_t timeUs);
-    std::size_t size() const { return size_; }
-    std::int64_t operator[](std::size_t i) const {
-        return chunks_[i / PlotChunkSize][i % PlotChunkSize];
-    }
+    void append(std::int64_t timeUs) { times_.append(timeUs); }
+    std::size_t size() const { return times_.size(); }
+    std::int64_t operator[](std::size_t i) const { return times_[i]; }
     // The entries of chunk c: indices [c * PlotChunkSize, (c + 1) * PlotChunkSize).
-    const std::int64_t* chunk(std::size_t c) const { return chunks_[c].get(); }
+    const std::int64_t* chunk(std::size_t c) const { return times_.chunk(c).entries; }
     // The first index in [begin, end) whose time is not before timeUs (end
     // when there is none).
     std::size_t lowerBound(std::size_t begin, std::size_t end, std::int64_t timeUs) const;
 
     // Forgets the oldest chunk: the entries at [0, PlotChunkSize), or every
     // entry when fewer are held. The rest move down by PlotChunkSize.
-    void dropOldestChunk();
-    std::size_t bytesHeld() const;
-    void clear();
+    void dropOldestChunk() { times_.dropOldestChunk(); }
+    std::size_t bytesHeld() const { return times_.bytesHeld(); }
+    void clear() { times_.clear(); }
 
 private:
-    using Chunk = std::unique_ptr<std::int64_t[]>;
-    // A vector rather than a deque: a lookup is one load, and a drop moves a
-    // few thousand pointers once per chunk of points.
-    std::vector<Chunk> chunks_;
-    // The chunk freed at the old end, reused at the new end so that a full
-    // column appends without allocating.
-    Chunk spare_;
-    std::size_t size_ = 0;
+    storage::ChunkedStore<std::int64_t, PlotChunkSize> times_;
 };
 
 // A column of plot values with minima and maxima kept per block of 64 and of
@@ -60,10 +53,8 @@ public:
     static_assert(PlotChunkSize % LargeBlock == 0);
 
     void append(float value);
-    std::size_t size() const { return size_; }
-    float operator[](std::size_t i) const {
-        return chunks_[i / PlotChunkSize]->values[i % PlotChunkSize];
-    }
+    std::size_t size() const { return values_.size(); }
+    float operator[](std::size_t i) const { return values_[i]; }
 
     struct Extremes {
         float min;
@@ -74,19 +65,18 @@ public:
     Extremes extremes(std::size_t begin, std::size_t end) const;
 
     // Forgets the oldest chunk with its blocks, as TimeColumn does.
-    void dropOldestChunk();
-    std::size_t bytesHeld() const;
-    void clear();
+    void dropOldestChunk() { values_.dropOldestChunk(); }
+    std::size_t bytesHeld() const { return values_.bytesHeld(); }
+    void clear() { values_.clear(); }
 
 private:
-    struct Chunk {
-        float values[PlotChunkSize];
+    // The extremes of the blocks of a chunk's values, the blocks still
+    // filling included.
+    struct Blocks {
         Extremes small[PlotChunkSize / SmallBlock];
         Extremes large[PlotChunkSize / LargeBlock];
     };
-    std::vector<std::unique_ptr<Chunk>> chunks_;
-    std::unique_ptr<Chunk> spare_;
-    std::size_t size_ = 0;
+    storage::ChunkedStore<float, PlotChunkSize, Blocks> values_;
 };
 
 // What one pixel column of a plot draws: a vertical line from min to max, and

@@ -35,16 +35,13 @@ bool Packable(const Report& r) {
 
 } // namespace
 
-ReportLog::ReportLog(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {}
+ReportLog::ReportLog(std::size_t capacity) : packed_(capacity) {}
 
 void ReportLog::append(const Report& r) {
-    if (size_ == capacity_)
-        dropOldest();
-    const std::size_t end = first_ + size_;
-    if (end == chunks_.size() * ReportsPerChunk)
-        chunks_.push_back(spare_ ? std::move(spare_)
-                                 : std::make_unique_for_overwrite<Packed[]>(ReportsPerChunk));
-    Packed& p = chunks_[end / ReportsPerChunk][end % ReportsPerChunk];
+    // The side table lets go of the report the store is about to drop.
+    if (packed_.full() && !wide_.empty() && wide_.front().number == packed_.dropped())
+        wide_.pop_front();
+    Packed p;
     if (Packable(r)) {
         p = Packed{(std::uint64_t(r.timeUs) & TimeMask) | (std::uint64_t(r.flags) << TimeBits),
                    std::int16_t(r.dx),
@@ -57,18 +54,16 @@ void ReportLog::append(const Report& r) {
                    r.changed};
     } else {
         p = Packed{std::uint64_t(WideMark) << TimeBits, 0, 0, 0, 0, 0, 0, 0, 0};
-        wide_.push_back(Wide{dropped_ + size_, r});
+        wide_.push_back(Wide{packed_.dropped() + packed_.size(), r});
     }
-    ++size_;
+    packed_.append(p);
 }
 
 Report ReportLog::at(std::size_t row) const {
-    assert(row < size_);
-    const std::size_t i = first_ + row;
-    const Packed& p = chunks_[i / ReportsPerChunk][i % ReportsPerChunk];
+    const Packed& p = packed_[row];
     const auto flags = std::uint8_t(p.timeAndFlags >> TimeBits);
     if (flags & WideMark) {
-        const std::uint64_t number = dropped_ + row;
+        const std::uint64_t number = packed_.dropped() + row;
         const auto found =
             std::lower_bound(wide_.begin(), wide_.end(), number,
                              [](const Wide& w, std::uint64_t n) { return w.number < n; });
@@ -93,12 +88,8 @@ Report ReportLog::at(std::size_t row) const {
 }
 
 void ReportLog::clear() {
-    chunks_.clear();
-    spare_.reset();
+    packed_.clear();
     wide_.clear();
-    first_ = 0;
-    size_ = 0;
-    dropped_ = 0;
 }
 
 std::size_t ReportLog::sideTableSize() const {
@@ -106,22 +97,7 @@ std::size_t ReportLog::sideTableSize() const {
 }
 
 std::size_t ReportLog::bytesHeld() const {
-    const std::size_t chunks = chunks_.size() + (spare_ ? 1 : 0);
-    return chunks * (ReportsPerChunk * sizeof(Packed) + sizeof(Chunk)) +
-           wide_.size() * sizeof(Wide);
-}
-
-void ReportLog::dropOldest() {
-    if (!wide_.empty() && wide_.front().number == dropped_)
-        wide_.pop_front();
-    ++first_;
-    --size_;
-    ++dropped_;
-    if (first_ == ReportsPerChunk) {
-        spare_ = std::move(chunks_.front());
-        chunks_.pop_front();
-        first_ = 0;
-    }
+    return packed_.bytesHeld() + wide_.size() * sizeof(Wide);
 }
 
 } // namespace capture

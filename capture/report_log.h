@@ -1,11 +1,11 @@
 #pragma once
 
 #include "capture/report.h"
+#include "storage/chunked_store.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <memory>
 
 namespace capture {
 
@@ -29,16 +29,16 @@ public:
     explicit ReportLog(std::size_t capacity = DefaultCapacity);
 
     void append(const Report& report);
-    std::size_t size() const { return size_; }
+    std::size_t size() const { return packed_.size(); }
     // Row 0 is the oldest report kept; `row` must be below size().
     Report at(std::size_t row) const;
     // Forgets every report; the capacity stays, dropped() starts again at 0.
     void clear();
 
-    std::size_t capacity() const { return capacity_; }
+    std::size_t capacity() const { return packed_.capacity(); }
     // Reports dropped at the old end: row r holds the report appended as
     // number r + dropped(), counting from 0.
-    std::uint64_t dropped() const { return dropped_; }
+    std::uint64_t dropped() const { return packed_.dropped(); }
     // Reports kept whole because their values do not fit the packed form.
     std::size_t sideTableSize() const;
     // Bytes held for the reports: chunks, spare chunk, chunk pointers and
@@ -66,21 +66,11 @@ private:
         std::uint64_t number; // appended as report number `number`
         Report report;
     };
-    using Chunk = std::unique_ptr<Packed[]>;
 
-    void dropOldest();
-
-    std::deque<Chunk> chunks_;
-    // The chunk freed at the old end, reused at the new end so that a full
-    // log appends without allocating.
-    Chunk spare_;
+    storage::ChunkedStore<Packed, ReportsPerChunk> packed_;
     // Reports that do not fit, by their number since the start; ordered,
     // since reports are appended in order.
     std::deque<Wide> wide_;
-    std::size_t first_ = 0;
-    std::size_t size_ = 0;
-    std::size_t capacity_;
-    std::uint64_t dropped_ = 0;
 };
 
 } // namespace capture

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "storage/chunked_store.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <memory>
 
 namespace measure {
 
@@ -19,34 +19,22 @@ public:
     static constexpr std::size_t EntriesPerChunk = std::size_t{1} << 14;
 
     // A capacity below 1 counts as 1.
-    explicit RateLog(std::size_t capacity = DefaultCapacity);
+    explicit RateLog(std::size_t capacity = DefaultCapacity) : rates_(capacity) {}
 
-    void append(std::int32_t rate);
-    std::size_t size() const { return size_; }
+    void append(std::int32_t rate) { rates_.append(rate); }
+    std::size_t size() const { return rates_.size(); }
     // Row 0 is the oldest entry kept; `row` must be below size().
-    std::int32_t at(std::size_t row) const;
+    std::int32_t at(std::size_t row) const { return rates_[row]; }
 
-    std::size_t capacity() const { return capacity_; }
+    std::size_t capacity() const { return rates_.capacity(); }
     // How many entries have been dropped at the old end: row r holds the
     // entry appended as number r + dropped(), counting from 0.
-    std::uint64_t dropped() const { return dropped_; }
+    std::uint64_t dropped() const { return rates_.dropped(); }
     // Bytes held for the entries, spare chunk and chunk pointers included.
-    std::size_t bytesHeld() const;
+    std::size_t bytesHeld() const { return rates_.bytesHeld(); }
 
 private:
-    using Chunk = std::unique_ptr<std::int32_t[]>;
-
-    void dropOldest();
-
-    std::deque<Chunk> chunks_;
-    // The chunk freed at the old end, reused at the new end so that a full
-    // log appends without allocating.
-    Chunk spare_;
-    // Where the oldest entry lies in the first chunk.
-    std::size_t first_ = 0;
-    std::size_t size_ = 0;
-    std::size_t capacity_;
-    std::uint64_t dropped_ = 0;
+    storage::ChunkedStore<std::int32_t, EntriesPerChunk> rates_;
 };
 
 } // namespace measure
