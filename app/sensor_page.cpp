@@ -2,7 +2,6 @@
 
 #include "app/present_devices.h"
 #include "analysis/cpi_travel.h"
-#include "analysis/hwdb_line.h"
 #include "edge/device_feed.h"
 #include "edge/monotonic_clock.h"
 #include "ui/device_choice.h"
@@ -32,7 +31,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 using analysis::AccelVerdict;
@@ -191,8 +189,8 @@ SensorPage::SensorPage(capture::DeviceFeed* feed, QWidget* parent) : QWidget(par
     connect(rest_, &QPushButton::clicked, this, [this] { toggleRest(); });
     connect(copy_, &QPushButton::clicked, this,
             [this] { QGuiApplication::clipboard()->setText(hwdbText()); });
-    connect(advertised_, &QSpinBox::valueChanged, this, [this] {
-        recheckAcceleration();
+    connect(advertised_, &QSpinBox::valueChanged, this, [this](int cpi) {
+        session_.setAdvertisedCpi(cpi);
         refresh();
     });
     connect(devices_, &QComboBox::currentIndexChanged, this,
@@ -359,152 +357,86 @@ QWidget* SensorPage::makeHwdbBox() {
 }
 
 void SensorPage::listDevices() {
-    ui::ListPresentDevices(devices_, PresentDevices(feed_), deviceId_, {tr("brak myszy"), tr(" — brak dostępu")});
+    ui::ListPresentDevices(devices_, PresentDevices(feed_), session_.deviceId(),
+                           {tr("brak myszy"), tr(" — brak dostępu")});
     if (feed_)
         access_->setText(feed_->accessProblem());
     chooseDevice(devices_->currentIndex());
 }
 
 void SensorPage::chooseDevice(int index) {
-    const int id = devices_->itemData(index).toInt();
-    if (id == deviceId_)
-        return;
-    // Another mouse: what was measured belongs to the one before.
-    deviceId_ = id;
-    clock_ = {};
-    clear();
+    if (session_.chooseDevice(devices_->itemData(index).toInt())) {
+        showControls();
+        refresh();
+    }
 }
 
 const capture::DeviceInfo* SensorPage::chosenInfo() const {
-    if (!feed_ || deviceId_ == 0)
+    if (!feed_ || session_.deviceId() == 0)
         return nullptr;
     for (const capture::DeviceFeed::Device& d : feed_->devices())
-        if (d.id == deviceId_)
+        if (d.id == session_.deviceId())
             return &d.info;
     return nullptr;
 }
 
 void SensorPage::addWindowReport(const capture::Report& report) {
-    if (passRunning_ && report.moved())
-        windowDuringPasses_.push_back(report);
+    session_.addWindowReport(report);
 }
 
 void SensorPage::addDeviceReports(int deviceId, std::span<const capture::Report> reports) {
-    if (deviceId != deviceId_ || deviceId_ == 0)
-        return;
-    timing_.add(reports);
-    if (!reports.empty())
-        clock_.observe(timing::MonotonicMicros(), reports.back().timeUs);
-    if (!passRunning_ && !restRunning_)
-        return;
-    for (const capture::Report& report : reports) {
-        // A loss matters to both even on a report without motion: the pass
-        // is flagged, and no speed stretch runs across it.
-        if (passRunning_ && (report.moved() || report.losses > 0)) {
-            current_.add(report);
-            deviceDuringPasses_.push_back(report);
-        }
-        if (restRunning_)
-            noise_.add(report);
-    }
-    pacer_->request();
-}
-
-double SensorPage::travelInches() const {
-    return analysis::ParseTravel(travel_->currentData().toString().toStdString()).inches;
-}
-
-Axis SensorPage::chosenAxis() const {
-    return Axis(axis_->checkedId());
+    if (session_.addDeviceReports(deviceId, reports, timing::MonotonicMicros()))
+        pacer_->request();
 }
 
 void SensorPage::togglePass() {
-    if (passRunning_) {
+    if (session_.passRunning()) {
         endPass();
         return;
     }
-    passRunning_ = true;
-    current_ = {};
-    currentTravel_ = travelInches();
-    currentAxis_ = chosenAxis();
-    pass_->setText(tr("Koniec przejazdu (Spacja)"));
+    session_.startPass(
+        analysis::ParseTravel(travel_->currentData().toString().toStdString()).inches,
+        Axis(axis_->checkedId()));
+    showControls();
     refresh();
 }
 
 void SensorPage::endPass() {
-    passRunning_ = false;
-    pass_->setText(tr("Początek przejazdu (Spacja)"));
-    // A pass without a single count was a slip of the key, not a measurement.
-    if (current_.reports > 0) {
-        passes_.push_back(analysis::MeasurePass(current_, currentTravel_, currentAxis_));
-        passTravel_.push_back(travel_->currentText());
-        recheckAcceleration();
-    }
-    current_ = {};
+    session_.endPass(travel_->currentText().toStdString());
+    showControls();
     refresh();
 }
 
-void SensorPage::recheckAcceleration() {
-    // The maker's figure first: it is the mouse's setting, while passes that
-    // check acceleration go back and forth over the area rather than along
-    // a ruler, and their counts over the travel mean little.
-    const double cpi = advertised_->value() > 0 ? double(advertised_->value()) : measuredCpi();
-    std::vector<capture::Report> device = deviceDuringPasses_;
-    const std::int64_t offset = clock_.offsetUs();
-    for (capture::Report& report : device)
-        report.timeUs += offset;
-    acceleration_ = analysis::CheckAcceleration(device, windowDuringPasses_, cpi);
-}
-
 void SensorPage::toggleRest() {
-    if (restRunning_) {
-        restRunning_ = false;
-        restDone_ = true;
-        restEndUs_ = timing::MonotonicMicros();
-        restClock_->stop();
-        rest_->setText(tr("Początek spoczynku"));
-    } else {
-        restRunning_ = true;
-        noise_ = {};
-        restStartUs_ = restEndUs_ = timing::MonotonicMicros();
-        restClock_->start();
-        rest_->setText(tr("Koniec spoczynku"));
-    }
+    if (session_.restRunning())
+        session_.endRest(timing::MonotonicMicros());
+    else
+        session_.startRest(timing::MonotonicMicros());
+    showControls();
     showNoise();
 }
 
 void SensorPage::clear() {
-    if (passRunning_) {
-        passRunning_ = false;
-        pass_->setText(tr("Początek przejazdu (Spacja)"));
-    }
-    current_ = {};
-    passes_.clear();
-    passTravel_.clear();
-    deviceDuringPasses_.clear();
-    windowDuringPasses_.clear();
-    acceleration_ = {};
-    timing_.clear();
-    if (restRunning_)
-        toggleRest();
-    noise_ = {};
-    restDone_ = false;
-    restStartUs_ = restEndUs_ = 0;
+    session_.clear();
+    showControls();
     refresh();
 }
 
-double SensorPage::measuredCpi() const {
-    for (const Axis axis : {Axis::X, Axis::Y})
-        if (const analysis::CpiSummary s = analysis::SummarizeCpi(passes_, axis, 0); s.passes > 0)
-            return s.mean;
-    return 0;
+void SensorPage::showControls() {
+    pass_->setText(session_.passRunning() ? tr("Koniec przejazdu (Spacja)")
+                                          : tr("Początek przejazdu (Spacja)"));
+    rest_->setText(session_.restRunning() ? tr("Koniec spoczynku") : tr("Początek spoczynku"));
+    if (session_.restRunning())
+        restClock_->start();
+    else
+        restClock_->stop();
 }
 
 void SensorPage::refresh() {
-    currentX_->setValue(passRunning_ ? QLocale().toString(qlonglong(current_.x))
-                                     : QStringLiteral("–"));
-    currentY_->setValue(passRunning_ ? QLocale().toString(qlonglong(current_.y))
-                                     : QStringLiteral("–"));
+    const analysis::PassCounts& current = session_.currentPass();
+    const bool running = session_.passRunning();
+    currentX_->setValue(running ? QLocale().toString(qlonglong(current.x)) : QStringLiteral("–"));
+    currentY_->setValue(running ? QLocale().toString(qlonglong(current.y)) : QStringLiteral("–"));
     showPasses();
     showAcceleration();
     showNoise();
@@ -512,15 +444,16 @@ void SensorPage::refresh() {
 }
 
 void SensorPage::showPasses() {
-    if (table_->rowCount() > int(passes_.size()))
+    const std::vector<analysis::Pass>& passes = session_.passes();
+    if (table_->rowCount() > int(passes.size()))
         table_->setRowCount(0);
     const QLocale locale;
-    for (int row = table_->rowCount(); row < int(passes_.size()); ++row) {
-        const analysis::Pass& p = passes_[std::size_t(row)];
+    for (int row = table_->rowCount(); row < int(passes.size()); ++row) {
+        const analysis::Pass& p = passes[std::size_t(row)];
         table_->insertRow(row);
         const QString cells[] = {QString::number(row + 1),
                                  AxisName(p.axis),
-                                 passTravel_[std::size_t(row)],
+                                 QString::fromStdString(session_.passTravel()[std::size_t(row)]),
                                  locale.toString(qlonglong(p.countsX)),
                                  locale.toString(qlonglong(p.countsY)),
                                  QString::number(analysis::RoundedCpi(p.cpi)),
@@ -532,12 +465,11 @@ void SensorPage::showPasses() {
             table_->setItem(row, c, item);
         }
     }
-    if (!passes_.empty())
+    if (!passes.empty())
         table_->scrollToBottom();
 
     for (const Axis axis : {Axis::X, Axis::Y}) {
-        const analysis::CpiSummary s =
-            analysis::SummarizeCpi(passes_, axis, double(advertised_->value()));
+        const analysis::CpiSummary s = session_.summary(axis);
         SummaryRow& row = summary_[std::size_t(axis)];
         const QString none = QStringLiteral("–");
         row.passes->setValue(s.leftOut ? tr("%1 (poza średnią: %2)").arg(s.passes).arg(s.leftOut)
@@ -555,9 +487,7 @@ void SensorPage::showPasses() {
 }
 
 void SensorPage::showAcceleration() {
-    const analysis::AccelerationCheck& a = acceleration_;
-    double judgedSum = 0;
-    int judged = 0;
+    const analysis::AccelerationCheck& a = session_.acceleration();
     for (int b = 0; b < analysis::SpeedBandCount; ++b) {
         const analysis::BandRatio& band = a.bands[std::size_t(b)];
         BandRow& row = bands_[std::size_t(b)];
@@ -567,8 +497,6 @@ void SensorPage::showAcceleration() {
             row.ratio->setValue(Number(band.ratio, 2) + tr(" (za mało ruchu)"));
         } else {
             row.ratio->setValue(Number(band.ratio, 2));
-            judgedSum += band.ratio;
-            ++judged;
         }
         row.counts->setValue(QLocale().toString(qlonglong(std::llround(band.counts))));
         row.pixels->setValue(QLocale().toString(qlonglong(std::llround(band.pixels))));
@@ -592,7 +520,7 @@ void SensorPage::showAcceleration() {
                      "po lewej wolno, średnio i szybko.");
         break;
     case AccelVerdict::Flat: {
-        const double ratio = judgedSum / judged;
+        const double ratio = session_.judgedRatio();
         if (std::abs(ratio - 1) <= analysis::FlatTolerance) {
             verdict = tr("Profil płaski: jeden piksel na zliczenie przy każdej prędkości. "
                          "Przyspieszenie wyłączone.");
@@ -623,21 +551,22 @@ void SensorPage::showAcceleration() {
 
 void SensorPage::showNoise() {
     const QString none = QStringLiteral("–");
-    const bool measured = restRunning_ || restDone_;
-    const std::int64_t end = restRunning_ ? timing::MonotonicMicros() : restEndUs_;
-    restTime_->setValue(
-        measured ? Number(double(end - restStartUs_) / 1e6, 1) + QStringLiteral(" s") : none);
-    restReports_->setValue(measured ? QString::number(noise_.motionReports) : none);
+    const analysis::RestNoise& noise = session_.noise();
+    const bool measured = session_.restMeasured();
+    restTime_->setValue(measured ? Number(double(session_.restUs(timing::MonotonicMicros())) / 1e6,
+                                          1) + QStringLiteral(" s")
+                                 : none);
+    restReports_->setValue(measured ? QString::number(noise.motionReports) : none);
     restCounts_->setValue(
-        measured ? QStringLiteral("%1 / %2").arg(QLocale().toString(qlonglong(noise_.countsX)),
-                                                 QLocale().toString(qlonglong(noise_.countsY)))
+        measured ? QStringLiteral("%1 / %2").arg(QLocale().toString(qlonglong(noise.countsX)),
+                                                 QLocale().toString(qlonglong(noise.countsY)))
                  : none);
-    restLargest_->setValue(measured ? QString::number(noise_.largest) : none);
+    restLargest_->setValue(measured ? QString::number(noise.largest) : none);
     QString verdict;
     if (!measured)
         verdict = tr("Połóż mysz nieruchomo, naciśnij „Początek spoczynku” i nie dotykaj jej.");
-    else if (noise_.quiet())
-        verdict = restRunning_ ? tr("Dotąd bez szumu.")
+    else if (noise.quiet())
+        verdict = session_.restRunning() ? tr("Dotąd bez szumu.")
                                : tr("Bez szumu: czujnik w spoczynku "
                                     "milczy.");
     else
@@ -648,16 +577,7 @@ void SensorPage::showNoise() {
 
 QString SensorPage::hwdbText() const {
     const capture::DeviceInfo* info = chosenInfo();
-    const double cpi = measuredCpi();
-    if (!info || cpi <= 0)
-        return {};
-    const auto match = analysis::HwdbMatch(info->bus, info->vendor, info->product, info->name);
-    if (!match)
-        return {};
-    const analysis::GridResult grid = timing_.grid().result();
-    const int hz = grid.found() ? int(std::lround(grid.rateHz())) : 0;
-    return QString::fromStdString(*match + "\n" +
-                                  analysis::HwdbProperty(analysis::RoundedCpi(cpi), hz));
+    return info ? QString::fromStdString(session_.hwdbText(*info)) : QString();
 }
 
 void SensorPage::showHwdb() {
@@ -667,7 +587,7 @@ void SensorPage::showHwdb() {
         hwdb_->setValue(text);
     else if (!chosenInfo())
         hwdb_->setValue(tr("Wybierz mysz."));
-    else if (measuredCpi() <= 0)
+    else if (session_.measuredCpi() <= 0)
         hwdb_->setValue(tr("Wpis powstanie po pierwszym przejeździe."));
     else
         hwdb_->setValue(tr("Baza sprzętu udev opisuje tylko myszy na USB, Bluetooth i PS/2."));

@@ -1,17 +1,12 @@
 #pragma once
 
-#include "analysis/clock_offset.h"
-#include "analysis/cpi_pass.h"
-#include "analysis/interval_stats.h"
-#include "analysis/rest_noise.h"
-#include "analysis/speed_bands.h"
+#include "analysis/sensor_session.h"
 #include "capture/device_info.h"
 #include "capture/report.h"
 
 #include <QWidget>
 
 #include <array>
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -54,10 +49,10 @@ public:
     void clear();
 
     // The device whose reports count here; 0 for none.
-    int deviceId() const { return deviceId_; }
-    bool passRunning() const { return passRunning_; }
-    const std::vector<analysis::Pass>& passes() const { return passes_; }
-    const analysis::AccelerationCheck& acceleration() const { return acceleration_; }
+    int deviceId() const { return session_.deviceId(); }
+    bool passRunning() const { return session_.passRunning(); }
+    const std::vector<analysis::Pass>& passes() const { return session_.passes(); }
+    const analysis::AccelerationCheck& acceleration() const { return session_.acceleration(); }
     // The two hardware database lines as the copy button copies them; empty
     // until a pass has been measured on a device the database can describe.
     QString hwdbText() const;
@@ -87,13 +82,7 @@ private:
     void listDevices();
     void chooseDevice(int index);
     void endPass();
-    // The speed bands of both sources over every pass so far.
-    void recheckAcceleration();
-    double travelInches() const;
-    analysis::Axis chosenAxis() const;
-    // The resolution the database line uses: the mean of the passes along X
-    // (libinput's one figure for both axes), else along Y.
-    double measuredCpi() const;
+    void showControls();
     void showPasses();
     void showAcceleration();
     void showNoise();
@@ -101,28 +90,7 @@ private:
     const capture::DeviceInfo* chosenInfo() const;
 
     capture::DeviceFeed* feed_;
-    int deviceId_ = 0;
-
-    bool passRunning_ = false;
-    analysis::PassCounts current_;
-    double currentTravel_ = 0;
-    analysis::Axis currentAxis_ = analysis::Axis::X;
-    std::vector<analysis::Pass> passes_;
-    std::vector<QString> passTravel_; // as chosen, for the table
-    // Both sources during the passes, for the speed bands.
-    std::vector<capture::Report> deviceDuringPasses_;
-    std::vector<capture::Report> windowDuringPasses_;
-    analysis::AccelerationCheck acceleration_;
-    // The device's report times against the window's clock.
-    analysis::ClockOffset clock_;
-    // Every report of the chosen mouse, for its polling rate.
-    analysis::IntervalStats timing_{false};
-
-    bool restRunning_ = false;
-    bool restDone_ = false; // a rest period has ended since the last clear
-    std::int64_t restStartUs_ = 0;
-    std::int64_t restEndUs_ = 0;
-    analysis::RestNoise noise_;
+    analysis::SensorSession session_;
 
     QComboBox* devices_;
     QLabel* access_;
