@@ -553,9 +553,8 @@ void SensorPage::showNoise() {
     const QString none = QStringLiteral("–");
     const analysis::RestNoise& noise = session_.noise();
     const bool measured = session_.restMeasured();
-    restTime_->setValue(measured ? Number(double(session_.restUs(timing::MonotonicMicros())) / 1e6,
-                                          1) + QStringLiteral(" s")
-                                 : none);
+    const double seconds = double(session_.restUs(timing::MonotonicMicros())) / 1e6;
+    restTime_->setValue(measured ? Number(seconds, 1) + QStringLiteral(" s") : none);
     restReports_->setValue(measured ? QString::number(noise.motionReports) : none);
     restCounts_->setValue(
         measured ? QStringLiteral("%1 / %2").arg(QLocale().toString(qlonglong(noise.countsX)),
@@ -567,8 +566,8 @@ void SensorPage::showNoise() {
         verdict = tr("Połóż mysz nieruchomo, naciśnij „Początek spoczynku” i nie dotykaj jej.");
     else if (noise.quiet())
         verdict = session_.restRunning() ? tr("Dotąd bez szumu.")
-                               : tr("Bez szumu: czujnik w spoczynku "
-                                    "milczy.");
+                                         : tr("Bez szumu: czujnik w spoczynku "
+                                              "milczy.");
     else
         verdict = tr("Szum: czujnik zgłasza ruch, choć mysz leży. Sprawdź podkładkę "
                      "(połysk, szkło), kurz na soczewce.");
