@@ -25,7 +25,8 @@ namespace analysis {
 // is looked at.
 class SensorSession {
 public:
-    // Both record what counts while a pass or a rest period is under way.
+    // A pointer event over the measuring area; only motion during a pass
+    // counts, for the acceleration check.
     void addWindowReport(const capture::Report& report);
     // Returns whether a pass or a rest period took the reports in, so the
     // caller knows whether what it shows changed. Reports of a device other
@@ -38,7 +39,7 @@ public:
     bool chooseDevice(int deviceId);
     int deviceId() const { return deviceId_; }
 
-    // The resolution the maker gives, 0 for none: the mice's deviation from
+    // The resolution the maker gives, 0 for none: the passes' deviation from
     // it, and the speeds of the acceleration check.
     void setAdvertisedCpi(int cpi);
     int advertisedCpi() const { return advertisedCpi_; }

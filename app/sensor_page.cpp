@@ -426,10 +426,11 @@ void SensorPage::showControls() {
     pass_->setText(session_.passRunning() ? tr("Koniec przejazdu (Spacja)")
                                           : tr("Początek przejazdu (Spacja)"));
     rest_->setText(session_.restRunning() ? tr("Koniec spoczynku") : tr("Początek spoczynku"));
-    if (session_.restRunning())
-        restClock_->start();
-    else
+    // Started only when stopped: a restart would put off the next tick.
+    if (!session_.restRunning())
         restClock_->stop();
+    else if (!restClock_->isActive())
+        restClock_->start();
 }
 
 void SensorPage::refresh() {
