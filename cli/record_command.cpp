@@ -218,10 +218,9 @@ int FindMouse(const std::string& path, capture::DeviceInfo& info) {
 QString OpenFailure(int error, const std::string& node) {
     if (error == EACCES || error == EPERM)
         return QCoreApplication::translate(
-                   "cli",
-                   "brak prawa odczytu %1: węzeł należy do root:input; zainstaluj regułę "
-                   "udev dołączoną do programu (70-kestovan-mouse.rules) i podłącz myszkę "
-                   "ponownie albo zaloguj się przy tym stanowisku")
+                   "cli", "brak prawa odczytu %1: węzeł należy do root:input; zainstaluj regułę "
+                          "udev dołączoną do programu (70-kestovan-mouse.rules) i podłącz myszkę "
+                          "ponownie albo zaloguj się przy tym stanowisku")
             .arg(Node(node));
     if (error == ENODEV || error == ENOENT)
         return QCoreApplication::translate("cli", "urządzenie %1 zniknęło").arg(Node(node));

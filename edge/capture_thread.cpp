@@ -264,8 +264,11 @@ private:
     // A node that cannot be watched is gone at once, with the reason.
     void refuse(const Source& source, int error) {
         out_.clear();
-        out_.push_back(
-            {CaptureItem::Kind::Gone, source.deviceId, source.generation, std::uint32_t(error), {}});
+        out_.push_back({CaptureItem::Kind::Gone,
+                        source.deviceId,
+                        source.generation,
+                        std::uint32_t(error),
+                        {}});
         sender_.send(out_);
     }
 
