@@ -87,39 +87,53 @@ void TfrmTrevalo::setLinkStyle(QLabel* link, about::FontStyle style) {
     link->resize(QFontMetrics(font).horizontalAdvance(link->text()), link->height());
 }
 
+QLabel* TfrmTrevalo::linkLabel(about::Link link) const {
+    return link == about::Link::EMail ? lblEMail : Label12;
+}
+
+void TfrmTrevalo::restyleLink(about::Link link, about::LinkEvent event) {
+    setLinkStyle(linkLabel(link), about::StyleAfter(link, event));
+}
+
+void TfrmTrevalo::openLink(about::Link link) {
+    const std::string target =
+        link == about::Link::EMail ? about::MailTarget() : about::ForumTarget();
+    environment_.openUrl(QUrl(QString::fromStdString(target)));
+}
+
 void TfrmTrevalo::lblEMailMouseMove(Sender, Shift, int, int) {
-    setLinkStyle(lblEMail, about::StyleAfter(about::Link::EMail, about::LinkEvent::PointerMove));
+    restyleLink(about::Link::EMail, about::LinkEvent::PointerMove);
 }
 
 void TfrmTrevalo::lblEMailMouseDown(Sender, Qt::MouseButton, Shift, int, int) {
-    setLinkStyle(lblEMail, about::StyleAfter(about::Link::EMail, about::LinkEvent::ButtonPress));
+    restyleLink(about::Link::EMail, about::LinkEvent::ButtonPress);
 }
 
 void TfrmTrevalo::lblEMailMouseUp(Sender, Qt::MouseButton, Shift, int, int) {
-    setLinkStyle(lblEMail, about::StyleAfter(about::Link::EMail, about::LinkEvent::ButtonRelease));
+    restyleLink(about::Link::EMail, about::LinkEvent::ButtonRelease);
 }
 
 void TfrmTrevalo::lblEMailClick(Sender) {
-    environment_.openUrl(QUrl(QString::fromStdString(about::MailTarget())));
+    openLink(about::Link::EMail);
 }
 
 void TfrmTrevalo::Label12MouseMove(Sender, Shift, int, int) {
-    setLinkStyle(Label12, about::StyleAfter(about::Link::Forum, about::LinkEvent::PointerMove));
+    restyleLink(about::Link::Forum, about::LinkEvent::PointerMove);
 }
 
 void TfrmTrevalo::Label12MouseDown(Sender, Qt::MouseButton, Shift, int, int) {
-    setLinkStyle(Label12, about::StyleAfter(about::Link::Forum, about::LinkEvent::ButtonPress));
+    restyleLink(about::Link::Forum, about::LinkEvent::ButtonPress);
 }
 
 void TfrmTrevalo::Label12MouseUp(Sender, Qt::MouseButton, Shift, int, int) {
-    setLinkStyle(Label12, about::StyleAfter(about::Link::Forum, about::LinkEvent::ButtonRelease));
+    restyleLink(about::Link::Forum, about::LinkEvent::ButtonRelease);
 }
 
 void TfrmTrevalo::Label12Click(Sender) {
-    environment_.openUrl(QUrl(QString::fromStdString(about::ForumTarget())));
+    openLink(about::Link::Forum);
 }
 
 void TfrmTrevalo::tshAboutMouseMove(Sender, Shift, int, int) {
-    setLinkStyle(lblEMail, about::StyleAfter(about::Link::EMail, about::LinkEvent::BareSheetMove));
-    setLinkStyle(Label12, about::StyleAfter(about::Link::Forum, about::LinkEvent::BareSheetMove));
+    restyleLink(about::Link::EMail, about::LinkEvent::BareSheetMove);
+    restyleLink(about::Link::Forum, about::LinkEvent::BareSheetMove);
 }

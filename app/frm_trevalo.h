@@ -163,6 +163,10 @@ private:
     void bindHandlers();
     void showRates();
     void setLinkStyle(QLabel* link, about::FontStyle style);
+    // The about tab's label of `link`.
+    QLabel* linkLabel(about::Link link) const;
+    void restyleLink(about::Link link, about::LinkEvent event);
+    void openLink(about::Link link);
     void showResLabels(const measure::ResLabels& labels);
 
     // The list reads the log's entries through this.

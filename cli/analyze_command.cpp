@@ -2,14 +2,13 @@
 #include "cli/button_json.h"
 #include "cli/commands.h"
 #include "cli/recording_input.h"
+#include "cli/table_number.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QLocale>
-
 
 #include <cstdio>
 #include <vector>
@@ -93,44 +92,32 @@ QJsonObject AnalysisJson(const Analysed& a) {
     return json;
 }
 
-// The user's decimal separator, without thousands separators: the table
-// lines its numbers up, and a grouped "1 973" reads as two values.
-QLocale NumberLocale() {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
-}
-
-QString Number(double value, int decimals) {
-    return NumberLocale().toString(value, 'f', decimals);
-}
-
 QString GridText(const analysis::GridResult& grid) {
     if (!grid.found())
         return QCoreApplication::translate("cli", "nie znaleziono");
     return QCoreApplication::translate("cli", "siatka %1 ms: %2 Hz; %3 % okresów z ruchem")
-        .arg(NumberLocale().toString(grid.periodUs / 1000.0), QString::number(grid.rateHz()),
-             Number(100 * grid.slotUse, 0));
+        .arg(UngroupedLocale().toString(grid.periodUs / 1000.0), QString::number(grid.rateHz()),
+             UngroupedNumber(100 * grid.slotUse, 0));
 }
 
 void PrintTable(const QString& file, const Analysed& a) {
     const analysis::IntervalSummary& s = a.intervals;
     const bool timed = s.intervalUs.count > 0;
     const auto us = [timed](double value) {
-        return timed ? Number(value, 1) : QStringLiteral("–");
+        return timed ? UngroupedNumber(value, 1) : QStringLiteral("–");
     };
     std::vector<std::pair<QString, QString>> rows{
         {QCoreApplication::translate("cli", "Plik"), file},
         {QCoreApplication::translate("cli", "Raporty"), QString::number(s.reports)},
         {QCoreApplication::translate("cli", "Raporty z ruchem"), QString::number(s.motionReports)},
         {QCoreApplication::translate("cli", "Czas ruchu"),
-         QStringLiteral("%1 s").arg(Number(double(s.motionUs) / 1e6, 3))},
+         QStringLiteral("%1 s").arg(UngroupedNumber(double(s.motionUs) / 1e6, 3))},
         {QCoreApplication::translate("cli", "Utraty danych (SYN_DROPPED)"),
          QString::number(s.lost)},
         {QCoreApplication::translate("cli", "Czas utraconych danych"),
-         QStringLiteral("%1 ms").arg(Number(double(s.lostSpanUs) / 1e3, 1))},
+         QStringLiteral("%1 ms").arg(UngroupedNumber(double(s.lostSpanUs) / 1e3, 1))},
         {QCoreApplication::translate("cli", "Częstotliwość w ruchu"),
-         timed ? QStringLiteral("%1 Hz").arg(Number(s.rateHz, 1)) : QStringLiteral("–")},
+         timed ? QStringLiteral("%1 Hz").arg(UngroupedNumber(s.rateHz, 1)) : QStringLiteral("–")},
         {QCoreApplication::translate("cli", "Odpytywanie USB"), GridText(s.grid)},
         {QCoreApplication::translate("cli", "Mediana odstępu"),
          QStringLiteral("%1 µs").arg(us(s.intervalUs.median))},

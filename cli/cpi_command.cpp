@@ -2,15 +2,14 @@
 #include "analysis/cpi_travel.h"
 #include "cli/commands.h"
 #include "cli/recording_input.h"
+#include "cli/table_number.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QLocale>
 #include <QStringList>
-
 
 #include <array>
 #include <cstdio>
@@ -101,12 +100,6 @@ QJsonObject CpiJson(const std::vector<analysis::PassCounts>& counts,
     };
 }
 
-QString Number(double value, int decimals) {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', decimals);
-}
-
 // Why a pass is left out of the mean, for the table.
 QString PassNote(const analysis::Pass& p) {
     QStringList notes;
@@ -130,8 +123,8 @@ void PrintTable(const QString& file, const std::vector<analysis::Pass>& passes,
                           .arg(AxisKey(p.axis).toUpper(), 2)
                           .arg(p.countsX, 11)
                           .arg(p.countsY, 11)
-                          .arg(Number(p.cpi, 1), 8)
-                          .arg(Number(p.acrossShare * 100, 1), 8);
+                          .arg(UngroupedNumber(p.cpi, 1), 8)
+                          .arg(UngroupedNumber(p.acrossShare * 100, 1), 8);
         if (!p.averaged())
             row += QStringLiteral("  ") + PassNote(p);
         std::puts(qPrintable(row));
@@ -144,14 +137,15 @@ void PrintTable(const QString& file, const std::vector<analysis::Pass>& passes,
         std::puts(qPrintable(
             QCoreApplication::translate(
                 "cli", "Oś %1: średnie CPI: %2; przejazdy w średniej: %3; poza średnią: %4")
-                .arg(name, s.passes ? Number(s.mean, 1) : QStringLiteral("–"))
+                .arg(name, s.passes ? UngroupedNumber(s.mean, 1) : QStringLiteral("–"))
                 .arg(s.passes)
                 .arg(s.leftOut)));
         if (s.stddev)
             std::puts(qPrintable(
                 QCoreApplication::translate(
                     "cli", "Oś %1: odchylenie standardowe (z próby): %2; najmniej %3, najwięcej %4")
-                    .arg(name, Number(*s.stddev, 1), Number(s.min, 1), Number(s.max, 1))));
+                    .arg(name, UngroupedNumber(*s.stddev, 1), UngroupedNumber(s.min, 1),
+                         UngroupedNumber(s.max, 1))));
     }
 }
 

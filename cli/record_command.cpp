@@ -10,6 +10,7 @@
 #include "edge/device_description.h"
 #include "edge/device_node.h"
 #include "edge/fd_stream.h"
+#include "edge/monotonic_clock.h"
 #include "edge/recording_file.h"
 #include "edge/thread_scheduling.h"
 #include "edge/udev_directory.h"
@@ -57,12 +58,6 @@ QString SchedulingText(const capture::Scheduling& got) {
     return QCoreApplication::translate(
                "cli", "zwykły priorytet (nice %1): przy obciążonym systemie mogą ginąć raporty")
         .arg(got.value);
-}
-
-std::int64_t NowUs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
 }
 
 bool Names(const capture::InputNode& node, const std::string& path) {
@@ -117,12 +112,12 @@ Recording Record(int fd, int stopFd, capture::EvemuWriter& writer, double second
     capture::EventDecoder decoder;
     std::vector<std::byte> bytes(1024 * sizeof(capture::InputEvent));
     const bool terminal = ::isatty(STDOUT_FILENO);
-    const std::int64_t start = NowUs();
+    const std::int64_t start = timing::MonotonicMicros();
     const std::int64_t end = seconds > 0 ? start + std::int64_t(seconds * 1e6) : INT64_MAX;
     std::int64_t nextTick = start + 1'000'000;
     std::uint64_t reportsAtTick = 0;
     for (;;) {
-        const std::int64_t now = NowUs();
+        const std::int64_t now = timing::MonotonicMicros();
         if (now >= end)
             return result;
         if (terminal && now >= nextTick) {
@@ -168,26 +163,37 @@ Recording Record(int fd, int stopFd, capture::EvemuWriter& writer, double second
     }
 }
 
-int RecordDevice(const QCommandLineParser& parser) {
-    const std::string path = FileName(parser.value(QStringLiteral("record"))).toStdString();
-    const QString output = parser.value(QStringLiteral("output"));
-    if (output.isEmpty())
-        return Fail(QCoreApplication::translate("cli", "--record wymaga --output PLIK"));
-    double seconds = 0;
-    if (parser.isSet(QStringLiteral("duration"))) {
-        bool ok = false;
-        seconds = parser.value(QStringLiteral("duration")).toDouble(&ok);
-        // Written so that NaN fails too; the bound keeps the end's
-        // microseconds far inside 64 bits.
-        if (!ok || !(seconds > 0 && seconds <= MaxDurationSeconds)) {
-            Fail(QCoreApplication::translate(
-                     "cli", "--duration wymaga liczby sekund większej od zera i nie większej niż "
-                            "%1 (tydzień)")
-                     .arg(MaxDurationSeconds));
-            return Usage;
-        }
-    }
+struct RecordOptions {
+    std::string node;
+    QString output;
+    double seconds = 0; // 0: until a signal
+};
 
+// Success with `options` filled in, or what the command ends with.
+int ReadOptions(const QCommandLineParser& parser, RecordOptions& options) {
+    options.node = FileName(parser.value(QStringLiteral("record"))).toStdString();
+    options.output = parser.value(QStringLiteral("output"));
+    if (options.output.isEmpty())
+        return Fail(QCoreApplication::translate("cli", "--record wymaga --output PLIK"));
+    if (!parser.isSet(QStringLiteral("duration")))
+        return Success;
+    bool ok = false;
+    options.seconds = parser.value(QStringLiteral("duration")).toDouble(&ok);
+    // Written so that NaN fails too; the bound keeps the end's
+    // microseconds far inside 64 bits.
+    if (!ok || !(options.seconds > 0 && options.seconds <= MaxDurationSeconds)) {
+        Fail(QCoreApplication::translate(
+                 "cli", "--duration wymaga liczby sekund większej od zera i nie większej niż "
+                        "%1 (tydzień)")
+                 .arg(MaxDurationSeconds));
+        return Usage;
+    }
+    return Success;
+}
+
+// Success with `info` filled in when udev knows the node as a mouse that is
+// not also a keyboard; otherwise the failure, told.
+int FindMouse(const std::string& path, capture::DeviceInfo& info) {
     const std::optional<capture::InputNode> node = FindInUdev(path);
     if (!node) {
         if (::access(path.c_str(), F_OK) != 0)
@@ -197,94 +203,88 @@ int RecordDevice(const QCommandLineParser& parser) {
                                                        "wymienia)")
                         .arg(Node(path)));
     }
-    std::optional<capture::DeviceInfo> info = capture::PointingDevice(*node);
-    if (!info)
+    std::optional<capture::DeviceInfo> found = capture::PointingDevice(*node);
+    if (!found)
         return Fail(QCoreApplication::translate(
                         "cli",
                         "%1 nie jest myszką albo jest też klawiaturą; program nie otwiera takich "
                         "urządzeń, bo czytałby, co się pisze")
                         .arg(Node(path)));
+    info = std::move(*found);
+    return Success;
+}
 
-    const capture::OpenedNode opened = capture::OpenEventNode(info->node);
-    if (opened.fd < 0) {
-        if (opened.error == EACCES || opened.error == EPERM)
-            return Fail(QCoreApplication::translate(
-                            "cli",
-                            "brak prawa odczytu %1: węzeł należy do root:input; zainstaluj regułę "
-                            "udev dołączoną do programu (70-kestovan-mouse.rules) i podłącz myszkę "
-                            "ponownie albo zaloguj się przy tym stanowisku")
-                            .arg(Node(info->node)));
-        if (opened.error == ENODEV || opened.error == ENOENT)
-            return Fail(
-                QCoreApplication::translate("cli", "urządzenie %1 zniknęło").arg(Node(info->node)));
-        return Fail(
-            QCoreApplication::translate("cli", "nie można otworzyć %1: %2")
-                .arg(Node(info->node), QString::fromLocal8Bit(std::strerror(opened.error))));
-    }
-    capture::DescribeOpenDevice(opened.fd, *info);
+// Why the node could not be opened, for the user.
+QString OpenFailure(int error, const std::string& node) {
+    if (error == EACCES || error == EPERM)
+        return QCoreApplication::translate(
+                   "cli", "brak prawa odczytu %1: węzeł należy do root:input; zainstaluj regułę "
+                          "udev dołączoną do programu (70-kestovan-mouse.rules) i podłącz myszkę "
+                          "ponownie albo zaloguj się przy tym stanowisku")
+            .arg(Node(node));
+    if (error == ENODEV || error == ENOENT)
+        return QCoreApplication::translate("cli", "urządzenie %1 zniknęło").arg(Node(node));
+    return QCoreApplication::translate("cli", "nie można otworzyć %1: %2")
+        .arg(Node(node), QString::fromLocal8Bit(std::strerror(error)));
+}
 
-    // Ctrl-C, SIGTERM and SIGHUP (the terminal closed) end the loop through
-    // a descriptor rather than killing the process, so the file is always
-    // complete. They are taken before the file is made, so that a failure
-    // here leaves nothing behind.
+// Ctrl-C, SIGTERM and SIGHUP (the terminal closed) end the recording through
+// the descriptor returned, rather than killing the process, so the file is
+// always complete. -errno when they cannot be taken.
+int TakeStopSignals() {
     sigset_t mask;
     sigemptyset(&mask);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaddset(&mask, signal);
-    int error = ::pthread_sigmask(SIG_BLOCK, &mask, nullptr);
-    const int stopFd = error == 0 ? ::signalfd(-1, &mask, SFD_CLOEXEC | SFD_NONBLOCK) : -1;
-    if (error == 0 && stopFd < 0)
-        error = errno;
-    if (error != 0) {
-        ::close(opened.fd);
-        return Fail(
-            QCoreApplication::translate("cli", "nie można przejąć sygnałów przerwania (Ctrl-C): %1")
-                .arg(QString::fromLocal8Bit(std::strerror(error))));
-    }
+    if (const int error = ::pthread_sigmask(SIG_BLOCK, &mask, nullptr); error != 0)
+        return -error;
+    const int stopFd = ::signalfd(-1, &mask, SFD_CLOEXEC | SFD_NONBLOCK);
+    return stopFd >= 0 ? stopFd : -errno;
+}
 
-    const capture::OpenedFile out = capture::OpenRecordingToWrite(FileName(output).constData());
-    if (out.fd < 0) {
-        ::close(opened.fd);
-        ::close(stopFd);
-        return Fail(translations::FileFailure(out.error, capture::FileUse::Write, output));
-    }
-
+void PrintStart(const capture::DeviceInfo& info, const QString& output, bool monotonic) {
     const capture::Scheduling scheduling =
         capture::RaiseScheduling(capture::ThisThreadScheduling());
     std::printf(
         "%s\n",
         qPrintable(QCoreApplication::translate("cli", "Nagrywanie %1 (%2) do %3; odczyt: %4%5")
-                       .arg(Node(info->node), QString::fromStdString(info->name), output,
+                       .arg(Node(info.node), QString::fromStdString(info.name), output,
                             SchedulingText(scheduling),
-                            opened.monotonic ? QString()
-                                             : QCoreApplication::translate(
-                                                   "cli", "; zegar urządzenia nie jest zegarem "
-                                                          "monotonicznym"))));
+                            monotonic ? QString()
+                                      : QCoreApplication::translate(
+                                            "cli", "; zegar urządzenia nie jest zegarem "
+                                                   "monotonicznym"))));
     std::fflush(stdout);
+}
 
-    // The sink keeps the errno of a failed write, which the writer cannot.
-    int writeError = 0;
+// Writes the header and then every event of the node to `fileFd`, closing
+// it. `writeError` gets the errno of a failed write or close, which the
+// writer cannot keep.
+Recording WriteRecording(int fileFd, const capture::DeviceInfo& info, int nodeFd, int stopFd,
+                         double seconds, int& writeError) {
     Recording recording;
     {
         capture::EvemuWriter writer(
-            [&writeError, sink = capture::FdSink(out.fd)](std::string_view bytes) {
+            [&writeError, sink = capture::FdSink(fileFd)](std::string_view bytes) {
                 errno = 0;
                 if (sink(bytes))
                     return true;
                 writeError = errno != 0 ? errno : EIO;
                 return false;
             });
-        if (writer.writeHeader(*info))
-            recording = Record(opened.fd, stopFd, writer, seconds);
+        if (writer.writeHeader(info))
+            recording = Record(nodeFd, stopFd, writer, seconds);
         else
             recording.writeFailed = true;
         recording.writeFailed = !writer.flush() || recording.writeFailed;
     }
-    if (::close(out.fd) != 0 && writeError == 0)
+    if (::close(fileFd) != 0 && writeError == 0)
         writeError = errno;
-    ::close(opened.fd);
-    ::close(stopFd);
+    return recording;
+}
 
+int Outcome(const Recording& recording, int writeError, const std::string& node,
+            const QString& output) {
     if (recording.writeFailed || writeError != 0)
         return Fail(translations::FileFailure(writeError != 0 ? writeError : EIO,
                                               capture::FileUse::Write, output));
@@ -292,7 +292,7 @@ int RecordDevice(const QCommandLineParser& parser) {
         return Fail(QCoreApplication::translate(
                         "cli", "urządzenie %1 zniknęło; nagranie w %2 jest kompletne do tej chwili "
                                "(raportów: %3)")
-                        .arg(Node(info->node), output)
+                        .arg(Node(node), output)
                         .arg(recording.reports));
     // Counts follow a colon, which reads right in Polish for any number.
     std::printf("%s\n", qPrintable(QCoreApplication::translate(
@@ -300,6 +300,45 @@ int RecordDevice(const QCommandLineParser& parser) {
                                        .arg(recording.reports)
                                        .arg(output)));
     return Success;
+}
+
+int RecordDevice(const QCommandLineParser& parser) {
+    RecordOptions options;
+    if (const int failed = ReadOptions(parser, options); failed != Success)
+        return failed;
+    capture::DeviceInfo info;
+    if (const int failed = FindMouse(options.node, info); failed != Success)
+        return failed;
+
+    const capture::OpenedNode opened = capture::OpenEventNode(info.node);
+    if (opened.fd < 0)
+        return Fail(OpenFailure(opened.error, info.node));
+    capture::DescribeOpenDevice(opened.fd, info);
+
+    // The signals are taken before the file is made, so that a failure here
+    // leaves nothing behind.
+    const int stopFd = TakeStopSignals();
+    if (stopFd < 0) {
+        ::close(opened.fd);
+        return Fail(
+            QCoreApplication::translate("cli", "nie można przejąć sygnałów przerwania (Ctrl-C): %1")
+                .arg(QString::fromLocal8Bit(std::strerror(-stopFd))));
+    }
+    const capture::OpenedFile out =
+        capture::OpenRecordingToWrite(FileName(options.output).constData());
+    if (out.fd < 0) {
+        ::close(opened.fd);
+        ::close(stopFd);
+        return Fail(translations::FileFailure(out.error, capture::FileUse::Write, options.output));
+    }
+
+    PrintStart(info, options.output, opened.monotonic);
+    int writeError = 0;
+    const Recording recording =
+        WriteRecording(out.fd, info, opened.fd, stopFd, options.seconds, writeError);
+    ::close(opened.fd);
+    ::close(stopFd);
+    return Outcome(recording, writeError, info.node, options.output);
 }
 
 } // namespace

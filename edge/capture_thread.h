@@ -83,6 +83,8 @@ private:
         std::uint32_t generation = 0;
     };
 
+    class Loop;
+
     void send(const Command& command);
     void run(const RaiseScheduling& raise);
 
