@@ -39,7 +39,9 @@ const QColor SourceColors[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xe8, 0x6a, 0x00
 // Motion stopped for longer than this shows as a gap in the plots.
 constexpr std::int64_t BreakUs = 50'000;
 
-QString Number(double value, int decimals) {
+// Without thousands grouping: the columns of figures line up, and a grouped
+// "1 973" would read as two values.
+QString UngroupedNumber(double value, int decimals) {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(value, 'f', decimals);
@@ -528,12 +530,12 @@ void AnalysisPage::showStatistics() {
         }
         const bool intervals = m.intervalUs.count > 0;
         auto us = [&](double value, int decimals) {
-            return intervals ? Number(value, decimals) + tr(" µs") : tr("–");
+            return intervals ? UngroupedNumber(value, decimals) + tr(" µs") : tr("–");
         };
         set(Reports, Whole(std::int64_t(m.reports)));
         set(MotionReports, Whole(std::int64_t(m.motionReports)));
-        set(MotionTime, Number(double(m.motionUs) / 1e6, 3) + tr(" s"));
-        set(Rate, intervals ? Number(m.rateHz, 1) + tr(" Hz") : tr("–"));
+        set(MotionTime, UngroupedNumber(double(m.motionUs) / 1e6, 3) + tr(" s"));
+        set(Rate, intervals ? UngroupedNumber(m.rateHz, 1) + tr(" Hz") : tr("–"));
         set(Median, us(m.intervalUs.median, 1));
         set(Mean, us(m.intervalUs.mean, 1));
         set(P1, us(m.intervalUs.p1, 1));
@@ -541,14 +543,14 @@ void AnalysisPage::showStatistics() {
         set(Jitter, us(m.intervalUs.stddev, 1));
         set(LargestGap, us(m.intervalUs.max, 0));
         set(Lost, Whole(std::int64_t(m.lost)));
-        set(LostSpan, Number(double(m.lostSpanUs) / 1e3, 1) + tr(" ms"));
+        set(LostSpan, UngroupedNumber(double(m.lostSpanUs) / 1e3, 1) + tr(" ms"));
         set(CountsX, Whole(m.countsX));
         set(CountsY, Whole(m.countsY));
         const analysis::GridResult& g = m.grid;
         QString line = g.found() ? tr("siatka %1: %2 Hz; ruch w %3 % szczelin")
                                        .arg(Period(g.periodUs))
-                                       .arg(Number(g.rateHz(), 0))
-                                       .arg(Number(g.slotUse * 100, 0))
+                                       .arg(UngroupedNumber(g.rateHz(), 0))
+                                       .arg(UngroupedNumber(g.slotUse * 100, 0))
                                  : tr("nie widać stałego okresu odpytywania");
         if (g.segments.size() > 1)
             line += tr(" (odcinki o różnych okresach: %1)").arg(g.segments.size());
@@ -560,16 +562,16 @@ void AnalysisPage::showStatistics() {
         lblLatencyMedian->setValue(
             tr("nie do zmierzenia: mysz podaje czas innego zegara niż okno"));
     else
-        lblLatencyMedian->setValue(matched ? Number(d.latencyUs.median, 0) + tr(" µs") : tr("–"));
-    lblLatencyP99->setValue(matched ? Number(d.latencyUs.p99, 0) + tr(" µs") : tr("–"));
+        lblLatencyMedian->setValue(matched ? UngroupedNumber(d.latencyUs.median, 0) + tr(" µs") : tr("–"));
+    lblLatencyP99->setValue(matched ? UngroupedNumber(d.latencyUs.p99, 0) + tr(" µs") : tr("–"));
     lblBunching->setValue(d.windowEvents > 1 ? tr("%1 % (%2 z %3)")
-                                                   .arg(Number(d.bunchedShare * 100, 1))
+                                                   .arg(UngroupedNumber(d.bunchedShare * 100, 1))
                                                    .arg(d.bunched)
                                                    .arg(d.windowEvents)
                                              : tr("–"));
     lblShortestGap->setValue(
         shortestGapTicks_ >= 0 && timing::CpuHz > 0
-            ? Number(double(shortestGapTicks_) * 1e6 / double(timing::CpuHz), 2) + tr(" µs")
+            ? UngroupedNumber(double(shortestGapTicks_) * 1e6 / double(timing::CpuHz), 2) + tr(" µs")
             : tr("–"));
 }
 

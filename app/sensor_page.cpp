@@ -54,12 +54,13 @@ ui::ValueLabel* SentenceLabel(const QString& what, QWidget* parent, const char* 
     return label;
 }
 
-QString Number(double value, int decimals) {
+// In the user's locale with its thousands grouping: these figures stand alone.
+QString LocalNumber(double value, int decimals) {
     return QLocale().toString(value, 'f', decimals);
 }
 
 QString Signed(double value, int decimals) {
-    return (value > 0 ? QStringLiteral("+") : QString()) + Number(value, decimals);
+    return (value > 0 ? QStringLiteral("+") : QString()) + LocalNumber(value, decimals);
 }
 
 QString AxisName(Axis axis) {
@@ -458,7 +459,7 @@ void SensorPage::showPasses() {
                                  locale.toString(qlonglong(p.countsX)),
                                  locale.toString(qlonglong(p.countsY)),
                                  QString::number(analysis::RoundedCpi(p.cpi)),
-                                 Number(p.acrossShare * 100, 1) + QStringLiteral(" %"),
+                                 LocalNumber(p.acrossShare * 100, 1) + QStringLiteral(" %"),
                                  LeftOutReason(p)};
         for (int c = 0; c < PassColumns; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
@@ -476,7 +477,7 @@ void SensorPage::showPasses() {
         row.passes->setValue(s.leftOut ? tr("%1 (poza średnią: %2)").arg(s.passes).arg(s.leftOut)
                                        : QString::number(s.passes));
         row.mean->setValue(s.passes ? QString::number(analysis::RoundedCpi(s.mean)) : none);
-        row.stddev->setValue(s.stddev ? Number(*s.stddev, 1) : none);
+        row.stddev->setValue(s.stddev ? LocalNumber(*s.stddev, 1) : none);
         row.range->setValue(s.passes ? QString::number(analysis::RoundedCpi(s.min)) +
                                            QStringLiteral("–") +
                                            QString::number(analysis::RoundedCpi(s.max))
@@ -495,9 +496,9 @@ void SensorPage::showAcceleration() {
         if (band.slices == 0) {
             row.ratio->setValue(QStringLiteral("–"));
         } else if (!band.judged()) {
-            row.ratio->setValue(Number(band.ratio, 2) + tr(" (za mało ruchu)"));
+            row.ratio->setValue(LocalNumber(band.ratio, 2) + tr(" (za mało ruchu)"));
         } else {
-            row.ratio->setValue(Number(band.ratio, 2));
+            row.ratio->setValue(LocalNumber(band.ratio, 2));
         }
         row.counts->setValue(QLocale().toString(qlonglong(std::llround(band.counts))));
         row.pixels->setValue(QLocale().toString(qlonglong(std::llround(band.pixels))));
@@ -528,7 +529,7 @@ void SensorPage::showAcceleration() {
         } else {
             verdict = tr("Profil płaski, ale %1 piksela na zliczenie: prędkość wskaźnika nie jest "
                          "zerowa, więc zakładka Rozdzielczość pokaże DPI razy %1.")
-                          .arg(Number(ratio, 2));
+                          .arg(LocalNumber(ratio, 2));
             advice = settings;
         }
         break;
@@ -536,7 +537,7 @@ void SensorPage::showAcceleration() {
     case AccelVerdict::Accelerated:
         verdict = tr("Przyspieszenie włączone: przy szybkim ruchu pulpit daje %1 razy więcej "
                      "pikseli na zliczenie niż przy wolnym.")
-                      .arg(Number(a.growth, 2));
+                      .arg(LocalNumber(a.growth, 2));
         advice = settings;
         break;
     case AccelVerdict::Irregular:
@@ -555,7 +556,7 @@ void SensorPage::showNoise() {
     const analysis::RestNoise& noise = session_.noise();
     const bool measured = session_.restMeasured();
     const double seconds = double(session_.restUs(timing::MonotonicMicros())) / 1e6;
-    restTime_->setValue(measured ? Number(seconds, 1) + QStringLiteral(" s") : none);
+    restTime_->setValue(measured ? LocalNumber(seconds, 1) + QStringLiteral(" s") : none);
     restReports_->setValue(measured ? QString::number(noise.motionReports) : none);
     restCounts_->setValue(
         measured ? QStringLiteral("%1 / %2").arg(QLocale().toString(qlonglong(noise.countsX)),
