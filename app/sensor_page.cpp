@@ -3,6 +3,7 @@
 #include "app/present_devices.h"
 #include "analysis/cpi_travel.h"
 #include "edge/device_feed.h"
+#include "translations/pass_note.h"
 #include "edge/monotonic_clock.h"
 #include "ui/device_choice.h"
 #include "ui/frame_pacer.h"
@@ -68,16 +69,6 @@ QString AxisName(Axis axis) {
 }
 
 constexpr int PassColumns = 8;
-
-// Why a pass is kept out of the means; empty for one that counts.
-QString LeftOutReason(const analysis::Pass& p) {
-    QStringList reasons;
-    if (p.losses > 0)
-        reasons << QCoreApplication::translate("SensorPage", "utrata danych");
-    if (p.diagonal)
-        reasons << QCoreApplication::translate("SensorPage", "ukośny");
-    return reasons.join(QStringLiteral(", "));
-}
 
 } // namespace
 
@@ -460,7 +451,7 @@ void SensorPage::showPasses() {
                                  locale.toString(qlonglong(p.countsY)),
                                  QString::number(analysis::RoundedCpi(p.cpi)),
                                  LocalNumber(p.acrossShare * 100, 1) + QStringLiteral(" %"),
-                                 LeftOutReason(p)};
+                                 translations::LeftOutReason(p)};
         for (int c = 0; c < PassColumns; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

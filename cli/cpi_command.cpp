@@ -2,6 +2,7 @@
 #include "analysis/cpi_travel.h"
 #include "cli/commands.h"
 #include "cli/recording_input.h"
+#include "translations/pass_note.h"
 #include "cli/table_number.h"
 
 #include <QCoreApplication>
@@ -100,16 +101,6 @@ QJsonObject CpiJson(const std::vector<analysis::PassCounts>& counts,
     };
 }
 
-// Why a pass is left out of the mean, for the table.
-QString PassNote(const analysis::Pass& p) {
-    QStringList notes;
-    if (p.losses > 0)
-        notes << QCoreApplication::translate("cli", "utrata danych");
-    if (p.diagonal)
-        notes << QCoreApplication::translate("cli", "ukośny");
-    return notes.join(QStringLiteral(", "));
-}
-
 void PrintTable(const QString& file, const std::vector<analysis::Pass>& passes,
                 const std::array<analysis::CpiSummary, 2>& axes, const QString& travel) {
     std::puts(qPrintable(
@@ -126,7 +117,7 @@ void PrintTable(const QString& file, const std::vector<analysis::Pass>& passes,
                           .arg(UngroupedNumber(p.cpi, 1), 8)
                           .arg(UngroupedNumber(p.acrossShare * 100, 1), 8);
         if (!p.averaged())
-            row += QStringLiteral("  ") + PassNote(p);
+            row += QStringLiteral("  ") + translations::LeftOutReason(p);
         std::puts(qPrintable(row));
     }
     for (const analysis::Axis axis : {analysis::Axis::X, analysis::Axis::Y}) {

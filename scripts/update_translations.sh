@@ -17,5 +17,5 @@ fi
 for language in "${languages[@]}"; do
     /usr/lib/qt6/bin/lupdate -tr-function-alias QT_TRANSLATE_NOOP+=Translatable \
         -locations none -no-obsolete -I . -source-language pl -target-language "$language" \
-        app ui cli about measure timing capture analysis -ts "translations/kestovan_$language.ts"
+        app ui cli translations edge about measure timing capture analysis storage -ts "translations/kestovan_$language.ts"
 done

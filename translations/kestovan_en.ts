@@ -986,14 +986,6 @@
         <translation>udev&apos;s hardware database describes only USB, Bluetooth and PS/2 mice.</translation>
     </message>
     <message>
-        <source>utrata danych</source>
-        <translation>data lost</translation>
-    </message>
-    <message>
-        <source>ukośny</source>
-        <translation>diagonal</translation>
-    </message>
-    <message>
         <source>Poza średnią</source>
         <translation>Left out</translation>
     </message>
@@ -1090,6 +1082,33 @@
     <message>
         <source>za pomysł na benchmark myszy</source>
         <translation>for the idea of a mouse benchmark</translation>
+    </message>
+</context>
+<context>
+    <name>capture::DeviceFeed</name>
+    <message>
+        <source>Nie można czytać myszki %1 (%2): węzeł urządzenia należy do root:input, a ten użytkownik nie ma prawa go odczytać; zainstaluj regułę udev dołączoną do programu (70-kestovan-mouse.rules) i podłącz myszkę ponownie albo zaloguj się przy tym stanowisku.</source>
+        <translation>Cannot read the mouse %1 (%2): the device node belongs to root:input and this user may not read it; install the udev rule that comes with the program (70-kestovan-mouse.rules) and plug the mouse in again, or log in at this seat.</translation>
+    </message>
+    <message>
+        <source>Nie można otworzyć myszki %1 (%2): %3.</source>
+        <translation>Cannot open the mouse %1 (%2): %3.</translation>
+    </message>
+    <message>
+        <source>Wątek odczytu: czas rzeczywisty (SCHED_FIFO, priorytet %1).</source>
+        <translation>Reading thread: real time (SCHED_FIFO, priority %1).</translation>
+    </message>
+    <message>
+        <source>Wątek odczytu: czas rzeczywisty przyznany przez RealtimeKit (priorytet %1).</source>
+        <translation>Reading thread: real time granted by RealtimeKit (priority %1).</translation>
+    </message>
+    <message>
+        <source>Wątek odczytu: bez czasu rzeczywistego, podwyższony priorytet (nice %1).</source>
+        <translation>Reading thread: no real time, raised priority (nice %1).</translation>
+    </message>
+    <message>
+        <source>Wątek odczytu: zwykły priorytet (nice %1); przy obciążonym systemie mogą ginąć raporty.</source>
+        <translation>Reading thread: normal priority (nice %1); reports may be lost on a busy system.</translation>
     </message>
 </context>
 <context>
@@ -1391,14 +1410,6 @@
         <translation>unknown argument: %1; --help lists the options</translation>
     </message>
     <message>
-        <source>utrata danych</source>
-        <translation>data lost</translation>
-    </message>
-    <message>
-        <source>ukośny</source>
-        <translation>diagonal</translation>
-    </message>
-    <message>
         <source>Przejazd  Oś  Zliczenia X  Zliczenia Y       CPI  W poprzek  Poza średnią</source>
         <translation>    Pass  Ax     Counts X     Counts Y       CPI    Across  Left out</translation>
     </message>
@@ -1526,30 +1537,14 @@
     </message>
 </context>
 <context>
-    <name>ui::DeviceFeed</name>
+    <name>pass</name>
     <message>
-        <source>Nie można czytać myszki %1 (%2): węzeł urządzenia należy do root:input, a ten użytkownik nie ma prawa go odczytać; zainstaluj regułę udev dołączoną do programu (70-kestovan-mouse.rules) i podłącz myszkę ponownie albo zaloguj się przy tym stanowisku.</source>
-        <translation>Cannot read the mouse %1 (%2): the device node belongs to root:input and this user may not read it; install the udev rule that comes with the program (70-kestovan-mouse.rules) and plug the mouse in again, or log in at this seat.</translation>
+        <source>utrata danych</source>
+        <translation>data lost</translation>
     </message>
     <message>
-        <source>Nie można otworzyć myszki %1 (%2): %3.</source>
-        <translation>Cannot open the mouse %1 (%2): %3.</translation>
-    </message>
-    <message>
-        <source>Wątek odczytu: czas rzeczywisty (SCHED_FIFO, priorytet %1).</source>
-        <translation>Reading thread: real time (SCHED_FIFO, priority %1).</translation>
-    </message>
-    <message>
-        <source>Wątek odczytu: czas rzeczywisty przyznany przez RealtimeKit (priorytet %1).</source>
-        <translation>Reading thread: real time granted by RealtimeKit (priority %1).</translation>
-    </message>
-    <message>
-        <source>Wątek odczytu: bez czasu rzeczywistego, podwyższony priorytet (nice %1).</source>
-        <translation>Reading thread: no real time, raised priority (nice %1).</translation>
-    </message>
-    <message>
-        <source>Wątek odczytu: zwykły priorytet (nice %1); przy obciążonym systemie mogą ginąć raporty.</source>
-        <translation>Reading thread: normal priority (nice %1); reports may be lost on a busy system.</translation>
+        <source>ukośny</source>
+        <translation>diagonal</translation>
     </message>
 </context>
 <context>
