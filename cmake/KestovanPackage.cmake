@@ -41,6 +41,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-wayland)
 # The form asks for the Tahoma face and Arial's metrics; without these it
 # falls back to other faces and still works.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-liberation2")
+# The read-only udev rule, which is not active unless copied, sets its ACL
+# with setfacl.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS acl)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Debian ships programs without their debugging information.
