@@ -5,6 +5,7 @@
 #include "edge/usb_polling.h"
 #include "timing/calibration.h"
 #include "translations/file_failure.h"
+#include "translations/scheduling_text.h"
 #include "ui/file_question.h"
 #include "ui/frame_pacer.h"
 #include "ui/message_line.h"
@@ -69,7 +70,8 @@ QString FileSentence(int error, capture::FileUse use, const QString& name) {
 
 } // namespace
 
-AnalysisPage::AnalysisPage(capture::DeviceFeed& feed, QWidget* parent) : QWidget(parent), feed_(feed) {
+AnalysisPage::AnalysisPage(capture::DeviceFeed& feed, QWidget* parent)
+    : QWidget(parent), feed_(feed) {
     setObjectName(QStringLiteral("pgAnalysis"));
     createComponents();
     pacer_ = new ui::FramePacer(this, [this] { frame(); });
@@ -362,9 +364,9 @@ void AnalysisPage::devicesChanged() {
 }
 
 void AnalysisPage::showScheduling() {
-    const QString scheduling = feed_.scheduling();
+    const std::optional<capture::Scheduling> got = feed_.scheduling();
     lblScheduling->setMessage(
-        scheduling.isEmpty() ? QString() : tr("Wątek odczytu urządzeń: %1").arg(scheduling));
+        got ? tr("Wątek odczytu urządzeń: %1").arg(translations::SchedulingText(*got)) : QString());
 }
 
 int AnalysisPage::chosenDevice() const {
@@ -562,7 +564,8 @@ void AnalysisPage::showStatistics() {
         lblLatencyMedian->setValue(
             tr("nie do zmierzenia: mysz podaje czas innego zegara niż okno"));
     else
-        lblLatencyMedian->setValue(matched ? UngroupedNumber(d.latencyUs.median, 0) + tr(" µs") : tr("–"));
+        lblLatencyMedian->setValue(matched ? UngroupedNumber(d.latencyUs.median, 0) + tr(" µs")
+                                           : tr("–"));
     lblLatencyP99->setValue(matched ? UngroupedNumber(d.latencyUs.p99, 0) + tr(" µs") : tr("–"));
     lblBunching->setValue(d.windowEvents > 1 ? tr("%1 % (%2 z %3)")
                                                    .arg(UngroupedNumber(d.bunchedShare * 100, 1))
@@ -571,7 +574,8 @@ void AnalysisPage::showStatistics() {
                                              : tr("–"));
     lblShortestGap->setValue(
         shortestGapTicks_ >= 0 && timing::CpuHz > 0
-            ? UngroupedNumber(double(shortestGapTicks_) * 1e6 / double(timing::CpuHz), 2) + tr(" µs")
+            ? UngroupedNumber(double(shortestGapTicks_) * 1e6 / double(timing::CpuHz), 2) +
+                  tr(" µs")
             : tr("–"));
 }
 

@@ -53,7 +53,8 @@ QString Ms(std::int64_t us) {
 
 } // namespace
 
-ButtonsPage::ButtonsPage(capture::DeviceFeed* feed, QWidget* parent) : QWidget(parent), feed_(feed) {
+ButtonsPage::ButtonsPage(capture::DeviceFeed* feed, QWidget* parent)
+    : QWidget(parent), feed_(feed) {
     setObjectName(QStringLiteral("ButtonsPage"));
 
     // The bar along the top: which mouse, the threshold, clearing.

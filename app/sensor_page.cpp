@@ -1,10 +1,10 @@
 #include "app/sensor_page.h"
 
-#include "app/present_devices.h"
 #include "analysis/cpi_travel.h"
+#include "app/present_devices.h"
 #include "edge/device_feed.h"
-#include "translations/pass_note.h"
 #include "edge/monotonic_clock.h"
+#include "translations/pass_note.h"
 #include "ui/device_choice.h"
 #include "ui/frame_pacer.h"
 #include "ui/named.h"

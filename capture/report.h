@@ -9,7 +9,9 @@ namespace capture {
 enum class Button : std::uint8_t { Left, Right, Middle, Side, Extra, Forward, Back, Task };
 inline constexpr int ButtonCount = 8;
 
-constexpr std::uint8_t ButtonBit(Button b) { return std::uint8_t(1u << unsigned(b)); }
+constexpr std::uint8_t ButtonBit(Button b) {
+    return std::uint8_t(1u << unsigned(b));
+}
 
 // Bits of Report::flags.
 namespace flag {
@@ -31,12 +33,12 @@ inline constexpr std::uint8_t TimeWentBack = 1u << 3;
 // clock (CLOCK_MONOTONIC for live sources, the file's clock for recordings).
 struct Report {
     std::int64_t timeUs = 0;
-    std::int32_t dx = 0; // REL_X counts (pixels for window events)
-    std::int32_t dy = 0; // REL_Y counts, positive towards the user
-    std::int32_t wheel = 0;       // REL_WHEEL notches, positive away from the user
-    std::int32_t hwheel = 0;      // REL_HWHEEL notches, positive to the right
-    std::int32_t wheelHiRes = 0;  // REL_WHEEL_HI_RES units, 120 a notch
-    std::int32_t hwheelHiRes = 0; // REL_HWHEEL_HI_RES units, 120 a notch
+    std::int32_t dx = 0;            // REL_X counts (pixels for window events)
+    std::int32_t dy = 0;            // REL_Y counts, positive towards the user
+    std::int32_t wheel = 0;         // REL_WHEEL notches, positive away from the user
+    std::int32_t hwheel = 0;        // REL_HWHEEL notches, positive to the right
+    std::int32_t wheelHiRes = 0;    // REL_WHEEL_HI_RES units, 120 a notch
+    std::int32_t hwheelHiRes = 0;   // REL_HWHEEL_HI_RES units, 120 a notch
     std::uint32_t deviceTimeUs = 0; // MSC_TIMESTAMP; wraps at 2^32
     std::uint8_t buttons = 0;       // the button state after this report
     std::uint8_t changed = 0;       // the buttons whose state this report changed

@@ -2,8 +2,8 @@
 #include "analysis/cpi_travel.h"
 #include "cli/commands.h"
 #include "cli/recording_input.h"
-#include "translations/pass_note.h"
 #include "cli/table_number.h"
+#include "translations/pass_note.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

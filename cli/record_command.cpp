@@ -15,6 +15,7 @@
 #include "edge/thread_scheduling.h"
 #include "edge/udev_directory.h"
 #include "translations/file_failure.h"
+#include "translations/scheduling_text.h"
 
 #include <QCoreApplication>
 
@@ -39,25 +40,6 @@ constexpr int MaxDurationSeconds = 7 * 24 * 3600;
 
 QString Node(const std::string& node) {
     return QString::fromStdString(node);
-}
-
-QString SchedulingText(const capture::Scheduling& got) {
-    switch (got.kind) {
-    case capture::SchedulingKind::Fifo:
-        return QCoreApplication::translate("cli", "czas rzeczywisty (SCHED_FIFO, priorytet %1)")
-            .arg(got.value);
-    case capture::SchedulingKind::RealtimeKit:
-        return QCoreApplication::translate("cli", "czas rzeczywisty od RealtimeKit (priorytet %1)")
-            .arg(got.value);
-    case capture::SchedulingKind::Nice:
-        return QCoreApplication::translate("cli", "bez czasu rzeczywistego, nice %1")
-            .arg(got.value);
-    case capture::SchedulingKind::Unchanged:
-        break;
-    }
-    return QCoreApplication::translate(
-               "cli", "zwykły priorytet (nice %1): przy obciążonym systemie mogą ginąć raporty")
-        .arg(got.value);
 }
 
 bool Names(const capture::InputNode& node, const std::string& path) {
@@ -249,7 +231,7 @@ void PrintStart(const capture::DeviceInfo& info, const QString& output, bool mon
         "%s\n",
         qPrintable(QCoreApplication::translate("cli", "Nagrywanie %1 (%2) do %3; odczyt: %4%5")
                        .arg(Node(info.node), QString::fromStdString(info.name), output,
-                            SchedulingText(scheduling),
+                            translations::SchedulingText(scheduling),
                             monotonic ? QString()
                                       : QCoreApplication::translate(
                                             "cli", "; zegar urządzenia nie jest zegarem "

@@ -211,25 +211,10 @@ void DeviceFeed::updateAccessProblem() {
     }
 }
 
-QString DeviceFeed::scheduling() const {
+std::optional<Scheduling> DeviceFeed::scheduling() const {
     if (!thread_ || !thread_->schedulingKnown())
-        return {};
-    const Scheduling got = thread_->scheduling();
-    switch (got.kind) {
-    case SchedulingKind::Fifo:
-        return tr("Wątek odczytu: czas rzeczywisty (SCHED_FIFO, priorytet %1).").arg(got.value);
-    case SchedulingKind::RealtimeKit:
-        return tr("Wątek odczytu: czas rzeczywisty przyznany przez RealtimeKit (priorytet %1).")
-            .arg(got.value);
-    case SchedulingKind::Nice:
-        return tr("Wątek odczytu: bez czasu rzeczywistego, podwyższony priorytet (nice %1).")
-            .arg(got.value);
-    case SchedulingKind::Unchanged:
-        break;
-    }
-    return tr("Wątek odczytu: zwykły priorytet (nice %1); przy obciążonym systemie mogą ginąć "
-              "raporty.")
-        .arg(got.value);
+        return std::nullopt;
+    return thread_->scheduling();
 }
 
 } // namespace capture

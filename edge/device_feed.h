@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -58,8 +59,9 @@ public:
     const std::vector<Device>& devices() const { return devices_; }
     // One plain Polish sentence when a mouse cannot be read, else empty.
     QString accessProblem() const { return accessProblem_; }
-    // What the capture thread got, in Polish; empty while nothing is read.
-    QString scheduling() const;
+    // What the capture thread got from the system; nothing while no mouse is
+    // read or the thread has not yet asked.
+    std::optional<Scheduling> scheduling() const;
     // How many times the kernel lost events of the device since start.
     std::uint64_t losses(int deviceId) const;
 

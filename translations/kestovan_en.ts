@@ -1094,22 +1094,6 @@
         <source>Nie można otworzyć myszki %1 (%2): %3.</source>
         <translation>Cannot open the mouse %1 (%2): %3.</translation>
     </message>
-    <message>
-        <source>Wątek odczytu: czas rzeczywisty (SCHED_FIFO, priorytet %1).</source>
-        <translation>Reading thread: real time (SCHED_FIFO, priority %1).</translation>
-    </message>
-    <message>
-        <source>Wątek odczytu: czas rzeczywisty przyznany przez RealtimeKit (priorytet %1).</source>
-        <translation>Reading thread: real time granted by RealtimeKit (priority %1).</translation>
-    </message>
-    <message>
-        <source>Wątek odczytu: bez czasu rzeczywistego, podwyższony priorytet (nice %1).</source>
-        <translation>Reading thread: no real time, raised priority (nice %1).</translation>
-    </message>
-    <message>
-        <source>Wątek odczytu: zwykły priorytet (nice %1); przy obciążonym systemie mogą ginąć raporty.</source>
-        <translation>Reading thread: normal priority (nice %1); reports may be lost on a busy system.</translation>
-    </message>
 </context>
 <context>
     <name>cli</name>
@@ -1334,22 +1318,6 @@
         <translation>Lists the mice (node, name, ids) and whether they can be read.</translation>
     </message>
     <message>
-        <source>czas rzeczywisty (SCHED_FIFO, priorytet %1)</source>
-        <translation>real time (SCHED_FIFO, priority %1)</translation>
-    </message>
-    <message>
-        <source>czas rzeczywisty od RealtimeKit (priorytet %1)</source>
-        <translation>real time from RealtimeKit (priority %1)</translation>
-    </message>
-    <message>
-        <source>bez czasu rzeczywistego, nice %1</source>
-        <translation>no real time, nice %1</translation>
-    </message>
-    <message>
-        <source>zwykły priorytet (nice %1): przy obciążonym systemie mogą ginąć raporty</source>
-        <translation>normal priority (nice %1): reports may be lost on a busy system</translation>
-    </message>
-    <message>
         <source>--record wymaga --output PLIK</source>
         <translation>--record needs --output FILE</translation>
     </message>
@@ -1545,6 +1513,25 @@
     <message>
         <source>ukośny</source>
         <translation>diagonal</translation>
+    </message>
+</context>
+<context>
+    <name>scheduling</name>
+    <message>
+        <source>czas rzeczywisty (SCHED_FIFO, priorytet %1)</source>
+        <translation>real time (SCHED_FIFO, priority %1)</translation>
+    </message>
+    <message>
+        <source>czas rzeczywisty przyznany przez RealtimeKit (priorytet %1)</source>
+        <translation>real time granted by RealtimeKit (priority %1)</translation>
+    </message>
+    <message>
+        <source>bez czasu rzeczywistego, podwyższony priorytet (nice %1)</source>
+        <translation>no real time, raised priority (nice %1)</translation>
+    </message>
+    <message>
+        <source>zwykły priorytet (nice %1); przy obciążonym systemie mogą ginąć raporty</source>
+        <translation>normal priority (nice %1); reports may be lost on a busy system</translation>
     </message>
 </context>
 <context>

@@ -147,8 +147,7 @@ inline Lattice Joined(Lattice earlier, const Lattice& later) {
 
 // Times without a lattice: each interval drawn by `draw` in µs.
 inline Lattice MakeUnpolled(std::int64_t startUs, int intervals,
-                            const std::function<double(std::mt19937&)>& draw,
-                            std::uint32_t seed) {
+                            const std::function<double(std::mt19937&)>& draw, std::uint32_t seed) {
     std::mt19937 random(seed);
     Lattice lattice;
     lattice.timesUs.push_back(startUs);

@@ -129,21 +129,25 @@ void TestGridKnownAnswers::findsWhatTheStreamWasMadeWith_data() {
 
     // No lattice.
     none("Bluetooth-like, 7.5–15 ms",
-         MakeUnpolled(0, 3000, [](std::mt19937& r) {
-             return std::uniform_real_distribution<double>(7500, 15000)(r);
-         }, ++seed));
+         MakeUnpolled(
+             0, 3000,
+             [](std::mt19937& r) { return std::uniform_real_distribution<double>(7500, 15000)(r); },
+             ++seed));
     none("Bluetooth-like, 11.25 ms ± 0.5 ms",
-         MakeUnpolled(0, 3000, [](std::mt19937& r) {
-             return std::normal_distribution<double>(11250, 500)(r);
-         }, ++seed));
+         MakeUnpolled(
+             0, 3000,
+             [](std::mt19937& r) { return std::normal_distribution<double>(11250, 500)(r); },
+             ++seed));
     none("PS/2-like, 100–200 Hz",
-         MakeUnpolled(0, 3000, [](std::mt19937& r) {
-             return std::uniform_real_distribution<double>(5000, 10000)(r);
-         }, ++seed));
+         MakeUnpolled(
+             0, 3000,
+             [](std::mt19937& r) { return std::uniform_real_distribution<double>(5000, 10000)(r); },
+             ++seed));
     none("random, 0.2–3 ms",
-         MakeUnpolled(0, 3000, [](std::mt19937& r) {
-             return std::uniform_real_distribution<double>(200, 3000)(r);
-         }, ++seed));
+         MakeUnpolled(
+             0, 3000,
+             [](std::mt19937& r) { return std::uniform_real_distribution<double>(200, 3000)(r); },
+             ++seed));
 
     // The rate switched while recording: the later lattice starts at the
     // earlier one's last poll.
@@ -152,10 +156,10 @@ void TestGridKnownAnswers::findsWhatTheStreamWasMadeWith_data() {
         const Lattice first = MakePolled(0, {from, 20}, fromIntervals, SlotUse(fromUse), ++seed);
         const Lattice second =
             MakePolled(first.lastPollUs, {to, 20}, toIntervals, SlotUse(toUse), ++seed);
-        const std::string name = std::to_string(1'000'000 / from) + " → " +
-                                 std::to_string(1'000'000 / to) + " Hz";
-        QTest::newRow(name.c_str()) << motion_stream::Joined(first, second)
-                                    << Truth{Made(from, first), Made(to, second)};
+        const std::string name =
+            std::to_string(1'000'000 / from) + " → " + std::to_string(1'000'000 / to) + " Hz";
+        QTest::newRow(name.c_str())
+            << motion_stream::Joined(first, second) << Truth{Made(from, first), Made(to, second)};
     };
     switched(1000, 0.9, 2000, 125, 0.7, 6000);
     switched(125, 0.7, 6000, 1000, 0.9, 2000);
@@ -179,9 +183,10 @@ void TestGridKnownAnswers::findsWhatTheStreamWasMadeWith() {
     const char* const what = found.c_str();
 
     // The rate of the run is that of the stretch with the most reports.
-    const Stretch& dominant = *std::max_element(
-        truth.begin(), truth.end(),
-        [](const Stretch& a, const Stretch& b) { return a.intervals < b.intervals; });
+    const Stretch& dominant =
+        *std::max_element(truth.begin(), truth.end(), [](const Stretch& a, const Stretch& b) {
+            return a.intervals < b.intervals;
+        });
     QVERIFY2(r.periodUs == dominant.periodUs, what);
     QVERIFY2(std::abs(r.slotUse - dominant.slotUse()) <= SlotUseTolerance, what);
 

@@ -5,6 +5,7 @@
 #include "capture/evemu_reader.h"
 #include "edge/device_feed.h"
 #include "edge/monotonic_clock.h"
+#include "translations/scheduling_text.h"
 #include "ui/message_line.h"
 #include "ui/plot.h"
 #include "ui/report_area.h"
@@ -721,23 +722,25 @@ void TestAnalysisPage::showsTheSchedulingTheReadingThreadGot() {
     int pipe[2];
     QVERIFY(::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) == 0);
     std::atomic<bool> answered = false;
-    capture::DeviceFeed feed(nullptr, {[] { return std::make_unique<Mice>(1); },
-                                  [node = pipe[0]](const std::string&) {
-                                      capture::OpenedNode opened;
-                                      opened.fd = node;
-                                      return opened;
-                                  },
-                                  [&answered] {
-                                      while (!answered)
-                                          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                                      return capture::Scheduling{capture::SchedulingKind::Nice, -5};
-                                  }});
+    capture::DeviceFeed feed(nullptr,
+                             {[] { return std::make_unique<Mice>(1); },
+                              [node = pipe[0]](const std::string&) {
+                                  capture::OpenedNode opened;
+                                  opened.fd = node;
+                                  return opened;
+                              },
+                              [&answered] {
+                                  while (!answered)
+                                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                  return capture::Scheduling{capture::SchedulingKind::Nice, -5};
+                              }});
     Page page(feed, nullptr);
     const bool shownTooSoon = !page.lblScheduling->text().isEmpty();
     answered = true;
     QVERIFY(!shownTooSoon);
     QTRY_COMPARE_WITH_TIMEOUT(page.lblScheduling->text(),
-                              QStringLiteral("Wątek odczytu urządzeń: ") + feed.scheduling(),
+                              QStringLiteral("Wątek odczytu urządzeń: ") +
+                                  translations::SchedulingText(*feed.scheduling()),
                               10'000);
     QVERIFY(page.lblScheduling->text().contains(QStringLiteral("nice -5")));
     QCOMPARE(Spoken(page.lblScheduling),

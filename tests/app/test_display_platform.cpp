@@ -20,18 +20,46 @@ void TestDisplayPlatform::choice_data() {
     QTest::addColumn<QString>("x11Display");
     QTest::addColumn<QString>("platforms");
 
-    QTest::newRow("nothing set: no display") << "" << "" << "" << "";
-    QTest::newRow("X11 alone") << "" << "" << ":0" << "xcb";
-    QTest::newRow("Wayland alone") << "" << "wayland-0" << "" << "wayland";
-    QTest::newRow("Wayland with XWayland") << "" << "wayland-0" << ":0" << "wayland;xcb";
-    QTest::newRow("Wayland by absolute path") << "" << "/run/user/1000/wayland-0" << ""
+    QTest::newRow("nothing set: no display") << ""
+                                             << ""
+                                             << ""
+                                             << "";
+    QTest::newRow("X11 alone") << ""
+                               << ""
+                               << ":0"
+                               << "xcb";
+    QTest::newRow("Wayland alone") << ""
+                                   << "wayland-0"
+                                   << ""
+                                   << "wayland";
+    QTest::newRow("Wayland with XWayland") << ""
+                                           << "wayland-0"
+                                           << ":0"
+                                           << "wayland;xcb";
+    QTest::newRow("Wayland by absolute path") << ""
+                                              << "/run/user/1000/wayland-0"
+                                              << ""
                                               << "wayland";
-    QTest::newRow("the user's X11 under Wayland") << "xcb" << "wayland-0" << ":0" << "xcb";
-    QTest::newRow("the user's Wayland under X11") << "wayland" << "" << ":0" << "wayland";
-    QTest::newRow("the user's list") << "wayland;xcb" << "" << ":0" << "wayland;xcb";
-    QTest::newRow("the user's platform without a display") << "offscreen" << "" << ""
+    QTest::newRow("the user's X11 under Wayland") << "xcb"
+                                                  << "wayland-0"
+                                                  << ":0"
+                                                  << "xcb";
+    QTest::newRow("the user's Wayland under X11") << "wayland"
+                                                  << ""
+                                                  << ":0"
+                                                  << "wayland";
+    QTest::newRow("the user's list") << "wayland;xcb"
+                                     << ""
+                                     << ":0"
+                                     << "wayland;xcb";
+    QTest::newRow("the user's platform without a display") << "offscreen"
+                                                           << ""
+                                                           << ""
                                                            << "offscreen";
-    QTest::newRow("the user's options kept") << "xcb:nograb" << "" << ":0" << "xcb:nograb";
+    QTest::newRow("the user's options kept") << "xcb:nograb"
+                                             << ""
+                                             << ":0"
+                                             << "xcb:nograb";
 }
 
 void TestDisplayPlatform::choice() {
@@ -50,15 +78,22 @@ void TestDisplayPlatform::fallback_data() {
     QTest::addColumn<QString>("landed");
     QTest::addColumn<bool>("fellBack");
 
-    QTest::newRow("Wayland reached") << "wayland;xcb" << "wayland" << false;
-    QTest::newRow("Wayland failed, X11 reached") << "wayland;xcb" << "xcb" << true;
-    QTest::newRow("X11 asked and reached") << "xcb" << "xcb" << false;
-    QTest::newRow("options after the name") << "wayland:nodecorations;xcb" << "wayland"
-                                             << false;
-    QTest::newRow("options, then the second") << "wayland:nodecorations;xcb" << "xcb" << true;
-    QTest::newRow("the user's offscreen") << "offscreen" << "offscreen" << false;
-    QTest::newRow("nothing asked") << "" << "xcb" << false;
-    QTest::newRow("no platform yet") << "wayland;xcb" << "" << false;
+    QTest::newRow("Wayland reached") << "wayland;xcb"
+                                     << "wayland" << false;
+    QTest::newRow("Wayland failed, X11 reached") << "wayland;xcb"
+                                                 << "xcb" << true;
+    QTest::newRow("X11 asked and reached") << "xcb"
+                                           << "xcb" << false;
+    QTest::newRow("options after the name") << "wayland:nodecorations;xcb"
+                                            << "wayland" << false;
+    QTest::newRow("options, then the second") << "wayland:nodecorations;xcb"
+                                              << "xcb" << true;
+    QTest::newRow("the user's offscreen") << "offscreen"
+                                          << "offscreen" << false;
+    QTest::newRow("nothing asked") << ""
+                                   << "xcb" << false;
+    QTest::newRow("no platform yet") << "wayland;xcb"
+                                     << "" << false;
 }
 
 void TestDisplayPlatform::fallback() {

@@ -15,8 +15,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-using capture::Report;
 using capture::DeviceFeed;
+using capture::Report;
 
 namespace {
 

@@ -31,8 +31,8 @@ void TestRelativeMotion::counts_data() {
     QTest::addColumn<Fixeds>("deltas");
     QTest::addColumn<Fixeds>("counts");
 
-    QTest::newRow("whole counts pass as they are") << Fixeds{kUnit, -3 * kUnit, 0}
-                                                   << Fixeds{1, -3, 0};
+    QTest::newRow("whole counts pass as they are")
+        << Fixeds{kUnit, -3 * kUnit, 0} << Fixeds{1, -3, 0};
     QTest::newRow("halves: one count, the rest carried")
         << Fixeds{kUnit / 2, kUnit / 2, kUnit / 2, kUnit / 2} << Fixeds{1, 0, 1, 0};
     QTest::newRow("quarters: the second makes a half, which rounds up")

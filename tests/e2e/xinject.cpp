@@ -37,8 +37,8 @@ public:
         inject::Point at{0, 0};
         int wx, wy;
         unsigned mask;
-        XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &at.x, &at.y, &wx,
-                      &wy, &mask);
+        XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &at.x, &at.y, &wx, &wy,
+                      &mask);
         return at;
     }
 

@@ -18,9 +18,9 @@
 #include <unistd.h>
 
 using capture::DeviceDirectory;
+using capture::DeviceFeed;
 using capture::InputNode;
 using capture::Report;
-using capture::DeviceFeed;
 
 namespace {
 
@@ -190,7 +190,7 @@ void TestDeviceFeed::withoutMiceNothingRuns() {
     DeviceFeed feed(nullptr, system.environment());
     QVERIFY(feed.devices().empty());
     QVERIFY(feed.accessProblem().isEmpty());
-    QVERIFY(feed.scheduling().isEmpty());
+    QVERIFY(!feed.scheduling());
     QVERIFY(!AnyTimerActive(feed));
 
     // Without udev at all the feed is just empty.
@@ -222,7 +222,7 @@ void TestDeviceFeed::readsEachMouseApart() {
     QCOMPARE(received.reports[idFive], Decoded(Frames(0, 300)));
     QCOMPARE(received.reports[idSix], Decoded(Frames(1000, 20)));
     QTRY_COMPARE_WITH_TIMEOUT(told.count(), 1, 10'000);
-    QVERIFY(!feed.scheduling().isEmpty());
+    QVERIFY(feed.scheduling());
     ::close(five);
     ::close(six);
 }

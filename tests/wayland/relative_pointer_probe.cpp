@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<edge::WaylandRelativePointer> source;
     try {
-        source = std::make_unique<edge::WaylandRelativePointer>(
-            display, [](const capture::Report& r) {
+        source =
+            std::make_unique<edge::WaylandRelativePointer>(display, [](const capture::Report& r) {
                 std::printf("motion time_us=%lld dx=%d dy=%d\n", static_cast<long long>(r.timeUs),
                             r.dx, r.dy);
                 std::fflush(stdout);

@@ -131,11 +131,16 @@ public:
 private:
     static std::uint32_t LinuxButton(unsigned button) {
         switch (button) {
-        case 1: return BTN_LEFT;
-        case 2: return BTN_MIDDLE;
-        case 3: return BTN_RIGHT;
-        case 8: return BTN_SIDE;
-        case 9: return BTN_EXTRA;
+        case 1:
+            return BTN_LEFT;
+        case 2:
+            return BTN_MIDDLE;
+        case 3:
+            return BTN_RIGHT;
+        case 8:
+            return BTN_SIDE;
+        case 9:
+            return BTN_EXTRA;
         }
         throw std::runtime_error("no such button: " + std::to_string(button));
     }
@@ -146,10 +151,10 @@ private:
         const bool vertical = button <= 5;
         const int sign = button == 4 || button == 6 ? -1 : 1;
         zwlr_virtual_pointer_v1_axis_source(pointer_, WL_POINTER_AXIS_SOURCE_WHEEL);
-        zwlr_virtual_pointer_v1_axis_discrete(
-            pointer_, Milliseconds(),
-            vertical ? WL_POINTER_AXIS_VERTICAL_SCROLL : WL_POINTER_AXIS_HORIZONTAL_SCROLL,
-            wl_fixed_from_double(sign * kNotch), sign);
+        zwlr_virtual_pointer_v1_axis_discrete(pointer_, Milliseconds(),
+                                              vertical ? WL_POINTER_AXIS_VERTICAL_SCROLL
+                                                       : WL_POINTER_AXIS_HORIZONTAL_SCROLL,
+                                              wl_fixed_from_double(sign * kNotch), sign);
         Frame();
     }
 
