@@ -210,6 +210,7 @@ private slots:
     void sourceKeepsAnalysingPastTheLogsCap();
     void largeRecordingLoadsOffTheWindowThread();
     void cancellingLeavesThePreviousRecording();
+    void loadTellsItsProgressAndHeedsCancel();
 };
 
 void TestAnalysisPage::windowMovesBecomeReports_data() {
@@ -842,6 +843,31 @@ void TestAnalysisPage::cancellingLeavesThePreviousRecording() {
                    Page::Compared));
     QCOMPARE(f.page->source(Page::Compared).log.size(), std::size_t(70));
     QCOMPARE(opened.count(), 2);
+}
+
+void TestAnalysisPage::loadTellsItsProgressAndHeedsCancel() {
+    QTemporaryDir dir;
+    const QString first = WriteRecording(dir.filePath("first.evemu"), Lattice(20'000, 1000));
+    const QString second = WriteRecording(dir.filePath("second.evemu"), Lattice(300, 1000));
+    const auto size = static_cast<long long>(QFileInfo(first).size());
+
+    AnalysisSource into;
+    std::atomic<bool> cancel = false;
+    std::vector<std::pair<std::uint64_t, long long>> told;
+    const LoadProgress progress = [&](std::uint64_t read, long long total) {
+        told.emplace_back(read, total);
+    };
+    QVERIFY(!LoadRecording(first.toStdString(), into, cancel, progress).failed());
+    QCOMPARE(into.log.size(), std::size_t(20'000));
+    QVERIFY(told.size() > 1);
+    for (std::size_t i = 1; i < told.size(); ++i)
+        QVERIFY(told[i].first >= told[i - 1].first);
+    QCOMPARE(told.back(), std::make_pair(std::uint64_t(size), size));
+
+    cancel = true;
+    const RecordingError e = LoadRecording(second.toStdString(), into, cancel, progress);
+    QVERIFY(e.cancelled && e.failed());
+    QCOMPARE(into.log.size(), std::size_t(20'000));
 }
 
 QTEST_MAIN(TestAnalysisPage)
