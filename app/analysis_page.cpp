@@ -87,8 +87,8 @@ AnalysisPage::AnalysisPage(capture::DeviceFeed& feed, QWidget* parent) : QWidget
     connect(btnClear, &QPushButton::clicked, this, &AnalysisPage::clear);
     connect(btnOpen, &QPushButton::clicked, this, [this] { chooseAndOpen(Recording); });
     connect(btnCompare, &QPushButton::clicked, this, [this] { chooseAndOpen(Compared); });
-    connect(btnCancelLoad, &QPushButton::clicked, this, &AnalysisPage::cancelLoad);
     loader_ = new RecordingLoader(this);
+    connect(btnCancelLoad, &QPushButton::clicked, this, &AnalysisPage::cancelLoad);
     connect(loader_, &RecordingLoader::progressed, this, &AnalysisPage::showLoadProgress);
     connect(loader_, &RecordingLoader::finished, this, &AnalysisPage::recordingLoaded);
     connect(btnSaveEvemu, &QPushButton::clicked, this, &AnalysisPage::chooseAndSaveEvemu);
@@ -639,9 +639,9 @@ bool AnalysisPage::openRecording(const QString& file, Source slot) {
     loadSlot_ = slot;
     loadName_ = QFileInfo(file).fileName();
     loader_->start(file);
+    // A busy bar until the first piece tells how much there is to read.
     barLoad->setRange(0, 0);
-    barLoad->show();
-    btnCancelLoad->show();
+    showLoading(true);
     showStatus(tr("Wczytywanie nagrania %1…").arg(loadName_));
     return true;
 }
