@@ -1,5 +1,7 @@
 #include "app/analysis_page.h"
 
+#include "app/recording_loader.h"
+
 #include "edge/device_feed.h"
 #include "edge/monotonic_clock.h"
 #include "edge/usb_polling.h"
@@ -22,6 +24,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -86,6 +89,10 @@ AnalysisPage::AnalysisPage(capture::DeviceFeed& feed, QWidget* parent)
     connect(btnClear, &QPushButton::clicked, this, &AnalysisPage::clear);
     connect(btnOpen, &QPushButton::clicked, this, [this] { chooseAndOpen(Recording); });
     connect(btnCompare, &QPushButton::clicked, this, [this] { chooseAndOpen(Compared); });
+    loader_ = new RecordingLoader(this);
+    connect(btnCancelLoad, &QPushButton::clicked, this, &AnalysisPage::cancelLoad);
+    connect(loader_, &RecordingLoader::progressed, this, &AnalysisPage::showLoadProgress);
+    connect(loader_, &RecordingLoader::finished, this, &AnalysisPage::recordingLoaded);
     connect(btnSaveEvemu, &QPushButton::clicked, this, &AnalysisPage::chooseAndSaveEvemu);
     connect(btnSaveCsv, &QPushButton::clicked, this, &AnalysisPage::chooseAndSaveCsv);
     connect(cbxDevice, &QComboBox::currentIndexChanged, this, &AnalysisPage::deviceChosen);
@@ -146,6 +153,18 @@ QWidget* AnalysisPage::createSourceBar() {
     btnSaveEvemu = button("btnAnSaveEvemu", tr("Zapisz nagranie (evemu)…"));
     btnSaveCsv = button("btnAnSaveCsv", tr("Zapisz CSV…"));
     rows->addLayout(controls);
+
+    // Shown only while a recording is being read.
+    auto* loading = new QHBoxLayout;
+    barLoad = ui::Named(new QProgressBar(bar), QStringLiteral("barAnLoad"));
+    barLoad->setAccessibleName(tr("Wczytywanie nagrania"));
+    btnCancelLoad = ui::Named(new QPushButton(tr("Przerwij"), bar), QStringLiteral("btnAnCancelLoad"));
+    btnCancelLoad->setToolTip(tr("Przerywa wczytywanie; otwarte nagrania zostają"));
+    loading->addWidget(barLoad, 1);
+    loading->addWidget(btnCancelLoad);
+    rows->addLayout(loading);
+    barLoad->hide();
+    btnCancelLoad->hide();
 
     auto line = [&](const char* name, const QString& what) {
         auto* l = ui::Named(new ui::MessageLine(what, bar), QLatin1String(name));
@@ -619,16 +638,53 @@ void AnalysisPage::showStatus(const QString& text) {
 }
 
 bool AnalysisPage::openRecording(const QString& file, Source slot) {
-    const QString name = QFileInfo(file).fileName();
-    const RecordingError e = LoadRecording(QFile::encodeName(file).toStdString(), sources_[slot]);
+    if (file.isEmpty())
+        return false;
+    loadSlot_ = slot;
+    loadName_ = QFileInfo(file).fileName();
+    loader_->start(file);
+    // A busy bar until the first piece tells how much there is to read.
+    barLoad->setRange(0, 0);
+    showLoading(true);
+    showStatus(tr("Wczytywanie nagrania %1…").arg(loadName_));
+    return true;
+}
+
+void AnalysisPage::cancelLoad() {
+    if (!loader_->cancel())
+        return;
+    showLoading(false);
+    showStatus(tr("Przerwano wczytywanie nagrania %1; nic się nie zmieniło.").arg(loadName_));
+    emit recordingOpened(false);
+}
+
+void AnalysisPage::showLoading(bool on) {
+    barLoad->setVisible(on);
+    btnCancelLoad->setVisible(on);
+}
+
+void AnalysisPage::showLoadProgress(qint64 read, qint64 size) {
+    // Per mille: a file's size may pass an int's range.
+    if (size <= 0)
+        return;
+    barLoad->setRange(0, 1000);
+    barLoad->setValue(int(std::min(read, size) * 1000 / size));
+}
+
+void AnalysisPage::recordingLoaded(const std::shared_ptr<AnalysisSource>& source,
+                                   const RecordingError& e) {
+    showLoading(false);
+    const QString& name = loadName_;
     if (!e.failed()) {
+        sources_[loadSlot_] = std::move(*source);
         // A count after a colon reads right in Polish whatever the number,
         // where "%n raportów" would need three forms.
         showStatus(tr("Otwarto nagranie %1 (raportów: %2).")
                        .arg(name)
-                       .arg(qulonglong(sources_[slot].log.size())));
+                       .arg(qulonglong(sources_[loadSlot_].log.size())));
         frame();
-        return true;
+        emit recordingOpened(true);
+        return;
     }
     using capture::EvemuError;
     QString message;
@@ -649,7 +705,7 @@ bool AnalysisPage::openRecording(const QString& file, Source slot) {
     else
         message = tr("Nie można odczytać pliku %1.").arg(name);
     showStatus(message);
-    return false;
+    emit recordingOpened(false);
 }
 
 bool AnalysisPage::saveEvemu(const QString& file) {

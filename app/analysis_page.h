@@ -8,12 +8,15 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
+class RecordingLoader;
 class QSpinBox;
 
 namespace capture {
@@ -66,10 +69,13 @@ public:
     void stopRecording();
     void clear();
     bool recording() const { return recording_; }
-    // Opens an evemu recording as the recording source, or as the one
-    // compared with it. A file that cannot be read changes nothing but the
-    // status line.
+    // Begins opening an evemu recording as the recording source, or as the
+    // one compared with it, off the window thread; recordingOpened() tells
+    // how it ended. A load under way is cancelled. A file that cannot be
+    // read changes nothing but the status line. False when nothing began.
     bool openRecording(const QString& file, Source slot);
+    // Stops the load under way, leaving every source as it was.
+    void cancelLoad();
     bool saveEvemu(const QString& file);
     bool saveCsv(const QString& file);
 
@@ -106,6 +112,13 @@ public:
     ui::ValueLabel* lblLatencyP99;
     ui::ValueLabel* lblBunching;
     ui::ValueLabel* lblShortestGap;
+    QProgressBar* barLoad;
+    QPushButton* btnCancelLoad;
+
+signals:
+    // A load begun by openRecording() ended: true when the recording is
+    // shown, false when it failed or was cancelled.
+    void recordingOpened(bool opened);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -127,11 +140,18 @@ private:
     void showButtons();
     void showStatus(const QString& text);
     void chooseAndOpen(Source slot);
+    void showLoading(bool on);
+    void showLoadProgress(qint64 read, qint64 size);
+    void recordingLoaded(const std::shared_ptr<AnalysisSource>& source, const RecordingError& e);
     void chooseAndSaveEvemu();
     void chooseAndSaveCsv();
 
     capture::DeviceFeed& feed_;
     ui::FramePacer* pacer_;
+    RecordingLoader* loader_;
+    // Where the load under way goes, and its file's name for the status line.
+    Source loadSlot_ = Recording;
+    QString loadName_;
     std::array<AnalysisSource, SourceCount> sources_;
     std::array<std::array<ui::ValueLabel*, SourceCount>, StatCount> stats_{};
     // The device's stamps against the window's clock. A node that stamps

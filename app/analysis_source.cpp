@@ -46,7 +46,11 @@ struct Fd {
 
 } // namespace
 
-RecordingError LoadRecording(const std::string& path, AnalysisSource& into) {
+RecordingError LoadRecording(const std::string& path, AnalysisSource& into,
+                             const std::atomic<bool>& cancel, const LoadProgress& progress) {
+    // Reports decoded between two looks at `cancel`: a few hundred kilobytes
+    // of text, so that cancelling is felt at once.
+    constexpr std::size_t Piece = 8192;
     RecordingError result;
     const capture::OpenedFile opened = capture::OpenRecordingToRead(path.c_str());
     if (opened.fd < 0) {
@@ -54,16 +58,28 @@ RecordingError LoadRecording(const std::string& path, AnalysisSource& into) {
         return result;
     }
     const Fd file{opened.fd};
-    capture::EvemuReader reader(capture::FdSource(file.fd));
+    std::uint64_t read = 0;
+    capture::EvemuReader reader(
+        [&read, source = capture::FdSource(file.fd)](char* buffer, std::size_t size) {
+            const std::ptrdiff_t n = source(buffer, size);
+            if (n > 0)
+                read += std::uint64_t(n);
+            return n;
+        });
     AnalysisSource loaded;
     if (reader.readHeader()) {
         loaded.device = reader.device();
         std::vector<capture::Report> batch;
-        while (reader.nextReports(batch, 65536) > 0) {
+        while (!cancel && reader.nextReports(batch, Piece) > 0) {
             for (const capture::Report& r : batch)
                 loaded.log.append(r);
             batch.clear();
+            progress(read, opened.size);
         }
+    }
+    if (cancel) {
+        result.cancelled = true;
+        return result;
     }
     if (reader.error() != capture::EvemuError::None) {
         result.error = reader.error();

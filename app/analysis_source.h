@@ -6,7 +6,9 @@
 #include "capture/evemu_reader.h"
 #include "capture/report_log.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -33,19 +35,29 @@ struct AnalysisSource {
 
 // Why opening a recording failed: the reader's error and line, or that the
 // file could not be opened at all (`osError`: an errno, or capture::NotAFile
-// for a device or a socket, which is never read).
+// for a device or a socket, which is never read), or that it was cancelled.
 struct RecordingError {
     capture::EvemuError error = capture::EvemuError::None;
     std::uint64_t line = 0;
     int osError = 0;
-    bool failed() const { return error != capture::EvemuError::None || osError != 0; }
+    bool cancelled = false;
+    bool failed() const {
+        return error != capture::EvemuError::None || osError != 0 || cancelled;
+    }
 };
 
-// Reads a whole evemu recording into `into` (cleared first), with exact
-// statistics; `path` is the file's name as bytes, and only a regular file or
-// a pipe is read (see capture::OpenRecordingToRead). On failure `into` is
+// How far a load has come: the bytes read so far and the file's size, -1
+// when it is not known (a pipe).
+using LoadProgress = std::function<void(std::uint64_t read, long long size)>;
+
+// Reads a whole evemu recording into `into`, with exact statistics; `path`
+// is the file's name as bytes, and only a regular file or a pipe is read
+// (see capture::OpenRecordingToRead). Meant for a thread of its own:
+// `cancel` is looked at between pieces of the file and `progress` called
+// after each, on the calling thread. On failure or cancellation `into` is
 // left as it was.
-RecordingError LoadRecording(const std::string& path, AnalysisSource& into);
+RecordingError LoadRecording(const std::string& path, AnalysisSource& into,
+                             const std::atomic<bool>& cancel, const LoadProgress& progress);
 
 // The device's reports as an evemu recording; false with errno set when the
 // file cannot be written.

@@ -35,7 +35,7 @@ OpenedFile OpenRecordingToRead(const char* path) {
         ::close(fd);
         return {-1, error};
     }
-    return {fd, 0};
+    return {fd, 0, S_ISREG(status.st_mode) ? static_cast<long long>(status.st_size) : -1};
 }
 
 OpenedFile OpenRecordingToWrite(const char* path) {

@@ -3,10 +3,12 @@
 namespace capture {
 
 // A recording's file opened by name: the descriptor, or -1 and why (an
-// errno, or NotAFile from file_error.h).
+// errno, or NotAFile from file_error.h), and for a regular file opened to
+// read, its size (-1 for a pipe, whose length is never known beforehand).
 struct OpenedFile {
     int fd = -1;
     int error = 0;
+    long long size = -1;
 };
 
 // Opens a recording to read it. Only a regular file or a pipe is opened:

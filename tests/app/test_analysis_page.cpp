@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QProgressBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -148,6 +149,14 @@ struct PageFixture {
 
     ui::ValueLabel* stat(Page::Stat s, Page::Source source) { return page->statLabel(s, source); }
 
+    // Opens a recording and waits for the load to end; true when it is shown.
+    bool open(const QString& file, Page::Source slot) {
+        QSignalSpy opened(page, &Page::recordingOpened);
+        if (!page->openRecording(file, slot) || !opened.wait(120'000))
+            return false;
+        return opened.at(0).at(0).toBool();
+    }
+
     void choose(int deviceId) {
         page->cbxDevice->setCurrentIndex(page->cbxDevice->findData(deviceId));
     }
@@ -200,6 +209,9 @@ private slots:
     void screenReadersGetTheStatusLine();
     void showsTheSchedulingTheReadingThreadGot();
     void sourceKeepsAnalysingPastTheLogsCap();
+    void largeRecordingLoadsOffTheWindowThread();
+    void cancellingLeavesThePreviousRecording();
+    void loadTellsItsProgressAndHeedsCancel();
 };
 
 void TestAnalysisPage::windowMovesBecomeReports_data() {
@@ -425,7 +437,7 @@ void TestAnalysisPage::recordingShowsTheAnalysisOfTheFile() {
     const analysis::IntervalSummary expected = stats.exactSummary();
 
     PageFixture f;
-    QVERIFY(f.page->openRecording(file, source));
+    QVERIFY(f.open(file, source));
     QCOMPARE(Shown(f.stat(Page::Reports, source)), double(expected.reports));
     QCOMPARE(Shown(f.stat(Page::MotionReports, source)), double(expected.motionReports));
     QCOMPARE(Shown(f.stat(Page::MotionTime, source)), std::round(expected.motionUs / 1e3) / 1e3);
@@ -488,11 +500,11 @@ void TestAnalysisPage::damagedFileGivesOneMessageAndChangesNothing() {
     }
 
     PageFixture f;
-    QVERIFY(f.page->openRecording(good, Page::Recording));
+    QVERIFY(f.open(good, Page::Recording));
     const QString reports = f.stat(Page::Reports, Page::Recording)->value();
     const QString rate = f.stat(Page::Rate, Page::Recording)->value();
     const int points = f.page->pltInterval->graph(Page::Recording)->dataCount();
-    QVERIFY(!f.page->openRecording(bad, Page::Recording));
+    QVERIFY(!f.open(bad, Page::Recording));
     // One plain sentence.
     const QString shown = f.page->lblStatus->text();
     QVERIFY2(shown.contains(message), qPrintable(shown));
@@ -540,7 +552,7 @@ void TestAnalysisPage::plotsSaveAsPngAndPdf() {
     QFETCH(QByteArray, magic);
     PageFixture f;
     QTemporaryDir dir;
-    QVERIFY(f.page->openRecording(WriteRecording(dir.filePath("r.evemu"), Lattice(300, 1000)),
+    QVERIFY(f.open(WriteRecording(dir.filePath("r.evemu"), Lattice(300, 1000)),
                                   Page::Recording));
     QVERIFY(f.page->pltHistogram->saveImage(dir.filePath(name)));
     QFile saved(dir.filePath(name));
@@ -617,7 +629,7 @@ void TestAnalysisPage::evemuOfTheDeviceReadsBack() {
     f.page->stopRecording();
     QTemporaryDir dir;
     QVERIFY(f.page->saveEvemu(dir.filePath("device.evemu")));
-    QVERIFY(f.page->openRecording(dir.filePath("device.evemu"), Page::Compared));
+    QVERIFY(f.open(dir.filePath("device.evemu"), Page::Compared));
     for (int stat = 0; stat < Page::StatCount; ++stat)
         QCOMPARE(f.stat(Page::Stat(stat), Page::Compared)->value(),
                  f.stat(Page::Stat(stat), Page::Device)->value());
@@ -627,7 +639,7 @@ void TestAnalysisPage::evemuOfTheDeviceReadsBack() {
 void TestAnalysisPage::clearEmptiesTheLiveSources() {
     PageFixture f;
     QTemporaryDir dir;
-    QVERIFY(f.page->openRecording(WriteRecording(dir.filePath("r.evemu"), Lattice(300, 1000)),
+    QVERIFY(f.open(WriteRecording(dir.filePath("r.evemu"), Lattice(300, 1000)),
                                   Page::Recording));
     f.page->startRecording();
     f.moveToAndFro(5);
@@ -698,15 +710,15 @@ void TestAnalysisPage::screenReadersGetTheStatusLine() {
     PageFixture f;
     QVERIFY(!f.page->lblStatus->isVisible());
     QTemporaryDir dir;
-    QVERIFY(f.page->openRecording(WriteRecording(dir.filePath("first.evemu"), Lattice(50, 1000)),
+    QVERIFY(f.open(WriteRecording(dir.filePath("first.evemu"), Lattice(50, 1000)),
                                   Page::Recording));
     const QString before = Spoken(f.page->lblStatus);
     if (outcome == u"opened") {
-        QVERIFY(f.page->openRecording(
+        QVERIFY(f.open(
             WriteRecording(dir.filePath("second.evemu"), Lattice(70, 1000)), Page::Compared));
     } else if (outcome == u"damaged") {
         std::ofstream(dir.filePath("bad.evemu").toStdString()) << "some other text\n";
-        QVERIFY(!f.page->openRecording(dir.filePath("bad.evemu"), Page::Recording));
+        QVERIFY(!f.open(dir.filePath("bad.evemu"), Page::Recording));
     } else {
         QVERIFY(f.page->saveCsv(dir.filePath("run.csv")));
     }
@@ -770,6 +782,95 @@ void TestAnalysisPage::sourceKeepsAnalysingPastTheLogsCap() {
         QCOMPARE(source.stats.summary().reports, appended);
         QCOMPARE(source.series.size(), std::size_t(appended));
     }
+}
+
+// Enough reports that reading them takes many pieces of the file.
+QString WriteLargeRecording(const QString& path) {
+    return WriteRecording(path, Lattice(300'000, 125));
+}
+
+void TestAnalysisPage::largeRecordingLoadsOffTheWindowThread() {
+    PageFixture f;
+    QTemporaryDir dir;
+    const QString file = WriteLargeRecording(dir.filePath("large.evemu"));
+    QSignalSpy progress(f.page->barLoad, &QProgressBar::valueChanged);
+    QSignalSpy opened(f.page, &Page::recordingOpened);
+    // Counts the turns of the window's event loop while the file loads.
+    int ticks = 0;
+    int ticksWhenOpened = -1;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    connect(f.page, &Page::recordingOpened, [&] { ticksWhenOpened = ticks; });
+    timer.start(0);
+
+    QVERIFY(f.page->openRecording(file, Page::Recording));
+    // Nothing is read on this thread: the call returns with the source as
+    // it was and the progress bar shown.
+    QVERIFY(f.page->source(Page::Recording).empty());
+    QVERIFY(f.page->barLoad->isVisible() && f.page->btnCancelLoad->isVisible());
+    QCOMPARE(Spoken(f.page->barLoad), QStringLiteral("Wczytywanie nagrania"));
+
+    QVERIFY(opened.wait(120'000));
+    QCOMPARE(opened.at(0).at(0).toBool(), true);
+    QVERIFY2(ticksWhenOpened > 0, "the window's event loop stood still while loading");
+    QVERIFY(!progress.isEmpty());
+    QVERIFY(progress.last().at(0).toInt() > 0 && progress.last().at(0).toInt() <= 1000);
+    QCOMPARE(f.page->source(Page::Recording).stats.summary().reports, std::uint64_t(300'000));
+    QVERIFY(!f.page->barLoad->isVisible() && !f.page->btnCancelLoad->isVisible());
+}
+
+void TestAnalysisPage::cancellingLeavesThePreviousRecording() {
+    PageFixture f;
+    QTemporaryDir dir;
+    QVERIFY(f.open(WriteRecording(dir.filePath("small.evemu"), Lattice(500, 1000)),
+                   Page::Recording));
+    const QString reports = f.stat(Page::Reports, Page::Recording)->value();
+    const QString large = WriteLargeRecording(dir.filePath("large.evemu"));
+
+    QSignalSpy opened(f.page, &Page::recordingOpened);
+    QVERIFY(f.page->openRecording(large, Page::Recording));
+    QTest::mouseClick(f.page->btnCancelLoad, Qt::LeftButton);
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(opened.at(0).at(0).toBool(), false);
+    QVERIFY(f.page->lblStatus->text().contains(QStringLiteral("Przerwano")));
+    QVERIFY(!f.page->barLoad->isVisible());
+    // Whatever the cancelled load had queued is dropped on arrival.
+    QCoreApplication::processEvents();
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(f.page->source(Page::Recording).log.size(), std::size_t(500));
+    QCOMPARE(f.stat(Page::Reports, Page::Recording)->value(), reports);
+
+    // A second file opened while one loads replaces it: only the second ends.
+    QVERIFY(f.page->openRecording(large, Page::Compared));
+    QVERIFY(f.open(WriteRecording(dir.filePath("other.evemu"), Lattice(70, 1000)),
+                   Page::Compared));
+    QCOMPARE(f.page->source(Page::Compared).log.size(), std::size_t(70));
+    QCOMPARE(opened.count(), 2);
+}
+
+void TestAnalysisPage::loadTellsItsProgressAndHeedsCancel() {
+    QTemporaryDir dir;
+    const QString first = WriteRecording(dir.filePath("first.evemu"), Lattice(20'000, 1000));
+    const QString second = WriteRecording(dir.filePath("second.evemu"), Lattice(300, 1000));
+    const auto size = static_cast<long long>(QFileInfo(first).size());
+
+    AnalysisSource into;
+    std::atomic<bool> cancel = false;
+    std::vector<std::pair<std::uint64_t, long long>> told;
+    const LoadProgress progress = [&](std::uint64_t read, long long total) {
+        told.emplace_back(read, total);
+    };
+    QVERIFY(!LoadRecording(first.toStdString(), into, cancel, progress).failed());
+    QCOMPARE(into.log.size(), std::size_t(20'000));
+    QVERIFY(told.size() > 1);
+    for (std::size_t i = 1; i < told.size(); ++i)
+        QVERIFY(told[i].first >= told[i - 1].first);
+    QCOMPARE(told.back(), std::make_pair(std::uint64_t(size), size));
+
+    cancel = true;
+    const RecordingError e = LoadRecording(second.toStdString(), into, cancel, progress);
+    QVERIFY(e.cancelled && e.failed());
+    QCOMPARE(into.log.size(), std::size_t(20'000));
 }
 
 QTEST_MAIN(TestAnalysisPage)
