@@ -403,6 +403,26 @@
         <source> ms</source>
         <translation> ms</translation>
     </message>
+    <message>
+        <source>Wczytywanie nagrania</source>
+        <translation>Loading the recording</translation>
+    </message>
+    <message>
+        <source>Przerwij</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Przerywa wczytywanie; otwarte nagrania zostają</source>
+        <translation>Cancels the loading; the recordings already open stay</translation>
+    </message>
+    <message>
+        <source>Wczytywanie nagrania %1…</source>
+        <translation>Loading the recording %1…</translation>
+    </message>
+    <message>
+        <source>Przerwano wczytywanie nagrania %1; nic się nie zmieniło.</source>
+        <translation>Loading of the recording %1 cancelled; nothing changed.</translation>
+    </message>
 </context>
 <context>
     <name>ButtonsPage</name>
