@@ -340,6 +340,12 @@ void TestCaptureThread::setUpFailureIsThrown_data() {
 // the same, spin on a failing wait and never hear the stop. In a child
 // process, whose descriptor limit can be lowered without harm.
 void TestCaptureThread::setUpFailureIsThrown() {
+#ifdef __SANITIZE_ADDRESS__
+    // UndefinedBehaviorSanitizer opens files to check the exception's type
+    // as it is made, and finds no descriptor left: it reports its own
+    // failure as a fault of the program. The default build runs this test.
+    QSKIP("the sanitizers need the descriptors this test takes away");
+#endif
     QFETCH(int, spare);
     QFETCH(QString, call);
     const QByteArray expected = call.toLatin1();
