@@ -1,6 +1,7 @@
 #include "analysis/cpi_pass.h"
 #include "analysis/cpi_travel.h"
 #include "analysis/rest_noise.h"
+#include "motion_stream.h"
 
 #include <QtTest>
 
@@ -11,6 +12,7 @@ using analysis::CpiSummary;
 using analysis::PassCounts;
 using analysis::TravelError;
 using capture::Report;
+using motion_stream::Motion;
 
 Q_DECLARE_METATYPE(TravelError)
 Q_DECLARE_METATYPE(Axis)
@@ -19,14 +21,6 @@ Q_DECLARE_METATYPE(std::vector<double>)
 Q_DECLARE_METATYPE(std::vector<std::int64_t>)
 
 namespace {
-
-Report Motion(std::int64_t timeUs, int dx, int dy) {
-    Report r;
-    r.timeUs = timeUs;
-    r.dx = dx;
-    r.dy = dy;
-    return r;
-}
 
 Report Button(std::int64_t timeUs) {
     Report r;

@@ -1,5 +1,6 @@
 #include "analysis/hwdb_line.h"
 #include "analysis/sensor_session.h"
+#include "motion_stream.h"
 
 #include <QtTest>
 
@@ -10,6 +11,7 @@ using analysis::AccelVerdict;
 using analysis::Axis;
 using analysis::SensorSession;
 using capture::Report;
+using motion_stream::Motion;
 
 Q_DECLARE_METATYPE(AccelVerdict)
 Q_DECLARE_METATYPE(Axis)
@@ -19,14 +21,6 @@ namespace {
 
 constexpr int Mouse = 7;
 constexpr std::int64_t Arrived = 10'000'000;
-
-Report Motion(std::int64_t timeUs, int dx, int dy) {
-    Report r;
-    r.timeUs = timeUs;
-    r.dx = dx;
-    r.dy = dy;
-    return r;
-}
 
 Report Loss(std::int64_t timeUs) {
     Report r;

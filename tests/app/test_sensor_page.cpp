@@ -3,6 +3,7 @@
 #include "capture/device_directory.h"
 #include "edge/device_feed.h"
 #include "edge/monotonic_clock.h"
+#include "tests/analysis/motion_stream.h"
 #include "ui/report_area.h"
 #include "ui/value_label.h"
 
@@ -24,6 +25,7 @@
 #include <vector>
 
 using capture::Report;
+using motion_stream::Motion;
 
 namespace {
 
@@ -77,14 +79,6 @@ struct HandFeed {
         emit feed->reportsArrived(id, std::span<const Report>(reports));
     }
 };
-
-Report Motion(std::int64_t timeUs, int dx, int dy) {
-    Report r;
-    r.timeUs = timeUs;
-    r.dx = dx;
-    r.dy = dy;
-    return r;
-}
 
 // The i-th of `count` shares of `total`, the first ones one larger.
 int Share(int total, int count, int i) {
