@@ -101,7 +101,7 @@ Spread IntervalDistribution::spread() const {
     return s;
 }
 
-Spread IntervalDistribution::exactSpread() const {
+Spread IntervalDistribution::exactSpread(const std::atomic<bool>* cancel) const {
     Spread s = spread();
     if (!keeping_ || kept_.empty())
         return s;
@@ -110,10 +110,13 @@ Spread IntervalDistribution::exactSpread() const {
         RankInBucket(histogram_, IntervalHistogram::Rank(0.5, kept_.size())),
         RankInBucket(histogram_, IntervalHistogram::Rank(0.01, kept_.size())),
         RankInBucket(histogram_, IntervalHistogram::Rank(0.99, kept_.size()))};
-    for (std::size_t c = 0; c < kept_.chunkCount(); ++c)
+    for (std::size_t c = 0; c < kept_.chunkCount(); ++c) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return s;
         for (std::uint32_t value : kept_.entries(c))
             for (RankInBucket& rank : ranks)
                 rank.see(value);
+    }
     s.median = ranks[0].value();
     s.p1 = ranks[1].value();
     s.p99 = ranks[2].value();

@@ -3,6 +3,7 @@
 #include "analysis/interval_histogram.h"
 #include "storage/chunked_store.h"
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 
@@ -62,8 +63,10 @@ public:
     // histogram says which bucket holds each percentile's rank, and one pass
     // over the values counts those in that bucket, value by value. O(count),
     // a few kilobytes beside the values, nothing reordered. Otherwise the
-    // same as spread().
-    Spread exactSpread() const;
+    // same as spread(). A pass over a long run takes long enough to be run
+    // off the window thread: `cancel`, when given, is looked at between
+    // chunks, and once set the pass ends with spread()'s figures.
+    Spread exactSpread(const std::atomic<bool>* cancel = nullptr) const;
 
     // Forgets every value; keeping starts again as constructed.
     void clear();

@@ -55,9 +55,9 @@ IntervalSummary IntervalStats::summary() const {
     return s;
 }
 
-IntervalSummary IntervalStats::exactSummary() const {
+IntervalSummary IntervalStats::exactSummary(const std::atomic<bool>* cancel) const {
     IntervalSummary s = counts();
-    s.intervalUs = intervals_.exactSpread();
+    s.intervalUs = intervals_.exactSpread(cancel);
     return s;
 }
 

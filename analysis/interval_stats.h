@@ -4,6 +4,7 @@
 #include "analysis/polling_grid.h"
 #include "capture/report.h"
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 
@@ -62,8 +63,9 @@ public:
     // Percentiles from the histogram (within 0.4 %): for live display.
     IntervalSummary summary() const;
     // Exact percentiles from the kept intervals: at stop, for the command
-    // line and an opened recording.
-    IntervalSummary exactSummary() const;
+    // line and an opened recording. See IntervalDistribution::exactSpread()
+    // for `cancel`.
+    IntervalSummary exactSummary(const std::atomic<bool>* cancel = nullptr) const;
 
     const IntervalDistribution& intervals() const { return intervals_; }
     const PollingGrid& grid() const { return grid_; }

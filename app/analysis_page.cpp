@@ -1,12 +1,14 @@
 #include "app/analysis_page.h"
 
+#include "app/background_work.h"
 #include "app/recording_loader.h"
 
 #include "edge/device_feed.h"
+#include "edge/file_writing.h"
 #include "edge/monotonic_clock.h"
-#include "edge/usb_polling.h"
 #include "timing/calibration.h"
 #include "translations/file_failure.h"
+#include "translations/recording_failure.h"
 #include "translations/scheduling_text.h"
 #include "ui/file_question.h"
 #include "ui/frame_pacer.h"
@@ -63,12 +65,29 @@ QString Period(std::uint32_t us) {
 }
 
 // Why a file failed, in the command line's words, as a sentence of the
-// status line; a line that begins with the file's name keeps it as it is.
+// status line.
 QString FileSentence(int error, capture::FileUse use, const QString& name) {
-    QString line = translations::FileFailure(error, use, name);
-    if (!line.startsWith(name))
-        line[0] = line[0].toUpper();
-    return line + QLatin1Char('.');
+    return translations::AsSentence(translations::FileFailure(error, use, name), name);
+}
+
+// How the host polls the mouse, from what the feed read in sysfs.
+QString UsbText(const capture::UsbPolling& usb) {
+    QString text =
+        usb.endpointIntervalUs
+            ? AnalysisPage::tr("host odpytuje co %1 (%2 Hz)")
+                  .arg(Period(std::uint32_t(*usb.endpointIntervalUs)))
+                  .arg(1000000 / std::max(1, *usb.endpointIntervalUs))
+            : AnalysisPage::tr("urządzenie nie jest podłączone przez USB");
+    if (usb.mousepollMs > 0)
+        text += AnalysisPage::tr("; usbhid mousepoll = %1 ms zastępuje ten okres")
+                    .arg(usb.mousepollMs);
+    else if (usb.endpointIntervalUs)
+        text += AnalysisPage::tr("; usbhid mousepoll: brak");
+    return text;
+}
+
+std::int64_t NowUs() {
+    return timing::MonotonicMicros();
 }
 
 } // namespace
@@ -78,37 +97,42 @@ AnalysisPage::AnalysisPage(capture::DeviceFeed& feed, QWidget* parent)
     setObjectName(QStringLiteral("pgAnalysis"));
     createComponents();
     pacer_ = new ui::FramePacer(this, [this] { frame(); });
-    area->report = [this](const capture::Report& r, timing::TimeStamp stamp) {
+    area_->report = [this](const capture::Report& r, timing::TimeStamp stamp) {
         areaReport(r, stamp);
     };
     connect(&feed_, &capture::DeviceFeed::devicesChanged, this, &AnalysisPage::devicesChanged);
     connect(&feed_, &capture::DeviceFeed::reportsArrived, this, &AnalysisPage::feedReports);
     connect(&feed_, &capture::DeviceFeed::schedulingChanged, this, &AnalysisPage::showScheduling);
-    connect(btnRecord, &QPushButton::clicked, this, &AnalysisPage::startRecording);
-    connect(btnStop, &QPushButton::clicked, this, &AnalysisPage::stopRecording);
-    connect(btnClear, &QPushButton::clicked, this, &AnalysisPage::clear);
-    connect(btnOpen, &QPushButton::clicked, this, [this] { chooseAndOpen(Recording); });
-    connect(btnCompare, &QPushButton::clicked, this, [this] { chooseAndOpen(Compared); });
+    connect(record_, &QPushButton::clicked, this, &AnalysisPage::startRecording);
+    connect(stop_, &QPushButton::clicked, this, &AnalysisPage::stopRecording);
+    connect(clear_, &QPushButton::clicked, this, &AnalysisPage::clear);
+    connect(open_, &QPushButton::clicked, this, [this] { chooseAndOpen(Recording); });
+    connect(compare_, &QPushButton::clicked, this, [this] { chooseAndOpen(Compared); });
     loader_ = new RecordingLoader(this);
-    connect(btnCancelLoad, &QPushButton::clicked, this, &AnalysisPage::cancelLoad);
+    summary_ = new BackgroundWork(this);
+    connect(cancelLoad_, &QPushButton::clicked, this, &AnalysisPage::cancelLoad);
     connect(loader_, &RecordingLoader::progressed, this, &AnalysisPage::showLoadProgress);
     connect(loader_, &RecordingLoader::finished, this, &AnalysisPage::recordingLoaded);
-    connect(btnSaveEvemu, &QPushButton::clicked, this, &AnalysisPage::chooseAndSaveEvemu);
-    connect(btnSaveCsv, &QPushButton::clicked, this, &AnalysisPage::chooseAndSaveCsv);
-    connect(cbxDevice, &QComboBox::currentIndexChanged, this, &AnalysisPage::deviceChosen);
-    connect(spnCpi, &QSpinBox::valueChanged, this, [this] { showPlots(); });
-    connect(chkLogIntervals, &QCheckBox::toggled, this, [this](bool on) {
-        pltInterval->setLogValues(on);
-        pltHistogram->setLogKeys(on);
+    connect(saveEvemu_, &QPushButton::clicked, this, &AnalysisPage::chooseAndSaveEvemu);
+    connect(saveCsv_, &QPushButton::clicked, this, &AnalysisPage::chooseAndSaveCsv);
+    connect(device_, &QComboBox::currentIndexChanged, this, &AnalysisPage::deviceChosen);
+    connect(cpi_, &QSpinBox::valueChanged, this, [this] { showPlots(); });
+    connect(logIntervals_, &QCheckBox::toggled, this, [this](bool on) {
+        intervalPlot_->setLogValues(on);
+        histogramPlot_->setLogKeys(on);
         showPlots();
     });
     // Intervals span microseconds to seconds: a log axis shows them all.
-    chkLogIntervals->setChecked(true);
+    logIntervals_->setChecked(true);
     devicesChanged();
     showButtons();
 }
 
-AnalysisPage::~AnalysisPage() = default;
+AnalysisPage::~AnalysisPage() {
+    // The summary's thread reads the session, which goes before the
+    // children do.
+    summary_->cancel();
+}
 
 void AnalysisPage::createComponents() {
     auto* page = new QVBoxLayout(this);
@@ -117,10 +141,10 @@ void AnalysisPage::createComponents() {
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addWidget(createStatistics());
-    area = ui::Named(new ui::ReportArea(this), QStringLiteral("areaAnalysis"));
-    area->setAccessibleName(tr("Pole pomiaru zdarzeń okna"));
-    area->setMinimumSize(200, 160);
-    left->addWidget(area, 1);
+    area_ = ui::Named(new ui::ReportArea(this), QStringLiteral("areaAnalysis"));
+    area_->setAccessibleName(tr("Pole pomiaru zdarzeń okna"));
+    area_->setMinimumSize(200, 160);
+    left->addWidget(area_, 1);
     body->addLayout(left, 0);
     body->addWidget(createPlots(), 1);
     page->addLayout(body, 1);
@@ -132,51 +156,51 @@ QWidget* AnalysisPage::createSourceBar() {
     rows->setContentsMargins(0, 0, 0, 0);
     auto* controls = new QHBoxLayout;
     auto* deviceCaption = new QLabel(tr("Urządzenie:"), bar);
-    cbxDevice = ui::Named(new QComboBox(bar), QStringLiteral("cbxAnDevice"));
-    cbxDevice->setAccessibleName(tr("Mierzone urządzenie"));
-    cbxDevice->setMinimumContentsLength(24);
-    deviceCaption->setBuddy(cbxDevice);
+    device_ = ui::Named(new QComboBox(bar), QStringLiteral("cbxAnDevice"));
+    device_->setAccessibleName(tr("Mierzone urządzenie"));
+    device_->setMinimumContentsLength(24);
+    deviceCaption->setBuddy(device_);
     controls->addWidget(deviceCaption);
-    controls->addWidget(cbxDevice, 1);
+    controls->addWidget(device_, 1);
     auto button = [&](const char* name, const QString& caption) {
         auto* b = ui::Named(new QPushButton(caption, bar), QLatin1String(name));
         controls->addWidget(b);
         return b;
     };
-    btnRecord = button("btnAnRecord", tr("Nagrywaj"));
-    btnStop = button("btnAnStop", tr("Zatrzymaj"));
-    btnClear = button("btnAnClear", tr("Wyczyść"));
-    btnClear->setToolTip(tr("Usuwa raporty urządzenia i zdarzenia okna; otwarte nagrania zostają"));
+    record_ = button("btnAnRecord", tr("Nagrywaj"));
+    stop_ = button("btnAnStop", tr("Zatrzymaj"));
+    clear_ = button("btnAnClear", tr("Wyczyść"));
+    clear_->setToolTip(tr("Usuwa raporty urządzenia i zdarzenia okna; otwarte nagrania zostają"));
     controls->addSpacing(12);
-    btnOpen = button("btnAnOpen", tr("Otwórz nagranie…"));
-    btnCompare = button("btnAnCompare", tr("Porównaj z nagraniem…"));
-    btnSaveEvemu = button("btnAnSaveEvemu", tr("Zapisz nagranie (evemu)…"));
-    btnSaveCsv = button("btnAnSaveCsv", tr("Zapisz CSV…"));
+    open_ = button("btnAnOpen", tr("Otwórz nagranie…"));
+    compare_ = button("btnAnCompare", tr("Porównaj z nagraniem…"));
+    saveEvemu_ = button("btnAnSaveEvemu", tr("Zapisz nagranie (evemu)…"));
+    saveCsv_ = button("btnAnSaveCsv", tr("Zapisz CSV…"));
     rows->addLayout(controls);
 
     // Shown only while a recording is being read.
     auto* loading = new QHBoxLayout;
-    barLoad = ui::Named(new QProgressBar(bar), QStringLiteral("barAnLoad"));
-    barLoad->setAccessibleName(tr("Wczytywanie nagrania"));
-    btnCancelLoad = ui::Named(new QPushButton(tr("Przerwij"), bar), QStringLiteral("btnAnCancelLoad"));
-    btnCancelLoad->setToolTip(tr("Przerywa wczytywanie; otwarte nagrania zostają"));
-    loading->addWidget(barLoad, 1);
-    loading->addWidget(btnCancelLoad);
+    loadBar_ = ui::Named(new QProgressBar(bar), QStringLiteral("barAnLoad"));
+    loadBar_->setAccessibleName(tr("Wczytywanie nagrania"));
+    cancelLoad_ = ui::Named(new QPushButton(tr("Przerwij"), bar), QStringLiteral("btnAnCancelLoad"));
+    cancelLoad_->setToolTip(tr("Przerywa wczytywanie; otwarte nagrania zostają"));
+    loading->addWidget(loadBar_, 1);
+    loading->addWidget(cancelLoad_);
     rows->addLayout(loading);
-    barLoad->hide();
-    btnCancelLoad->hide();
+    loadBar_->hide();
+    cancelLoad_->hide();
 
     auto line = [&](const char* name, const QString& what) {
         auto* l = ui::Named(new ui::MessageLine(what, bar), QLatin1String(name));
         rows->addWidget(l);
         return l;
     };
-    lblAccess = line("lblAnAccess", tr("Dostęp do urządzeń"));
-    QPalette warning = lblAccess->palette();
+    access_ = line("lblAnAccess", tr("Dostęp do urządzeń"));
+    QPalette warning = access_->palette();
     warning.setColor(QPalette::WindowText, QColor(0xa0, 0x20, 0x00));
-    lblAccess->setPalette(warning);
-    lblScheduling = line("lblAnScheduling", tr("Szeregowanie wątku odczytu"));
-    lblStatus = line("lblAnStatus", tr("Komunikat"));
+    access_->setPalette(warning);
+    scheduling_ = line("lblAnScheduling", tr("Szeregowanie wątku odczytu"));
+    status_ = line("lblAnStatus", tr("Komunikat"));
     return bar;
 }
 
@@ -232,17 +256,17 @@ QWidget* AnalysisPage::createStatistics() {
         return value;
     };
     for (int s = 0; s < SourceCount; ++s)
-        grid[s] = wide(QStringLiteral("lblAnGrid%1").arg(QLatin1String(SourceKeys[s])),
+        grid_[s] = wide(QStringLiteral("lblAnGrid%1").arg(QLatin1String(SourceKeys[s])),
                        tr("Siatka: %1").arg(sourceNames[s].toLower()),
                        sourceNames[s] + QStringLiteral(": ") + tr("siatka odpytywania"));
-    lblUsb = wide(QStringLiteral("lblAnUsb"), tr("Port USB"), tr("Odpytywanie przez port USB"));
-    lblLatencyMedian = wide(QStringLiteral("lblAnLatencyMedian"), tr("Opóźnienie: mediana"),
+    usb_ = wide(QStringLiteral("lblAnUsb"), tr("Port USB"), tr("Odpytywanie przez port USB"));
+    latencyMedian_ = wide(QStringLiteral("lblAnLatencyMedian"), tr("Opóźnienie: mediana"),
                             tr("Opóźnienie okna za urządzeniem: mediana"));
-    lblLatencyP99 = wide(QStringLiteral("lblAnLatencyP99"), tr("Opóźnienie: 99. percentyl"),
+    latencyP99_ = wide(QStringLiteral("lblAnLatencyP99"), tr("Opóźnienie: 99. percentyl"),
                          tr("Opóźnienie okna za urządzeniem: 99. percentyl"));
-    lblBunching = wide(QStringLiteral("lblAnBunching"), tr("Okno: w grupach"),
+    bunching_ = wide(QStringLiteral("lblAnBunching"), tr("Okno: w grupach"),
                        tr("Zdarzenia okna mniej niż 100 µs po poprzednim"));
-    lblShortestGap = wide(QStringLiteral("lblAnShortestGap"), tr("Okno: najkrótszy odstęp"),
+    shortestGap_ = wide(QStringLiteral("lblAnShortestGap"), tr("Okno: najkrótszy odstęp"),
                           tr("Najkrótszy odstęp zdarzeń okna według licznika procesora"));
     return box;
 }
@@ -253,18 +277,18 @@ QWidget* AnalysisPage::createPlots() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     auto* options = new QHBoxLayout;
-    chkLogIntervals = ui::Named(new QCheckBox(tr("Interwały w skali logarytmicznej"), panel),
+    logIntervals_ = ui::Named(new QCheckBox(tr("Interwały w skali logarytmicznej"), panel),
                                 QStringLiteral("chkAnLogIntervals"));
-    options->addWidget(chkLogIntervals);
+    options->addWidget(logIntervals_);
     options->addStretch(1);
     auto* cpiCaption = new QLabel(tr("CPI myszy (dla prędkości w m/s):"), panel);
-    spnCpi = ui::Named(new QSpinBox(panel), QStringLiteral("spnAnCpi"));
-    spnCpi->setAccessibleName(tr("CPI myszy"));
-    spnCpi->setRange(0, 100000);
-    spnCpi->setSpecialValueText(tr("nie podano"));
-    cpiCaption->setBuddy(spnCpi);
+    cpi_ = ui::Named(new QSpinBox(panel), QStringLiteral("spnAnCpi"));
+    cpi_->setAccessibleName(tr("CPI myszy"));
+    cpi_->setRange(0, 100000);
+    cpi_->setSpecialValueText(tr("nie podano"));
+    cpiCaption->setBuddy(cpi_);
     options->addWidget(cpiCaption);
-    options->addWidget(spnCpi);
+    options->addWidget(cpi_);
     layout->addLayout(options, 0, 0, 1, 2);
 
     const QString time = tr("czas [s]");
@@ -275,21 +299,21 @@ QWidget* AnalysisPage::createPlots() {
         p->setMinimumSize(200, 120);
         return p;
     };
-    pltInterval =
+    intervalPlot_ =
         plot("pltAnInterval", tr("Wykres interwałów w czasie"), time, tr("interwał [µs]"));
-    pltRate =
+    ratePlot_ =
         plot("pltAnRate", tr("Wykres częstotliwości w czasie"), time, tr("częstotliwość [Hz]"));
-    pltCounts = plot("pltAnCounts", tr("Wykres zliczeń X i Y w czasie"), time,
+    countsPlot_ = plot("pltAnCounts", tr("Wykres zliczeń X i Y w czasie"), time,
                      tr("zliczenia (X ciągła, Y kropki)"));
-    pltVelocity =
+    velocityPlot_ =
         plot("pltAnVelocity", tr("Wykres prędkości w czasie"), time, tr("prędkość [zliczenia/s]"));
-    pltHistogram =
+    histogramPlot_ =
         plot("pltAnHistogram", tr("Histogram interwałów"), tr("interwał [µs]"), tr("raporty"));
-    layout->addWidget(pltInterval, 1, 0, 1, 2);
-    layout->addWidget(pltRate, 2, 0);
-    layout->addWidget(pltVelocity, 2, 1);
-    layout->addWidget(pltCounts, 3, 0);
-    layout->addWidget(pltHistogram, 3, 1);
+    layout->addWidget(intervalPlot_, 1, 0, 1, 2);
+    layout->addWidget(ratePlot_, 2, 0);
+    layout->addWidget(velocityPlot_, 2, 1);
+    layout->addWidget(countsPlot_, 3, 0);
+    layout->addWidget(histogramPlot_, 3, 1);
     for (int row = 1; row <= 3; ++row)
         layout->setRowStretch(row, 1);
     connectPlots();
@@ -305,14 +329,14 @@ void AnalysisPage::connectPlots() {
             name, SourceColors[s],
             [this, s, kind, velocity](double from, double to, int columns,
                                       QVector<QCPGraphData>& out) {
-                const AnalysisSource& src = sources_[s];
+                const analysis::AnalysisSource& src = session_.source(s);
                 if (src.series.size() == 0)
                     return;
                 const std::int64_t fromUs = src.originUs + std::llround(from * 1e6);
                 const std::int64_t toUs = src.originUs + std::llround(to * 1e6);
                 // m/s: counts a second over counts an inch, times metres an inch.
                 const double scale =
-                    velocity && spnCpi->value() > 0 ? 0.0254 / spnCpi->value() : 1.0;
+                    velocity && cpi_->value() > 0 ? 0.0254 / cpi_->value() : 1.0;
                 // An interval spans the time since the report before, so it is
                 // drawn as a step back to there; the other series break at pauses.
                 const bool interval = kind == SeriesKind::IntervalUs;
@@ -326,20 +350,20 @@ void AnalysisPage::connectPlots() {
     };
     for (int i = 0; i < SourceCount; ++i) {
         const Source s = Source(i);
-        series(pltInterval, s, SeriesKind::IntervalUs, names[s], Qt::SolidLine, false);
-        series(pltRate, s, SeriesKind::RateHz, names[s], Qt::SolidLine, false);
-        series(pltCounts, s, SeriesKind::CountsX, names[s] + QStringLiteral(" X"), Qt::SolidLine,
+        series(intervalPlot_, s, SeriesKind::IntervalUs, names[s], Qt::SolidLine, false);
+        series(ratePlot_, s, SeriesKind::RateHz, names[s], Qt::SolidLine, false);
+        series(countsPlot_, s, SeriesKind::CountsX, names[s] + QStringLiteral(" X"), Qt::SolidLine,
                false);
-        series(pltCounts, s, SeriesKind::CountsY, names[s] + QStringLiteral(" Y"), Qt::DotLine,
+        series(countsPlot_, s, SeriesKind::CountsY, names[s] + QStringLiteral(" Y"), Qt::DotLine,
                false);
-        series(pltVelocity, s, SeriesKind::Velocity, names[s], Qt::SolidLine, true);
-        pltHistogram->addReducedSeries(
+        series(velocityPlot_, s, SeriesKind::Velocity, names[s], Qt::SolidLine, true);
+        histogramPlot_->addReducedSeries(
             names[s], SourceColors[s],
             [this, s](double from, double to, int columns, QVector<QCPGraphData>& out) {
-                const auto& histogram = sources_[s].stats.intervals().histogram();
+                const auto& histogram = session_.source(s).stats.intervals().histogram();
                 if (histogram.count() == 0)
                     return;
-                const bool log = chkLogIntervals->isChecked();
+                const bool log = logIntervals_->isChecked();
                 const analysis::HistogramBins bins = analysis::BinHistogram(
                     histogram, std::max(from, log ? 1.0 : 0.0), to, std::max(1, columns / 4),
                     log ? analysis::BinAxis::Logarithmic : analysis::BinAxis::Linear);
@@ -351,7 +375,7 @@ void AnalysisPage::connectPlots() {
             });
     }
     // The plots against time pan and zoom together.
-    const std::array<ui::Plot*, 4> timed = {pltInterval, pltRate, pltCounts, pltVelocity};
+    const std::array<ui::Plot*, 4> timed = {intervalPlot_, ratePlot_, countsPlot_, velocityPlot_};
     for (ui::Plot* plot : timed)
         connect(plot, &ui::Plot::keyRangeChanged, this, [timed, plot](const QCPRange& range) {
             for (ui::Plot* other : timed)
@@ -362,8 +386,8 @@ void AnalysisPage::connectPlots() {
 
 void AnalysisPage::devicesChanged() {
     const int chosen = chosenDevice();
-    const QSignalBlocker block(cbxDevice);
-    cbxDevice->clear();
+    const QSignalBlocker block(device_);
+    device_->clear();
     for (const capture::DeviceFeed::Device& d : feed_.devices()) {
         QString text = QStringLiteral("%1 (%2)").arg(QString::fromStdString(d.info.name),
                                                      QString::fromStdString(d.info.node));
@@ -371,161 +395,89 @@ void AnalysisPage::devicesChanged() {
             text += tr(" – odłączone");
         else if (!d.readable)
             text += tr(" – brak dostępu");
-        cbxDevice->addItem(text, d.id);
+        device_->addItem(text, d.id);
     }
-    if (cbxDevice->count() == 0)
-        cbxDevice->addItem(tr("brak myszy do odczytu"), 0);
-    const int again = cbxDevice->findData(chosen);
-    cbxDevice->setCurrentIndex(again >= 0 ? again : 0);
-    lblAccess->setMessage(feed_.accessProblem());
+    if (device_->count() == 0)
+        device_->addItem(tr("brak myszy do odczytu"), 0);
+    const int again = device_->findData(chosen);
+    device_->setCurrentIndex(again >= 0 ? again : 0);
+    access_->setMessage(feed_.accessProblem());
     showScheduling();
     deviceChosen();
 }
 
 void AnalysisPage::showScheduling() {
     const std::optional<capture::Scheduling> got = feed_.scheduling();
-    lblScheduling->setMessage(
+    scheduling_->setMessage(
         got ? tr("Wątek odczytu urządzeń: %1").arg(translations::SchedulingText(*got)) : QString());
 }
 
 int AnalysisPage::chosenDevice() const {
-    return cbxDevice->currentData().toInt();
+    return device_->currentData().toInt();
 }
 
 void AnalysisPage::deviceChosen() {
-    if (const int id = chosenDevice(); id != deviceId_) {
-        // Another mouse, a new run: the reports so far, their statistics and
-        // clock, and the window's events matched against them belong to the
-        // mouse before and are not mixed with, or saved as, the new one's.
-        deviceId_ = id;
-        clear();
-    }
     const auto& devices = feed_.devices();
-    const auto it = std::find_if(devices.begin(), devices.end(),
-                                 [this](const auto& d) { return d.id == deviceId_; });
-    if (it == devices.end()) {
-        sources_[Device].device = {};
-        lblUsb->setValue(tr("–"));
-        return;
+    const int id = chosenDevice();
+    const auto it =
+        std::find_if(devices.begin(), devices.end(), [id](const auto& d) { return d.id == id; });
+    const bool known = it != devices.end();
+    if (session_.chooseDevice(id, known ? it->info : capture::DeviceInfo{}, NowUs())) {
+        summary_->cancel();
+        frame();
     }
-    sources_[Device].device = it->info;
-    const capture::UsbPolling usb = capture::ReadUsbPolling("/", it->info.sysPath);
-    QString text = usb.endpointIntervalUs ? tr("host odpytuje co %1 (%2 Hz)")
-                                                .arg(Period(std::uint32_t(*usb.endpointIntervalUs)))
-                                                .arg(1000000 / std::max(1, *usb.endpointIntervalUs))
-                                          : tr("urządzenie nie jest podłączone przez USB");
-    if (usb.mousepollMs > 0)
-        text += tr("; usbhid mousepoll = %1 ms zastępuje ten okres").arg(usb.mousepollMs);
-    else if (usb.endpointIntervalUs)
-        text += tr("; usbhid mousepoll: brak");
-    lblUsb->setValue(text);
+    usb_->setValue(known ? UsbText(it->usb) : tr("–"));
 }
 
 void AnalysisPage::startRecording() {
-    if (recording_)
+    if (session_.recording())
         return;
-    if (sources_[Device].empty() && sources_[Window].empty()) {
-        // Both live sources share one clock, so one origin lines them up;
-        // a device on another clock is shifted onto it as its reports come.
-        const std::int64_t now = timing::MonotonicMicros();
-        sources_[Device].originUs = now;
-        sources_[Window].originUs = now;
-        deviceClock_ = {};
-    }
-    recording_ = true;
-    cbxDevice->setEnabled(false);
-    area->setHint(tr("Poruszaj myszą nad tym polem"));
+    summary_->cancel();
+    session_.start(NowUs());
+    device_->setEnabled(false);
+    area_->setHint(tr("Poruszaj myszą nad tym polem"));
     showButtons();
 }
 
 void AnalysisPage::stopRecording() {
-    if (!recording_)
+    if (!session_.recording())
         return;
-    analyseLive();
-    recording_ = false;
-    cbxDevice->setEnabled(true);
-    latency_.finish();
-    // The run is over: exact percentiles from every kept interval.
-    for (Source s : {Device, Window})
-        sources_[s].summary = sources_[s].stats.exactSummary();
-    area->setHint(tr("Naciśnij „Nagrywaj” i poruszaj myszą nad tym polem"));
+    session_.stop();
+    device_->setEnabled(true);
+    area_->setHint(tr("Naciśnij „Nagrywaj” i poruszaj myszą nad tym polem"));
     frame();
+    // The run is over: exact percentiles from every kept interval, a pass
+    // over all of them, off the window thread.
+    summary_->start([this](const std::atomic<bool>& cancel, const BackgroundWork::Post&) {
+        const analysis::AnalysisSession::LiveSummaries exact = session_.exactSummaries(cancel);
+        return [this, exact] {
+            session_.setExactSummaries(exact);
+            frame();
+            emit runSummarised();
+        };
+    });
 }
 
 void AnalysisPage::clear() {
-    sources_[Device].clear();
-    sources_[Window].clear();
-    deviceClock_ = {};
-    latency_.clear();
-    stamps_.clear();
-    lastStamp_ = 0;
-    shortestGapTicks_ = -1;
-    if (recording_) {
-        const std::int64_t now = timing::MonotonicMicros();
-        sources_[Device].originUs = now;
-        sources_[Window].originUs = now;
-    }
+    summary_->cancel();
+    session_.clear(NowUs());
     frame();
 }
 
 void AnalysisPage::areaReport(const capture::Report& report, timing::TimeStamp stamp) {
-    if (!recording_)
+    if (!session_.recording())
         return;
-    sources_[Window].log.append(report);
-    stamps_.push_back(stamp);
+    session_.addWindowReport(report, stamp);
     pacer_->request();
 }
 
 void AnalysisPage::feedReports(int deviceId, std::span<const capture::Report> reports) {
-    if (!recording_ || deviceId != deviceId_)
-        return;
-    AnalysisSource& device = sources_[Device];
-    const bool fresh = device.empty() && sources_[Window].empty();
-    for (const capture::Report& r : reports)
-        device.log.append(r);
-    if (!reports.empty())
-        deviceClock_.observe(timing::MonotonicMicros(), reports.back().timeUs);
-    const std::int64_t offset = deviceClock_.offsetUs();
-    // A run's time starts with its first report, which the device may have
-    // stamped a little before Nagrywaj was pressed.
-    if (fresh && !reports.empty())
-        sources_[Window].originUs =
-            std::min(sources_[Window].originUs, reports.front().timeUs + offset);
-    device.originUs = sources_[Window].originUs - offset;
-    const std::size_t first = device.analyse();
-    if (offset == 0)
-        for (std::size_t row = first; row < device.log.size(); ++row) {
-            const capture::Report r = device.log.at(row);
-            if (r.flags & capture::flag::AfterLoss)
-                latency_.addLoss(r.timeUs);
-            if (r.moved())
-                latency_.addDevice(r.timeUs);
-        }
-    if (isVisible())
+    if (session_.addDeviceReports(deviceId, reports, NowUs()) && isVisible())
         pacer_->request();
 }
 
-void AnalysisPage::analyseLive() {
-    AnalysisSource& window = sources_[Window];
-    for (std::size_t row = window.analyse(); row < window.log.size(); ++row)
-        if (const capture::Report r = window.log.at(row); r.moved())
-            latency_.addWindow(r.timeUs);
-    for (const timing::TimeStamp stamp : stamps_) {
-        if (lastStamp_ != 0) {
-            const std::int64_t gap = timing::TickDifference(stamp, lastStamp_);
-            if (gap >= 0 && (shortestGapTicks_ < 0 || gap < shortestGapTicks_))
-                shortestGapTicks_ = gap;
-        }
-        lastStamp_ = stamp;
-    }
-    stamps_.clear();
-    if (recording_)
-        for (Source s : {Device, Window})
-            sources_[s].summary = sources_[s].stats.summary();
-}
-
 void AnalysisPage::frame() {
-    analyseLive();
+    session_.analyse();
     if (!isVisible())
         return;
     showStatistics();
@@ -541,12 +493,13 @@ void AnalysisPage::showEvent(QShowEvent* event) {
 void AnalysisPage::showStatistics() {
     for (int i = 0; i < SourceCount; ++i) {
         const Source s = Source(i);
-        const analysis::IntervalSummary& m = sources_[s].summary;
+        const analysis::AnalysisSource& source = session_.source(s);
+        const analysis::IntervalSummary& m = source.summary;
         auto set = [&](Stat stat, const QString& text) { stats_[stat][s]->setValue(text); };
-        if (sources_[s].empty()) {
+        if (source.empty()) {
             for (int stat = 0; stat < StatCount; ++stat)
                 set(Stat(stat), tr("–"));
-            grid[s]->setValue(tr("–"));
+            grid_[s]->setValue(tr("–"));
             continue;
         }
         const bool intervals = m.intervalUs.count > 0;
@@ -575,25 +528,26 @@ void AnalysisPage::showStatistics() {
                                  : tr("nie widać stałego okresu odpytywania");
         if (g.segments.size() > 1)
             line += tr(" (odcinki o różnych okresach: %1)").arg(g.segments.size());
-        grid[s]->setValue(line);
+        grid_[s]->setValue(line);
     }
-    const analysis::DeliverySummary d = latency_.summary();
+    const analysis::DeliverySummary d = session_.delivery();
     const bool matched = d.latencyUs.count > 0;
-    if (!sources_[Device].empty() && deviceClock_.offsetUs() != 0)
-        lblLatencyMedian->setValue(
+    if (session_.deviceOnOtherClock())
+        latencyMedian_->setValue(
             tr("nie do zmierzenia: mysz podaje czas innego zegara niż okno"));
     else
-        lblLatencyMedian->setValue(matched ? UngroupedNumber(d.latencyUs.median, 0) + tr(" µs")
+        latencyMedian_->setValue(matched ? UngroupedNumber(d.latencyUs.median, 0) + tr(" µs")
                                            : tr("–"));
-    lblLatencyP99->setValue(matched ? UngroupedNumber(d.latencyUs.p99, 0) + tr(" µs") : tr("–"));
-    lblBunching->setValue(d.windowEvents > 1 ? tr("%1 % (%2 z %3)")
+    latencyP99_->setValue(matched ? UngroupedNumber(d.latencyUs.p99, 0) + tr(" µs") : tr("–"));
+    bunching_->setValue(d.windowEvents > 1 ? tr("%1 % (%2 z %3)")
                                                    .arg(UngroupedNumber(d.bunchedShare * 100, 1))
                                                    .arg(d.bunched)
                                                    .arg(d.windowEvents)
                                              : tr("–"));
-    lblShortestGap->setValue(
-        shortestGapTicks_ >= 0 && timing::CpuHz > 0
-            ? UngroupedNumber(double(shortestGapTicks_) * 1e6 / double(timing::CpuHz), 2) +
+    const std::int64_t gapTicks = session_.shortestWindowGapTicks();
+    shortestGap_->setValue(
+        gapTicks >= 0 && timing::CpuHz > 0
+            ? UngroupedNumber(double(gapTicks) * 1e6 / double(timing::CpuHz), 2) +
                   tr(" µs")
             : tr("–"));
 }
@@ -602,7 +556,8 @@ void AnalysisPage::showPlots() {
     double end = 0;
     double lowest = 0;
     double highest = 0;
-    for (const AnalysisSource& s : sources_) {
+    for (int i = 0; i < SourceCount; ++i) {
+        const analysis::AnalysisSource& s = session_.source(Source(i));
         if (s.series.size() == 0)
             continue;
         end = std::max(end, double(s.series.lastUs() - s.originUs) / 1e6);
@@ -612,29 +567,29 @@ void AnalysisPage::showPlots() {
         lowest = lowest == 0 ? spread.p1 : std::min(lowest, spread.p1);
         highest = std::max(highest, spread.p99);
     }
-    for (ui::Plot* plot : {pltInterval, pltRate, pltCounts, pltVelocity})
+    for (ui::Plot* plot : {intervalPlot_, ratePlot_, countsPlot_, velocityPlot_})
         plot->setKeyExtent(QCPRange(0, end));
-    pltVelocity->yAxis->setLabel(spnCpi->value() > 0 ? tr("prędkość [m/s]")
+    velocityPlot_->yAxis->setLabel(cpi_->value() > 0 ? tr("prędkość [m/s]")
                                                      : tr("prędkość [zliczenia/s]"));
     // The histogram shows the bulk of the intervals, from half the 1st to
     // twice the 99th percentile; zooming out shows the rest.
-    if (chkLogIntervals->isChecked())
-        pltHistogram->setKeyExtent(QCPRange(std::max(1.0, lowest / 2), std::max(2.0, highest * 2)));
+    if (logIntervals_->isChecked())
+        histogramPlot_->setKeyExtent(QCPRange(std::max(1.0, lowest / 2), std::max(2.0, highest * 2)));
     else
-        pltHistogram->setKeyExtent(QCPRange(0, std::max(1.0, highest * 1.5)));
+        histogramPlot_->setKeyExtent(QCPRange(0, std::max(1.0, highest * 1.5)));
 }
 
 void AnalysisPage::showButtons() {
-    btnRecord->setEnabled(!recording_);
-    btnStop->setEnabled(recording_);
-    btnSaveEvemu->setEnabled(!sources_[Device].empty());
-    btnSaveCsv->setEnabled(!sources_[Device].empty() || !sources_[Window].empty());
-    if (!recording_)
-        area->setHint(tr("Naciśnij „Nagrywaj” i poruszaj myszą nad tym polem"));
+    record_->setEnabled(!session_.recording());
+    stop_->setEnabled(session_.recording());
+    saveEvemu_->setEnabled(session_.canSaveEvemu());
+    saveCsv_->setEnabled(session_.canSaveCsv());
+    if (!session_.recording())
+        area_->setHint(tr("Naciśnij „Nagrywaj” i poruszaj myszą nad tym polem"));
 }
 
 void AnalysisPage::showStatus(const QString& text) {
-    lblStatus->setMessage(text);
+    status_->setMessage(text);
 }
 
 bool AnalysisPage::openRecording(const QString& file, Source slot) {
@@ -644,7 +599,7 @@ bool AnalysisPage::openRecording(const QString& file, Source slot) {
     loadName_ = QFileInfo(file).fileName();
     loader_->start(file);
     // A busy bar until the first piece tells how much there is to read.
-    barLoad->setRange(0, 0);
+    loadBar_->setRange(0, 0);
     showLoading(true);
     showStatus(tr("Wczytywanie nagrania %1…").arg(loadName_));
     return true;
@@ -659,68 +614,54 @@ void AnalysisPage::cancelLoad() {
 }
 
 void AnalysisPage::showLoading(bool on) {
-    barLoad->setVisible(on);
-    btnCancelLoad->setVisible(on);
+    loadBar_->setVisible(on);
+    cancelLoad_->setVisible(on);
 }
 
 void AnalysisPage::showLoadProgress(qint64 read, qint64 size) {
     // Per mille: a file's size may pass an int's range.
     if (size <= 0)
         return;
-    barLoad->setRange(0, 1000);
-    barLoad->setValue(int(std::min(read, size) * 1000 / size));
+    loadBar_->setRange(0, 1000);
+    loadBar_->setValue(int(std::min(read, size) * 1000 / size));
 }
 
-void AnalysisPage::recordingLoaded(const std::shared_ptr<AnalysisSource>& source,
-                                   const RecordingError& e) {
+void AnalysisPage::recordingLoaded(const std::shared_ptr<analysis::AnalysisSource>& source,
+                                   const capture::RecordingError& error) {
     showLoading(false);
-    const QString& name = loadName_;
-    if (!e.failed()) {
-        sources_[loadSlot_] = std::move(*source);
-        // A count after a colon reads right in Polish whatever the number,
-        // where "%n raportów" would need three forms.
-        showStatus(tr("Otwarto nagranie %1 (raportów: %2).")
-                       .arg(name)
-                       .arg(qulonglong(sources_[loadSlot_].log.size())));
-        frame();
-        emit recordingOpened(true);
+    if (error.failed()) {
+        showStatus(translations::AsSentence(translations::RecordingFailure(error, loadName_),
+                                            loadName_));
+        emit recordingOpened(false);
         return;
     }
-    using capture::EvemuError;
-    QString message;
-    if (e.osError != 0)
-        message = FileSentence(e.osError, capture::FileUse::Read, name);
-    else if (e.error == EvemuError::BadEvent)
-        message = tr("Nagranie %1 jest uszkodzone: wiersz %2 nie jest poprawnym zdarzeniem.")
-                      .arg(name)
-                      .arg(e.line);
-    else if (e.error == EvemuError::BadHeader)
-        message = tr("Nagranie %1 jest uszkodzone: wiersz %2 nie jest poprawnym opisem urządzenia.")
-                      .arg(name)
-                      .arg(e.line);
-    else if (e.error == EvemuError::LineTooLong)
-        message = tr("Nagranie %1 jest uszkodzone: wiersz %2 jest za długi.").arg(name).arg(e.line);
-    else if (e.error == EvemuError::NotRecording)
-        message = tr("Plik %1 nie jest nagraniem evemu.").arg(name);
-    else
-        message = tr("Nie można odczytać pliku %1.").arg(name);
-    showStatus(message);
-    emit recordingOpened(false);
+    const std::size_t reports = source->log.size();
+    session_.setRecording(loadSlot_, std::move(*source));
+    // A count after a colon reads right in Polish whatever the number,
+    // where "%n raportów" would need three forms.
+    showStatus(tr("Otwarto nagranie %1 (raportów: %2).").arg(loadName_).arg(qulonglong(reports)));
+    frame();
+    emit recordingOpened(true);
 }
 
 bool AnalysisPage::saveEvemu(const QString& file) {
-    const bool saved = SaveEvemu(QFile::encodeName(file).toStdString(), sources_[Device]);
-    showStatus(saved ? tr("Zapisano raporty urządzenia do %1.").arg(file)
-                     : FileSentence(errno, capture::FileUse::Write, file));
-    return saved;
+    const int error =
+        capture::WriteFileThrough(QFile::encodeName(file).constData(),
+                                  [this](const capture::ByteSink& sink) {
+                                      return session_.writeEvemu(sink);
+                                  });
+    showStatus(error == 0 ? tr("Zapisano raporty urządzenia do %1.").arg(file)
+                          : FileSentence(error, capture::FileUse::Write, file));
+    return error == 0;
 }
 
 bool AnalysisPage::saveCsv(const QString& file) {
-    const bool saved =
-        SaveCsv(QFile::encodeName(file).toStdString(), sources_[Device], sources_[Window]);
-    showStatus(saved ? tr("Zapisano oba źródła do %1.").arg(file)
-                     : FileSentence(errno, capture::FileUse::Write, file));
-    return saved;
+    const int error = capture::WriteFileThrough(
+        QFile::encodeName(file).constData(),
+        [this](const capture::ByteSink& sink) { return session_.writeCsv(sink); });
+    showStatus(error == 0 ? tr("Zapisano oba źródła do %1.").arg(file)
+                          : FileSentence(error, capture::FileUse::Write, file));
+    return error == 0;
 }
 
 void AnalysisPage::chooseAndOpen(Source slot) {

@@ -1,23 +1,21 @@
 #pragma once
 
-#include "analysis/clock_offset.h"
-#include "analysis/latency.h"
-#include "app/analysis_source.h"
+#include "analysis/analysis_session.h"
+#include "capture/recording_error.h"
 #include "timing/time_stamp.h"
 
 #include <QWidget>
 
 #include <array>
 #include <memory>
-#include <vector>
 
+class BackgroundWork;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QProgressBar;
 class QPushButton;
-class RecordingLoader;
 class QSpinBox;
+class RecordingLoader;
 
 namespace capture {
 class DeviceFeed;
@@ -33,7 +31,9 @@ class ValueLabel;
 
 // The "Analiza" tab: the mouse's own reports (kernel time stamps, through
 // the device feed) beside the window's events for the same movement, and
-// recordings opened from files, as plots and statistics.
+// recordings opened from files, as plots and statistics. The run and its
+// rules are the session's (analysis::AnalysisSession); the page builds the
+// widgets, hands the session what the user and the feed do, and shows it.
 //
 // Live sources cost the window thread one append a report; statistics,
 // series and labels are brought up to date once per display frame, and only
@@ -42,8 +42,9 @@ class ValueLabel;
 class AnalysisPage : public QWidget {
     Q_OBJECT
 public:
-    enum Source { Device, Window, Recording, Compared };
-    static constexpr int SourceCount = 4;
+    using Source = analysis::AnalysisSession::Source;
+    using enum analysis::AnalysisSession::Source;
+    static constexpr int SourceCount = analysis::AnalysisSession::SourceCount;
     enum Stat {
         Reports,
         MotionReports,
@@ -66,9 +67,10 @@ public:
     ~AnalysisPage() override;
 
     void startRecording();
+    // Stops recording; the exact summary of the run follows off the window
+    // thread, and runSummarised() tells when it is shown.
     void stopRecording();
     void clear();
-    bool recording() const { return recording_; }
     // Begins opening an evemu recording as the recording source, or as the
     // one compared with it, off the window thread; recordingOpened() tells
     // how it ended. A load under way is cancelled. A file that cannot be
@@ -84,41 +86,15 @@ public:
     // The device feed's reports of one device, once per display frame.
     void feedReports(int deviceId, std::span<const capture::Report> reports);
 
-    const AnalysisSource& source(Source s) const { return sources_[s]; }
+    const analysis::AnalysisSession& session() const { return session_; }
     ui::ValueLabel* statLabel(Stat stat, Source s) const { return stats_[stat][s]; }
-
-    ui::ReportArea* area;
-    QComboBox* cbxDevice;
-    ui::MessageLine* lblAccess;
-    ui::MessageLine* lblScheduling;
-    ui::MessageLine* lblStatus;
-    QPushButton* btnRecord;
-    QPushButton* btnStop;
-    QPushButton* btnClear;
-    QPushButton* btnOpen;
-    QPushButton* btnCompare;
-    QPushButton* btnSaveEvemu;
-    QPushButton* btnSaveCsv;
-    QSpinBox* spnCpi;
-    QCheckBox* chkLogIntervals;
-    ui::Plot* pltInterval;
-    ui::Plot* pltRate;
-    ui::Plot* pltCounts;
-    ui::Plot* pltVelocity;
-    ui::Plot* pltHistogram;
-    std::array<ui::ValueLabel*, SourceCount> grid;
-    ui::ValueLabel* lblUsb;
-    ui::ValueLabel* lblLatencyMedian;
-    ui::ValueLabel* lblLatencyP99;
-    ui::ValueLabel* lblBunching;
-    ui::ValueLabel* lblShortestGap;
-    QProgressBar* barLoad;
-    QPushButton* btnCancelLoad;
 
 signals:
     // A load begun by openRecording() ended: true when the recording is
     // shown, false when it failed or was cancelled.
     void recordingOpened(bool opened);
+    // The exact summary of the run stopped last is shown.
+    void runSummarised();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -133,7 +109,6 @@ private:
     void deviceChosen();
     void showScheduling();
     int chosenDevice() const;
-    void analyseLive();
     void frame();
     void showStatistics();
     void showPlots();
@@ -142,28 +117,46 @@ private:
     void chooseAndOpen(Source slot);
     void showLoading(bool on);
     void showLoadProgress(qint64 read, qint64 size);
-    void recordingLoaded(const std::shared_ptr<AnalysisSource>& source, const RecordingError& e);
+    void recordingLoaded(const std::shared_ptr<analysis::AnalysisSource>& source,
+                         const capture::RecordingError& error);
     void chooseAndSaveEvemu();
     void chooseAndSaveCsv();
 
     capture::DeviceFeed& feed_;
+    analysis::AnalysisSession session_;
     ui::FramePacer* pacer_;
     RecordingLoader* loader_;
+    BackgroundWork* summary_;
     // Where the load under way goes, and its file's name for the status line.
     Source loadSlot_ = Recording;
     QString loadName_;
-    std::array<AnalysisSource, SourceCount> sources_;
+
+    ui::ReportArea* area_;
+    QComboBox* device_;
+    ui::MessageLine* access_;
+    ui::MessageLine* scheduling_;
+    ui::MessageLine* status_;
+    QPushButton* record_;
+    QPushButton* stop_;
+    QPushButton* clear_;
+    QPushButton* open_;
+    QPushButton* compare_;
+    QPushButton* saveEvemu_;
+    QPushButton* saveCsv_;
+    QProgressBar* loadBar_;
+    QPushButton* cancelLoad_;
+    QSpinBox* cpi_;
+    QCheckBox* logIntervals_;
+    ui::Plot* intervalPlot_;
+    ui::Plot* ratePlot_;
+    ui::Plot* countsPlot_;
+    ui::Plot* velocityPlot_;
+    ui::Plot* histogramPlot_;
     std::array<std::array<ui::ValueLabel*, SourceCount>, StatCount> stats_{};
-    // The device's stamps against the window's clock. A node that stamps
-    // with another clock than the window's still has exact intervals and is
-    // plotted shifted onto the window's time, but its delivery latency
-    // cannot be measured: the shift is only known within a few ms.
-    analysis::ClockOffset deviceClock_;
-    analysis::DeliveryLatency latency_;
-    // Time-stamp counter readings of the window events not yet analysed.
-    std::vector<timing::TimeStamp> stamps_;
-    timing::TimeStamp lastStamp_ = 0;
-    std::int64_t shortestGapTicks_ = -1;
-    int deviceId_ = 0;
-    bool recording_ = false;
+    std::array<ui::ValueLabel*, SourceCount> grid_{};
+    ui::ValueLabel* usb_;
+    ui::ValueLabel* latencyMedian_;
+    ui::ValueLabel* latencyP99_;
+    ui::ValueLabel* bunching_;
+    ui::ValueLabel* shortestGap_;
 };

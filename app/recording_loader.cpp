@@ -1,5 +1,8 @@
 #include "app/recording_loader.h"
 
+#include "app/background_work.h"
+#include "edge/recording_reader.h"
+
 #include <QFile>
 
 #include <chrono>
@@ -11,56 +14,44 @@ constexpr std::chrono::milliseconds ProgressEvery{200};
 
 } // namespace
 
-RecordingLoader::RecordingLoader(QObject* parent) : QObject(parent) {}
-
-RecordingLoader::~RecordingLoader() {
-    cancel();
-}
+RecordingLoader::RecordingLoader(QObject* parent)
+    : QObject(parent), work_(new BackgroundWork(this)) {}
 
 void RecordingLoader::start(const QString& file) {
-    cancel();
-    cancel_ = false;
-    loading_ = true;
-    const std::uint64_t load = ++generation_;
-    worker_ = std::jthread([this, load, path = QFile::encodeName(file).toStdString()] {
-        auto source = std::make_shared<AnalysisSource>();
+    work_->start([this, path = QFile::encodeName(file)](const std::atomic<bool>& cancel,
+                                                         const BackgroundWork::Post& post) {
+        auto loaded = std::make_shared<analysis::AnalysisSource>();
         // The first piece is told at once, so that even a short load shows
         // how big the file is.
         auto told = std::chrono::steady_clock::now() - ProgressEvery;
-        const LoadProgress progress = [&](std::uint64_t read, long long size) {
+        capture::RecordingConsumer consumer;
+        consumer.cancel = &cancel;
+        consumer.device = [&loaded](const capture::DeviceInfo& device) {
+            loaded->device = device;
+        };
+        consumer.reports = [&loaded](std::span<const capture::Report> reports) {
+            for (const capture::Report& r : reports)
+                loaded->log.append(r);
+        };
+        consumer.progress = [&](std::uint64_t read, long long size) {
             const auto now = std::chrono::steady_clock::now();
             if (now - told < ProgressEvery)
                 return;
             told = now;
-            QMetaObject::invokeMethod(
-                this,
-                [this, load, read, size] {
-                    if (load == generation_)
-                        emit progressed(qint64(read), qint64(size));
-                },
-                Qt::QueuedConnection);
+            post([this, read, size] { emit progressed(qint64(read), qint64(size)); });
         };
-        const RecordingError error = LoadRecording(path, *source, cancel_, progress);
-        QMetaObject::invokeMethod(
-            this,
-            [this, load, source, error] {
-                if (load != generation_)
-                    return;
-                loading_ = false;
-                emit finished(source, error);
-            },
-            Qt::QueuedConnection);
+        const capture::RecordingError error =
+            capture::ReadRecordingFile(path.constData(), consumer);
+        if (!error.failed())
+            loaded->finish();
+        return [this, loaded, error] { emit finished(loaded, error); };
     });
 }
 
 bool RecordingLoader::cancel() {
-    if (!worker_.joinable())
-        return false;
-    cancel_ = true;
-    worker_.join();
-    // What the thread queued before it saw the flag is dropped on arrival.
-    ++generation_;
-    const bool wasLoading = loading_;
-    loading_ = false;
-    return wasLoading;
+    return work_->cancel();
+}
+
+bool RecordingLoader::loading() const {
+    return work_->busy();
 }

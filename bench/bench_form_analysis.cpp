@@ -9,6 +9,7 @@
 #include "ui/panel.h"
 #include "ui/plot.h"
 
+#include <QEventLoop>
 #include <QTabWidget>
 
 #include <map>
@@ -60,13 +61,20 @@ Form& Loaded(std::size_t count) {
             id, std::span(reports).subspan(at, std::min<std::size_t>(1'000'000, count - at)));
     for (const capture::Report& r : reports)
         f->page.areaReport(r, 0);
+    // The exact summary at stop comes back through the event loop.
+    QEventLoop summarising;
+    QObject::connect(&f->page, &AnalysisPage::runSummarised, &summarising, &QEventLoop::quit);
     f->page.stopRecording();
-    QCoreApplication::processEvents();
+    summarising.exec();
     return *f;
 }
 
 std::vector<ui::Plot*> Plots(const AnalysisPage& page) {
-    return {page.pltInterval, page.pltRate, page.pltCounts, page.pltVelocity, page.pltHistogram};
+    std::vector<ui::Plot*> plots;
+    for (const char* name :
+         {"pltAnInterval", "pltAnRate", "pltAnCounts", "pltAnVelocity", "pltAnHistogram"})
+        plots.push_back(page.findChild<ui::Plot*>(QLatin1String(name)));
+    return plots;
 }
 
 // Each plot asks its series again for the visible range; with `draw`, it is
@@ -83,8 +91,8 @@ void Redraw(benchmark::State& state, const std::vector<ui::Plot*>& plots, bool d
 void BM_RedrawEveryPlot(benchmark::State& state) {
     const Form& f = Loaded(std::size_t(state.range(0)));
     Redraw(state, Plots(f.page), true);
-    state.counters["device_reports"] = double(f.page.source(AnalysisPage::Device).log.size());
-    state.counters["window_reports"] = double(f.page.source(AnalysisPage::Window).log.size());
+    state.counters["device_reports"] = double(f.page.session().source(AnalysisPage::Device).log.size());
+    state.counters["window_reports"] = double(f.page.session().source(AnalysisPage::Window).log.size());
 }
 BENCHMARK(BM_RedrawEveryPlot)->Arg(100'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 

@@ -35,6 +35,10 @@ DeviceFeed::DeviceFeed(QObject* parent, Environment environment)
         environment_.directory = OpenUdevDirectory;
     if (!environment_.open)
         environment_.open = OpenEventNode;
+    if (!environment_.usbPolling)
+        environment_.usbPolling = [](const std::string& sysPath) {
+            return ReadUsbPolling("/", sysPath);
+        };
     drainTimer_ = new QTimer(this);
     drainTimer_->setTimerType(Qt::PreciseTimer);
     drainTimer_->setInterval(FrameIntervalMs());
@@ -79,10 +83,11 @@ void DeviceFeed::consider(const InputNode& node) {
         slots_.resize(std::size_t(id));
     Device* device = find(id);
     if (!device) {
-        devices_.push_back({id, *info, true, false});
+        devices_.push_back({id, *info, true, false, {}});
         device = &devices_.back();
     }
     device->info = *info;
+    device->usb = environment_.usbPolling(info->sysPath);
     device->present = true;
     Slot& kept = slot(id);
     if (kept.reading)

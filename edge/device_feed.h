@@ -4,6 +4,7 @@
 #include "capture/report.h"
 #include "capture/scheduling.h"
 #include "edge/device_node.h"
+#include "edge/usb_polling.h"
 
 #include <QObject>
 #include <QString>
@@ -40,6 +41,8 @@ public:
         DeviceInfo info;
         bool present;
         bool readable;
+        // How the USB host polls it, read from sysfs when it appeared.
+        UsbPolling usb;
     };
 
     // What the feed takes from the system; a test hands in its own parts.
@@ -51,6 +54,8 @@ public:
         // Raises the capture thread's scheduling, on that thread (by
         // default as CaptureThread does).
         std::function<Scheduling()> raiseScheduling;
+        // Reads a device's USB polling from sysfs (ReadUsbPolling below "/").
+        std::function<UsbPolling(const std::string& sysPath)> usbPolling;
     };
 
     explicit DeviceFeed(QObject* parent = nullptr, Environment environment = {});

@@ -4,6 +4,7 @@
 #include "capture/device_directory.h"
 #include "capture/evemu_reader.h"
 #include "edge/device_feed.h"
+#include "edge/file_writing.h"
 #include "edge/monotonic_clock.h"
 #include "translations/scheduling_text.h"
 #include "ui/message_line.h"
@@ -112,14 +113,26 @@ std::vector<Report> JitteredRecording() {
 
 // Written by the program's own evemu writer.
 QString WriteRecording(const QString& path, const std::vector<Report>& reports) {
-    AnalysisSource source;
+    analysis::AnalysisSource source;
     source.device.name = "Recorded Mouse";
     source.device.bus = 3;
     for (const Report& r : reports)
         source.log.append(r);
-    if (!SaveEvemu(path.toStdString(), source))
+    const int error =
+        capture::WriteFileThrough(QFile::encodeName(path).constData(),
+                                  [&](const capture::ByteSink& sink) {
+                                      return analysis::WriteEvemu(source, sink);
+                                  });
+    if (error != 0)
         qFatal("cannot write %s", qPrintable(path));
     return path;
+}
+
+template <class W> W* Find(QWidget& page, const char* name) {
+    W* widget = page.findChild<W*>(QLatin1String(name));
+    if (!widget)
+        qFatal("no widget %s", name);
+    return widget;
 }
 
 // What a screen reader is told of a widget: its accessible name.
@@ -148,6 +161,15 @@ struct PageFixture {
     }
 
     ui::ValueLabel* stat(Page::Stat s, Page::Source source) { return page->statLabel(s, source); }
+    template <class W> W* find(const char* name) { return Find<W>(*page, name); }
+
+    // Stops recording and waits for the run's exact summary.
+    void stop() {
+        QSignalSpy summarised(page, &Page::runSummarised);
+        page->stopRecording();
+        if (!summarised.wait(120'000))
+            qFatal("the run was not summarised");
+    }
 
     // Opens a recording and waits for the load to end; true when it is shown.
     bool open(const QString& file, Page::Source slot) {
@@ -158,20 +180,21 @@ struct PageFixture {
     }
 
     void choose(int deviceId) {
-        page->cbxDevice->setCurrentIndex(page->cbxDevice->findData(deviceId));
+        auto* devices = find<QComboBox>("cbxAnDevice");
+        devices->setCurrentIndex(devices->findData(deviceId));
     }
 
     // Puts the pointer at `at` over the measuring area, coming from elsewhere
     // (a move to where the pointer is already gives no event).
     void pointAt(QPoint at = {20, 40}) {
-        QTest::mouseMove(page->area, at - QPoint(5, 5));
-        QTest::mouseMove(page->area, at);
+        QTest::mouseMove(find<ui::ReportArea>("areaAnalysis"), at - QPoint(5, 5));
+        QTest::mouseMove(find<ui::ReportArea>("areaAnalysis"), at);
     }
 
     // Moves over the measuring area, one pixel right, then back left, and so on.
     void moveToAndFro(int count, QPoint from = {20, 40}) {
         for (int i = 1; i <= count; ++i)
-            QTest::mouseMove(page->area, from + QPoint(i % 2, 0));
+            QTest::mouseMove(find<ui::ReportArea>("areaAnalysis"), from + QPoint(i % 2, 0));
     }
 };
 
@@ -208,10 +231,8 @@ private slots:
     void screenReadersGetTheStatusLine_data();
     void screenReadersGetTheStatusLine();
     void showsTheSchedulingTheReadingThreadGot();
-    void sourceKeepsAnalysingPastTheLogsCap();
     void largeRecordingLoadsOffTheWindowThread();
     void cancellingLeavesThePreviousRecording();
-    void loadTellsItsProgressAndHeedsCancel();
 };
 
 void TestAnalysisPage::windowMovesBecomeReports_data() {
@@ -231,7 +252,7 @@ void TestAnalysisPage::windowMovesBecomeReports() {
     QCOMPARE(f.stat(Page::MotionReports, Page::Window)->value(), QString::number(moves));
     QCOMPARE(f.stat(Page::CountsX, Page::Window)->value(), QString::number(moves % 2));
     QCOMPARE(f.stat(Page::CountsY, Page::Window)->value(), QStringLiteral("0"));
-    QCOMPARE(f.page->source(Page::Window).log.size(), std::size_t(moves));
+    QCOMPARE(f.page->session().source(Page::Window).log.size(), std::size_t(moves));
     // A single move has no interval before it.
     QCOMPARE(f.stat(Page::Rate, Page::Window)->value() == QStringLiteral("–"), moves == 1);
     // The device gave nothing.
@@ -243,12 +264,12 @@ void TestAnalysisPage::movesCountOnlyWhileRecording() {
     f.moveToAndFro(10);
     f.page->startRecording();
     f.moveToAndFro(20, {40, 60});
-    f.page->stopRecording();
+    f.stop();
     f.moveToAndFro(30, {80, 60});
     QTest::qWait(50);
     QCOMPARE(f.stat(Page::Reports, Page::Window)->value(), QStringLiteral("20"));
-    QVERIFY(f.page->btnRecord->isEnabled());
-    QVERIFY(!f.page->btnStop->isEnabled());
+    QVERIFY(f.find<QPushButton>("btnAnRecord")->isEnabled());
+    QVERIFY(!f.find<QPushButton>("btnAnStop")->isEnabled());
 }
 
 void TestAnalysisPage::feedFillsTheDeviceColumn_data() {
@@ -289,7 +310,7 @@ void TestAnalysisPage::feedFillsTheDeviceColumn() {
     for (std::size_t at = 0; at < reports.size(); at += 300)
         emit f.feed.reportsArrived(
             id, std::span(reports).subspan(at, std::min<std::size_t>(300, reports.size() - at)));
-    f.page->stopRecording();
+    f.stop();
 
     QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("2000"));
     QCOMPARE(f.stat(Page::MotionReports, Page::Device)->value(), QStringLiteral("2000"));
@@ -299,9 +320,9 @@ void TestAnalysisPage::feedFillsTheDeviceColumn() {
     QCOMPARE(f.stat(Page::Median, Page::Device)->value(), median);
     QCOMPARE(f.stat(Page::Jitter, Page::Device)->value(), jitter);
     QCOMPARE(f.stat(Page::Lost, Page::Device)->value(), QStringLiteral("0"));
-    QCOMPARE(f.page->grid[Page::Device]->value(), grid);
+    QCOMPARE(f.find<ui::ValueLabel>("lblAnGridDevice")->value(), grid);
     QCOMPARE(f.stat(Page::Reports, Page::Window)->value(), QStringLiteral("–"));
-    QVERIFY(f.page->btnSaveEvemu->isEnabled());
+    QVERIFY(f.find<QPushButton>("btnAnSaveEvemu")->isEnabled());
 }
 
 void TestAnalysisPage::lossesShowTheirCountAndSpan_data() {
@@ -336,12 +357,12 @@ void TestAnalysisPage::lossesShowTheirCountAndSpan() {
     }
     f.page->startRecording();
     emit f.feed.reportsArrived(f.feed.devices().at(0).id, reports);
-    f.page->stopRecording();
+    f.stop();
 
     QCOMPARE(f.stat(Page::Rate, Page::Device)->value(), QStringLiteral("1000.0 Hz"));
     QCOMPARE(f.stat(Page::LargestGap, Page::Device)->value(), QStringLiteral("1000 µs"));
     QCOMPARE(f.stat(Page::Jitter, Page::Device)->value(), QStringLiteral("0.0 µs"));
-    QCOMPARE(f.page->grid[Page::Device]->value(),
+    QCOMPARE(f.find<ui::ValueLabel>("lblAnGridDevice")->value(),
              QStringLiteral("siatka 1 ms: 1000 Hz; ruch w 100 % szczelin"));
     QCOMPARE(f.stat(Page::Lost, Page::Device)->value(), lost);
     QCOMPARE(f.stat(Page::LostSpan, Page::Device)->value(), span);
@@ -354,7 +375,7 @@ void TestAnalysisPage::otherDevicesAreIgnored() {
     const std::vector<Report> reports = Lattice(100, 1000);
     f.page->startRecording();
     emit f.feed.reportsArrived(f.feed.devices().at(0).id + 1, reports);
-    f.page->stopRecording();
+    f.stop();
     QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("–"));
 }
 
@@ -379,20 +400,20 @@ void TestAnalysisPage::deviceOnAnotherClock() {
         Lattice(200, 1000, 0, timing::MonotonicMicros() - 200'000 + clockUs);
     emit f.feed.reportsArrived(f.feed.devices().at(0).id, reports);
     f.moveToAndFro(20);
-    f.page->stopRecording();
+    f.stop();
 
     QCOMPARE(f.stat(Page::Median, Page::Device)->value(), QStringLiteral("1000.0 µs"));
-    const QString latency = f.page->lblLatencyMedian->value();
+    const QString latency = f.find<ui::ValueLabel>("lblAnLatencyMedian")->value();
     if (latencyMeasured) {
         QVERIFY2(latency.endsWith(QStringLiteral(" µs")), qPrintable(latency));
-        QVERIFY(Shown(f.page->lblLatencyMedian) >= 1000);
+        QVERIFY(Shown(f.find<ui::ValueLabel>("lblAnLatencyMedian")) >= 1000);
     } else {
         QCOMPARE(latency,
                  QStringLiteral("nie do zmierzenia: mysz podaje czas innego zegara niż okno"));
     }
     // The device's line starts where its reports came, shortly before the
     // window's moves, not decades away.
-    const auto device = f.page->pltInterval->graph(Page::Device)->data();
+    const auto device = f.find<ui::Plot>("pltAnInterval")->graph(Page::Device)->data();
     QVERIFY(!device->isEmpty());
     QVERIFY2(std::abs(device->constBegin()->key) < 2,
              qPrintable(QString::number(device->constBegin()->key)));
@@ -400,17 +421,17 @@ void TestAnalysisPage::deviceOnAnotherClock() {
 
 void TestAnalysisPage::listsTheDeviceAndWhyItCannotBeRead() {
     PageFixture f;
-    QCOMPARE(f.page->cbxDevice->count(), 1);
-    QVERIFY(f.page->cbxDevice->itemText(0).contains(QStringLiteral("Test Mouse")));
-    QVERIFY(f.page->cbxDevice->itemText(0).contains(QStringLiteral("/dev/input/event3")));
-    QVERIFY(f.page->lblAccess->isVisible());
-    QCOMPARE(f.page->lblAccess->text(), f.feed.accessProblem());
-    QVERIFY(!f.page->lblAccess->text().isEmpty());
+    QCOMPARE(f.find<QComboBox>("cbxAnDevice")->count(), 1);
+    QVERIFY(f.find<QComboBox>("cbxAnDevice")->itemText(0).contains(QStringLiteral("Test Mouse")));
+    QVERIFY(f.find<QComboBox>("cbxAnDevice")->itemText(0).contains(QStringLiteral("/dev/input/event3")));
+    QVERIFY(f.find<ui::MessageLine>("lblAnAccess")->isVisible());
+    QCOMPARE(f.find<ui::MessageLine>("lblAnAccess")->text(), f.feed.accessProblem());
+    QVERIFY(!f.find<ui::MessageLine>("lblAnAccess")->text().isEmpty());
     // A screen reader reads the sentence, not just what the line is for.
-    QCOMPARE(Spoken(f.page->lblAccess),
+    QCOMPARE(Spoken(f.find<ui::MessageLine>("lblAnAccess")),
              QStringLiteral("Dostęp do urządzeń: ") + f.feed.accessProblem());
     // Not on USB: the line says so rather than show an interval.
-    QVERIFY(f.page->lblUsb->value().contains(QStringLiteral("USB")));
+    QVERIFY(f.find<ui::ValueLabel>("lblAnUsb")->value().contains(QStringLiteral("USB")));
 }
 
 void TestAnalysisPage::recordingShowsTheAnalysisOfTheFile_data() {
@@ -451,8 +472,8 @@ void TestAnalysisPage::recordingShowsTheAnalysisOfTheFile() {
     QCOMPARE(Shown(f.stat(Page::CountsX, source)), double(expected.countsX));
     QCOMPARE(Shown(f.stat(Page::CountsY, source)), double(expected.countsY));
     QVERIFY(expected.grid.found());
-    QVERIFY(f.page->grid[source]->value().startsWith(QStringLiteral("siatka 1 ms: 1000 Hz")));
-    QVERIFY(f.page->lblStatus->isVisible());
+    QVERIFY(f.find<ui::ValueLabel>(source == Page::Recording ? "lblAnGridRecording" : "lblAnGridCompared")->value().startsWith(QStringLiteral("siatka 1 ms: 1000 Hz")));
+    QVERIFY(f.find<ui::MessageLine>("lblAnStatus")->isVisible());
 }
 
 void TestAnalysisPage::damagedFileGivesOneMessageAndChangesNothing_data() {
@@ -465,7 +486,7 @@ void TestAnalysisPage::damagedFileGivesOneMessageAndChangesNothing_data() {
     QTest::newRow("line too long")
         << QStringLiteral("E: ") + QString(5000, u'1') << "wiersz 12 jest za długi";
     QTest::newRow("no recording at all") << "-"
-                                         << "nie jest nagraniem evemu";
+                                         << "to nie jest nagranie evemu";
     QTest::newRow("no such file") << "missing"
                                   << "Nie ma pliku missing.evemu.";
     // Read for ever, with the window frozen, before it was refused.
@@ -503,17 +524,17 @@ void TestAnalysisPage::damagedFileGivesOneMessageAndChangesNothing() {
     QVERIFY(f.open(good, Page::Recording));
     const QString reports = f.stat(Page::Reports, Page::Recording)->value();
     const QString rate = f.stat(Page::Rate, Page::Recording)->value();
-    const int points = f.page->pltInterval->graph(Page::Recording)->dataCount();
+    const int points = f.find<ui::Plot>("pltAnInterval")->graph(Page::Recording)->dataCount();
     QVERIFY(!f.open(bad, Page::Recording));
     // One plain sentence.
-    const QString shown = f.page->lblStatus->text();
+    const QString shown = f.find<ui::MessageLine>("lblAnStatus")->text();
     QVERIFY2(shown.contains(message), qPrintable(shown));
     QVERIFY(shown.endsWith(u'.') && !shown.contains(u'\n'));
-    QVERIFY(f.page->lblStatus->isVisible());
+    QVERIFY(f.find<ui::MessageLine>("lblAnStatus")->isVisible());
     QCOMPARE(f.stat(Page::Reports, Page::Recording)->value(), reports);
     QCOMPARE(f.stat(Page::Rate, Page::Recording)->value(), rate);
-    QCOMPARE(f.page->pltInterval->graph(Page::Recording)->dataCount(), points);
-    QCOMPARE(f.page->source(Page::Recording).log.size(), std::size_t(500));
+    QCOMPARE(f.find<ui::Plot>("pltAnInterval")->graph(Page::Recording)->dataCount(), points);
+    QCOMPARE(f.page->session().source(Page::Recording).log.size(), std::size_t(500));
 }
 
 void TestAnalysisPage::plotsGetOnlyReducedPoints() {
@@ -522,22 +543,22 @@ void TestAnalysisPage::plotsGetOnlyReducedPoints() {
     f.page->startRecording();
     const std::vector<Report> reports = Lattice(200'000, 125);
     emit f.feed.reportsArrived(id, reports);
-    f.page->stopRecording();
-    for (ui::Plot* plot : {f.page->pltInterval, f.page->pltRate, f.page->pltVelocity}) {
+    f.stop();
+    for (ui::Plot* plot : {f.find<ui::Plot>("pltAnInterval"), f.find<ui::Plot>("pltAnRate"), f.find<ui::Plot>("pltAnVelocity")}) {
         const int columns = plot->axisRect()->width();
         const int points = plot->graph(Page::Device)->dataCount();
         QVERIFY2(points > 0 && points <= 4 * columns + 2,
                  qPrintable(QStringLiteral("%1 points for %2 columns").arg(points).arg(columns)));
     }
     // Zoomed into 10 ms, the plot asks again and gets that stretch only.
-    f.page->pltInterval->xAxis->setRange(1.0, 1.01);
-    QCPGraph* graph = f.page->pltInterval->graph(Page::Device);
+    f.find<ui::Plot>("pltAnInterval")->xAxis->setRange(1.0, 1.01);
+    QCPGraph* graph = f.find<ui::Plot>("pltAnInterval")->graph(Page::Device);
     bool found = false;
     const QCPRange keys = graph->getKeyRange(found);
     QVERIFY(found);
     QVERIFY(keys.lower >= 0.999 && keys.upper <= 1.011);
     // The plots against time follow one another.
-    QCOMPARE(f.page->pltRate->xAxis->range(), f.page->pltInterval->xAxis->range());
+    QCOMPARE(f.find<ui::Plot>("pltAnRate")->xAxis->range(), f.find<ui::Plot>("pltAnInterval")->xAxis->range());
 }
 
 void TestAnalysisPage::plotsSaveAsPngAndPdf_data() {
@@ -554,7 +575,7 @@ void TestAnalysisPage::plotsSaveAsPngAndPdf() {
     QTemporaryDir dir;
     QVERIFY(f.open(WriteRecording(dir.filePath("r.evemu"), Lattice(300, 1000)),
                                   Page::Recording));
-    QVERIFY(f.page->pltHistogram->saveImage(dir.filePath(name)));
+    QVERIFY(f.find<ui::Plot>("pltAnHistogram")->saveImage(dir.filePath(name)));
     QFile saved(dir.filePath(name));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.read(magic.size()), magic);
@@ -567,10 +588,10 @@ void TestAnalysisPage::csvHoldsBothSourcesInTimeOrder() {
     f.moveToAndFro(3);
     std::vector<Report> device = Lattice(2, 1000);
     for (Report& r : device)
-        r.timeUs = f.page->source(Page::Window).log.at(1).timeUs;
+        r.timeUs = f.page->session().source(Page::Window).log.at(1).timeUs;
     device[1].buttons = 1;
     emit f.feed.reportsArrived(f.feed.devices().at(0).id, device);
-    f.page->stopRecording();
+    f.stop();
     QTemporaryDir dir;
     QVERIFY(f.page->saveCsv(dir.filePath("both.csv")));
     QFile csv(dir.filePath("both.csv"));
@@ -615,9 +636,9 @@ void TestAnalysisPage::aFailedSaveSaysWhy() {
     PageFixture f;
     f.page->startRecording();
     emit f.feed.reportsArrived(f.feed.devices().at(0).id, Lattice(400, 500, 3));
-    f.page->stopRecording();
+    f.stop();
     QVERIFY(!(csv ? f.page->saveCsv(file) : f.page->saveEvemu(file)));
-    const QString shown = f.page->lblStatus->text();
+    const QString shown = f.find<ui::MessageLine>("lblAnStatus")->text();
     QVERIFY2(shown.endsWith(message), qPrintable(shown));
 }
 
@@ -626,14 +647,14 @@ void TestAnalysisPage::evemuOfTheDeviceReadsBack() {
     const std::vector<Report> reports = Lattice(400, 500, 3);
     f.page->startRecording();
     emit f.feed.reportsArrived(f.feed.devices().at(0).id, reports);
-    f.page->stopRecording();
+    f.stop();
     QTemporaryDir dir;
     QVERIFY(f.page->saveEvemu(dir.filePath("device.evemu")));
     QVERIFY(f.open(dir.filePath("device.evemu"), Page::Compared));
     for (int stat = 0; stat < Page::StatCount; ++stat)
         QCOMPARE(f.stat(Page::Stat(stat), Page::Compared)->value(),
                  f.stat(Page::Stat(stat), Page::Device)->value());
-    QCOMPARE(f.page->source(Page::Compared).device.name, std::string("Test Mouse"));
+    QCOMPARE(f.page->session().source(Page::Compared).device.name, std::string("Test Mouse"));
 }
 
 void TestAnalysisPage::clearEmptiesTheLiveSources() {
@@ -649,7 +670,7 @@ void TestAnalysisPage::clearEmptiesTheLiveSources() {
     QCOMPARE(f.stat(Page::Reports, Page::Window)->value(), QStringLiteral("–"));
     QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("–"));
     QCOMPARE(f.stat(Page::Reports, Page::Recording)->value(), QStringLiteral("300"));
-    QVERIFY(f.page->recording());
+    QVERIFY(f.page->session().recording());
     f.moveToAndFro(2, {60, 60});
     QTRY_COMPARE(f.stat(Page::Reports, Page::Window)->value(), QStringLiteral("2"));
 }
@@ -664,7 +685,7 @@ void TestAnalysisPage::anotherMouseStartsANewRun() {
     f.page->startRecording();
     emit f.feed.reportsArrived(
         a, Lattice(300, 1000, 0, timing::MonotonicMicros() + 1'700'000'000'000'000));
-    f.page->stopRecording();
+    f.stop();
     QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("300"));
 
     f.choose(b);
@@ -674,12 +695,12 @@ void TestAnalysisPage::anotherMouseStartsANewRun() {
     const std::vector<Report> reports = Lattice(25, 8000, 0, timing::MonotonicMicros() - 200'000);
     emit f.feed.reportsArrived(b, reports);
     f.moveToAndFro(20);
-    f.page->stopRecording();
+    f.stop();
 
     QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("25"));
     QCOMPARE(f.stat(Page::Median, Page::Device)->value(), QStringLiteral("8000.0 µs"));
-    QVERIFY(f.page->grid[Page::Device]->value().startsWith(QStringLiteral("siatka 8 ms")));
-    const QString latency = f.page->lblLatencyMedian->value();
+    QVERIFY(f.find<ui::ValueLabel>("lblAnGridDevice")->value().startsWith(QStringLiteral("siatka 8 ms")));
+    const QString latency = f.find<ui::ValueLabel>("lblAnLatencyMedian")->value();
     QVERIFY2(latency.endsWith(QStringLiteral(" µs")), qPrintable(latency));
 
     QTemporaryDir dir;
@@ -708,11 +729,11 @@ void TestAnalysisPage::screenReadersGetTheStatusLine_data() {
 void TestAnalysisPage::screenReadersGetTheStatusLine() {
     QFETCH(QString, outcome);
     PageFixture f;
-    QVERIFY(!f.page->lblStatus->isVisible());
+    QVERIFY(!f.find<ui::MessageLine>("lblAnStatus")->isVisible());
     QTemporaryDir dir;
     QVERIFY(f.open(WriteRecording(dir.filePath("first.evemu"), Lattice(50, 1000)),
                                   Page::Recording));
-    const QString before = Spoken(f.page->lblStatus);
+    const QString before = Spoken(f.find<ui::MessageLine>("lblAnStatus"));
     if (outcome == u"opened") {
         QVERIFY(f.open(
             WriteRecording(dir.filePath("second.evemu"), Lattice(70, 1000)), Page::Compared));
@@ -722,10 +743,10 @@ void TestAnalysisPage::screenReadersGetTheStatusLine() {
     } else {
         QVERIFY(f.page->saveCsv(dir.filePath("run.csv")));
     }
-    const QString shown = f.page->lblStatus->text();
-    QVERIFY(f.page->lblStatus->isVisible() && !shown.isEmpty());
-    QCOMPARE(Spoken(f.page->lblStatus), QStringLiteral("Komunikat: ") + shown);
-    QVERIFY(Spoken(f.page->lblStatus) != before);
+    const QString shown = f.find<ui::MessageLine>("lblAnStatus")->text();
+    QVERIFY(f.find<ui::MessageLine>("lblAnStatus")->isVisible() && !shown.isEmpty());
+    QCOMPARE(Spoken(f.find<ui::MessageLine>("lblAnStatus")), QStringLiteral("Komunikat: ") + shown);
+    QVERIFY(Spoken(f.find<ui::MessageLine>("lblAnStatus")) != before);
 }
 
 // The capture thread is given its scheduling some time after the page has
@@ -745,43 +766,21 @@ void TestAnalysisPage::showsTheSchedulingTheReadingThreadGot() {
                                   while (!answered)
                                       std::this_thread::sleep_for(std::chrono::milliseconds(1));
                                   return capture::Scheduling{capture::SchedulingKind::Nice, -5};
-                              }});
+                              },
+                              {}});
     Page page(feed, nullptr);
-    const bool shownTooSoon = !page.lblScheduling->text().isEmpty();
+    auto* line = Find<ui::MessageLine>(page, "lblAnScheduling");
+    const bool shownTooSoon = !line->text().isEmpty();
     answered = true;
     QVERIFY(!shownTooSoon);
-    QTRY_COMPARE_WITH_TIMEOUT(page.lblScheduling->text(),
+    QTRY_COMPARE_WITH_TIMEOUT(line->text(),
                               QStringLiteral("Wątek odczytu urządzeń: ") +
                                   translations::SchedulingText(*feed.scheduling()),
                               10'000);
-    QVERIFY(page.lblScheduling->text().contains(QStringLiteral("nice -5")));
-    QCOMPARE(Spoken(page.lblScheduling),
-             QStringLiteral("Szeregowanie wątku odczytu: ") + page.lblScheduling->text());
+    QVERIFY(line->text().contains(QStringLiteral("nice -5")));
+    QCOMPARE(Spoken(line),
+             QStringLiteral("Szeregowanie wątku odczytu: ") + line->text());
     ::close(pipe[1]);
-}
-
-// Once the log is full its size stays put while the oldest rows go; the
-// reports appended after that still reach the statistics, whether the
-// source is analysed after every report or after a batch of them.
-void TestAnalysisPage::sourceKeepsAnalysingPastTheLogsCap() {
-    for (int batch : {1, 3, 4}) {
-        AnalysisSource source;
-        source.log = capture::ReportLog(4);
-        std::int64_t t = 0;
-        for (int i = 0; i < 20; i += batch) {
-            for (int j = 0; j < batch; ++j) {
-                capture::Report r;
-                r.timeUs = t += 1000;
-                r.dx = 1;
-                source.log.append(r);
-            }
-            const std::size_t first = source.analyse();
-            QCOMPARE(first, source.log.size() - std::size_t(batch));
-        }
-        const std::uint64_t appended = source.log.dropped() + source.log.size();
-        QCOMPARE(source.stats.summary().reports, appended);
-        QCOMPARE(source.series.size(), std::size_t(appended));
-    }
 }
 
 // Enough reports that reading them takes many pieces of the file.
@@ -793,7 +792,7 @@ void TestAnalysisPage::largeRecordingLoadsOffTheWindowThread() {
     PageFixture f;
     QTemporaryDir dir;
     const QString file = WriteLargeRecording(dir.filePath("large.evemu"));
-    QSignalSpy progress(f.page->barLoad, &QProgressBar::valueChanged);
+    QSignalSpy progress(f.find<QProgressBar>("barAnLoad"), &QProgressBar::valueChanged);
     QSignalSpy opened(f.page, &Page::recordingOpened);
     // Counts the turns of the window's event loop while the file loads.
     int ticks = 0;
@@ -806,17 +805,17 @@ void TestAnalysisPage::largeRecordingLoadsOffTheWindowThread() {
     QVERIFY(f.page->openRecording(file, Page::Recording));
     // Nothing is read on this thread: the call returns with the source as
     // it was and the progress bar shown.
-    QVERIFY(f.page->source(Page::Recording).empty());
-    QVERIFY(f.page->barLoad->isVisible() && f.page->btnCancelLoad->isVisible());
-    QCOMPARE(Spoken(f.page->barLoad), QStringLiteral("Wczytywanie nagrania"));
+    QVERIFY(f.page->session().source(Page::Recording).empty());
+    QVERIFY(f.find<QProgressBar>("barAnLoad")->isVisible() && f.find<QPushButton>("btnAnCancelLoad")->isVisible());
+    QCOMPARE(Spoken(f.find<QProgressBar>("barAnLoad")), QStringLiteral("Wczytywanie nagrania"));
 
     QVERIFY(opened.wait(120'000));
     QCOMPARE(opened.at(0).at(0).toBool(), true);
     QVERIFY2(ticksWhenOpened > 0, "the window's event loop stood still while loading");
     QVERIFY(!progress.isEmpty());
     QVERIFY(progress.last().at(0).toInt() > 0 && progress.last().at(0).toInt() <= 1000);
-    QCOMPARE(f.page->source(Page::Recording).stats.summary().reports, std::uint64_t(300'000));
-    QVERIFY(!f.page->barLoad->isVisible() && !f.page->btnCancelLoad->isVisible());
+    QCOMPARE(f.page->session().source(Page::Recording).stats.summary().reports, std::uint64_t(300'000));
+    QVERIFY(!f.find<QProgressBar>("barAnLoad")->isVisible() && !f.find<QPushButton>("btnAnCancelLoad")->isVisible());
 }
 
 void TestAnalysisPage::cancellingLeavesThePreviousRecording() {
@@ -829,48 +828,23 @@ void TestAnalysisPage::cancellingLeavesThePreviousRecording() {
 
     QSignalSpy opened(f.page, &Page::recordingOpened);
     QVERIFY(f.page->openRecording(large, Page::Recording));
-    QTest::mouseClick(f.page->btnCancelLoad, Qt::LeftButton);
+    QTest::mouseClick(f.find<QPushButton>("btnAnCancelLoad"), Qt::LeftButton);
     QCOMPARE(opened.count(), 1);
     QCOMPARE(opened.at(0).at(0).toBool(), false);
-    QVERIFY(f.page->lblStatus->text().contains(QStringLiteral("Przerwano")));
-    QVERIFY(!f.page->barLoad->isVisible());
+    QVERIFY(f.find<ui::MessageLine>("lblAnStatus")->text().contains(QStringLiteral("Przerwano")));
+    QVERIFY(!f.find<QProgressBar>("barAnLoad")->isVisible());
     // Whatever the cancelled load had queued is dropped on arrival.
     QCoreApplication::processEvents();
     QCOMPARE(opened.count(), 1);
-    QCOMPARE(f.page->source(Page::Recording).log.size(), std::size_t(500));
+    QCOMPARE(f.page->session().source(Page::Recording).log.size(), std::size_t(500));
     QCOMPARE(f.stat(Page::Reports, Page::Recording)->value(), reports);
 
     // A second file opened while one loads replaces it: only the second ends.
     QVERIFY(f.page->openRecording(large, Page::Compared));
     QVERIFY(f.open(WriteRecording(dir.filePath("other.evemu"), Lattice(70, 1000)),
                    Page::Compared));
-    QCOMPARE(f.page->source(Page::Compared).log.size(), std::size_t(70));
+    QCOMPARE(f.page->session().source(Page::Compared).log.size(), std::size_t(70));
     QCOMPARE(opened.count(), 2);
-}
-
-void TestAnalysisPage::loadTellsItsProgressAndHeedsCancel() {
-    QTemporaryDir dir;
-    const QString first = WriteRecording(dir.filePath("first.evemu"), Lattice(20'000, 1000));
-    const QString second = WriteRecording(dir.filePath("second.evemu"), Lattice(300, 1000));
-    const auto size = static_cast<long long>(QFileInfo(first).size());
-
-    AnalysisSource into;
-    std::atomic<bool> cancel = false;
-    std::vector<std::pair<std::uint64_t, long long>> told;
-    const LoadProgress progress = [&](std::uint64_t read, long long total) {
-        told.emplace_back(read, total);
-    };
-    QVERIFY(!LoadRecording(first.toStdString(), into, cancel, progress).failed());
-    QCOMPARE(into.log.size(), std::size_t(20'000));
-    QVERIFY(told.size() > 1);
-    for (std::size_t i = 1; i < told.size(); ++i)
-        QVERIFY(told[i].first >= told[i - 1].first);
-    QCOMPARE(told.back(), std::make_pair(std::uint64_t(size), size));
-
-    cancel = true;
-    const RecordingError e = LoadRecording(second.toStdString(), into, cancel, progress);
-    QVERIFY(e.cancelled && e.failed());
-    QCOMPARE(into.log.size(), std::size_t(20'000));
 }
 
 QTEST_MAIN(TestAnalysisPage)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "capture/evemu_reader.h"
+
+#include <cstdint>
+
+namespace capture {
+
+// Why reading a recording failed: the file could not be opened or read
+// (`osError`: an errno, or NotAFile from file_error.h for a device or a
+// socket, which is never read), or what the reader found wrong at `line`,
+// or the reading was cancelled.
+struct RecordingError {
+    EvemuError error = EvemuError::None;
+    std::uint64_t line = 0;
+    int osError = 0;
+    bool cancelled = false;
+
+    bool failed() const { return error != EvemuError::None || osError != 0 || cancelled; }
+};
+
+} // namespace capture

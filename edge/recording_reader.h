@@ -1,0 +1,33 @@
+#pragma once
+
+#include "capture/device_info.h"
+#include "capture/recording_error.h"
+#include "capture/report.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace capture {
+
+// What to do with a recording as it is read; every member may be left empty.
+struct RecordingConsumer {
+    // The device the header describes, before the first report.
+    std::function<void(const DeviceInfo&)> device;
+    // The reports in file order, a batch at a time.
+    std::function<void(std::span<const Report>)> reports;
+    // After each batch: the bytes read so far and the file's size, -1 for a
+    // pipe, whose length is never known beforehand.
+    std::function<void(std::uint64_t read, long long size)> progress;
+    // Looked at between batches; set, the reading stops as cancelled.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+// Reads the evemu recording at `path` (a name as bytes, see
+// OpenRecordingToRead: only a regular file or a pipe) as a stream, so a
+// recording of any length needs the same memory. Both the window's loader
+// and the command line read recordings through this.
+RecordingError ReadRecordingFile(const char* path, const RecordingConsumer& consumer);
+
+} // namespace capture

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "capture/recording_error.h"
+
+#include <QString>
+
+namespace translations {
+
+// Why the recording at `path` could not be read, in the user's language: the
+// words of FileFailure() when the file could not be opened or read, else
+// what is wrong inside it and on which line. One line, lower case after the
+// name, without a full stop, as the command line prints it; the analysis
+// tab makes it a sentence. Empty when `error` says nothing failed.
+QString RecordingFailure(const capture::RecordingError& error, const QString& path);
+
+// A line of RecordingFailure() or FileFailure() as a sentence of a status
+// line: capitalised unless it begins with the file's name, with a full stop.
+QString AsSentence(QString line, const QString& path);
+
+} // namespace translations
