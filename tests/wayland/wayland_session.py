@@ -10,6 +10,7 @@ run as root, so a scenario started as root goes on as an ordinary user,
 made for the tests when it does not exist yet.
 """
 
+import json
 import os
 import pwd
 import select
@@ -21,7 +22,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from harness import Failure, Image, Session, Unavailable, reply_pairs, run_scenario  # noqa: E402
+from harness import Failure, Image, Session, Unavailable, check, reply_pairs, run_scenario  # noqa: E402
 
 TEST_USER = "kestovan-test"
 
@@ -171,6 +172,39 @@ class WaylandSession(Session):
         with open(self.sway_log, errors="replace") as f:
             lines = [line.strip() for line in f if "[ERROR]" in line]
         return lines[-1] if lines else "nothing in its log"
+
+    def _start(self):
+        super()._start()
+        # Where the program thinks its window is (Qt, never told, assumes a
+        # place) and where sway put it, for extents().
+        assumed = super().extents(self.window)[:2]
+        placed = self._placed_window()
+        self._offset = (placed[0] - assumed[0], placed[1] - assumed[1])
+
+    def _placed_window(self):
+        """(x, y) of the program's window on the output, from sway's tree."""
+        socket = next((os.path.join(self.tmp, n) for n in os.listdir(self.tmp)
+                       if n.startswith("sway-ipc.")), None)
+        check(socket is not None, "sway made no IPC socket")
+        out = subprocess.run(["swaymsg", "-s", socket, "-t", "get_tree", "-r"], env=self.env,
+                             capture_output=True, text=True, timeout=30)
+        check(out.returncode == 0, f"swaymsg get_tree failed: {out.stderr.strip()}")
+        stack = [json.loads(out.stdout)]
+        while stack:
+            node = stack.pop()
+            if node.get("pid") is not None and self._ours(node["pid"]):
+                return (node["rect"]["x"], node["rect"]["y"])
+            stack += node.get("nodes", []) + node.get("floating_nodes", [])
+        raise Failure("the program's window is not in sway's tree")
+
+    def extents(self, acc):
+        """(x, y, width, height) of an object on the output. A Wayland client
+        never learns where its windows are, so what Qt reports is relative
+        to its window's assumed place; sway's tree says where the window
+        really is. Popup menus are placed relative to their parent window,
+        so the same shift holds for them."""
+        x, y, w, h = super().extents(acc)
+        return (x + self._offset[0], y + self._offset[1], w, h)
 
     def _program_env(self):
         # Nothing added: the program is to find Wayland by itself.
