@@ -10,16 +10,16 @@ plain clicks; 248 button events): sway sent each on to the program 0.7 ms
 (median; at most 8.4 ms) after the injector's request, and the program took
 it from its queue 0.3 ms (median) after that, but at most 97 ms. The wait
 is in the program's own process: when its window flushes twice within one
-display frame (on the buttons tab the labels and the log, then a chart,
-about 1 ms apart), sway still holds both of Qt's shared-memory buffers, Qt
-makes a new 1280x800 one and paints the whole window into it on the main
-thread. That paint took 15 to 121 ms (four new buffers in each scenario
-run, two at start-up); pointer events that come meanwhile wait in the queue
-and are handed over together when it ends. In three of the eight runs it
-fell among clicks: a release 28 ms late; a release 20 ms late with the next
-press 18 ms late; two releases 97 and 31 ms late with a press 92 ms late
-between them, so the tab read a gap of 0 ms. Presses and releases are
-delayed alike; the order is kept, so counts stay exact."""
+display frame (two updates of parts of the buttons tab, about 1 ms apart),
+sway still holds both of Qt's shared-memory buffers, Qt makes a new
+1280x800 one and paints the whole window into it on the main thread. That
+paint took 15 to 121 ms (four new buffers in each scenario run, two at
+start-up); pointer events that come meanwhile wait in the queue and are
+handed over together when it ends. In three of the eight runs it fell among
+clicks: a release 28 ms late; a release 20 ms late with the next press 18
+ms late; two releases 97 and 31 ms late with a press 92 ms late between
+them, so the tab read a gap of 0 ms. Presses and releases are delayed
+alike; the order is kept, so counts stay exact."""
 
 from wayland_session import run_wayland_scenario
 from harness import check, log
