@@ -22,7 +22,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from harness import Failure, Image, Session, Unavailable, check, reply_pairs, run_scenario  # noqa: E402
+from harness import (Failure, Image, Session, Unavailable, check, reply_pairs,  # noqa: E402
+                     run_scenario)
 
 TEST_USER = "kestovan-test"
 
