@@ -498,6 +498,26 @@ class Session:
         wait_for(lambda: self.showing(control), 10, f"tab {caption!r} to show {shows}")
         return control
 
+    def act(self, acc, *names):
+        """Does the first of the named AT-SPI actions that acc offers: a
+        press, a check or a choice made over D-Bus with no pointer at all."""
+        acc.clear_cache()
+        action = acc.queryAction()
+        offered = [action.getName(i) for i in range(action.nActions)]
+        for name in names:
+            if name in offered:
+                check(action.doAction(offered.index(name)), f"action {name!r} refused")
+                return
+        raise Failure(f"{acc.name!r} offers {offered}, none of {list(names)}")
+
+    def choose_tab(self, caption, shows):
+        """Chooses a page tab by its AT-SPI action and waits until the
+        control `shows` (a component name on that page) is on the screen."""
+        self.act(self.page_tab(caption), "Press")
+        control = self.find(shows)
+        wait_for(lambda: self.showing(control), 10, f"tab {caption!r} to show {shows}")
+        return control
+
     # -- input, pixels, processes -------------------------------------------
 
     def inject(self, *commands):

@@ -7,6 +7,11 @@ import time
 from harness import Image, check, log, run_scenario
 
 SIZE = (309, 402)
+# The scenario's own arguments, after the program and the injector.
+EXTRA = [
+    ("emblem_frame", "the emblem_frame reference renderer"),
+    ("picture", "the height picture the program is built with"),
+]
 # The frame-rate readout is drawn into this corner of every frame.
 READOUT = (SIZE[0] - 25, SIZE[1] - 15)
 
@@ -113,7 +118,4 @@ def scenario(s, args):
 
 
 if __name__ == "__main__":
-    run_scenario(__doc__, scenario, extra=[
-        ("emblem_frame", "the emblem_frame reference renderer"),
-        ("picture", "the height picture the program is built with"),
-    ])
+    run_scenario(__doc__, scenario, extra=EXTRA)

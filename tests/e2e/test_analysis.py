@@ -129,6 +129,7 @@ def open_through_dialog(s, path):
             button = acc
     check(button is not None, "no Open button in the file dialog")
     button.queryAction().doAction(0)
+    wait_for(lambda: not s.showing(dialog), 20, "the file dialog to close")
 
 
 def recording_matches_analyze(s, args):

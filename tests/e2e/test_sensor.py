@@ -28,7 +28,7 @@ import sys
 import tempfile
 import time
 
-from harness import SKIP, Failure, Session, arguments, check, log, wait_for
+from harness import SKIP, Failure, Session, Unavailable, arguments, check, log, wait_for
 
 RATE = 1000
 # Counts a report, seconds. Debian's umockdev 0.17 stops handing over a
@@ -128,16 +128,12 @@ def run_block(s, started, area, accel, steps):
     log(f"area: {aw} x {ah} at ({ax}, {ay})")
     s.inject(f"move {ax + (aw - 4 * LEG) // 2} {ay + ah // 2}")
     flat = " ".join(f"{dx} {dy}" for dx, dy in steps)
-    command = f"relative {RATE} {'--accel 4 1 1 ' if accel else ''}{flat}\n"
+    command = f"relative {RATE} {'--accel 4 1 1 ' if accel else ''}{flat}"
     # The injector waits one interval before its first step.
     wait = started + BLOCK_AT - 1 / RATE - time.clock_gettime(time.CLOCK_BOOTTIME)
     check(wait > 0.5, f"the program took too long to be ready: {-wait:.1f} s late")
     time.sleep(wait)
-    out = subprocess.run([s.injector_path], input=command, env=s.env, capture_output=True,
-                         text=True, timeout=60)
-    if out.returncode != 0:
-        raise Failure(f"xinject failed: {out.stderr.strip()}")
-    log(out.stdout.strip())
+    log(s.inject(command)[0])
     net = str(sum(dx for dx, _ in steps))
     current = s.find("lblSensorCurrentX")
     try:
@@ -200,14 +196,19 @@ def accelerated(s, started, events_path, steps):
     s.screenshot("czujnik")
 
 
-def main():
+def main(description=__doc__, kind=Session):
+    """Runs the scenario in a session of `kind` (tests/wayland has one of its own)."""
     # One program run a process: AT-SPI's client cannot move to a second bus.
-    args = arguments(__doc__, extra=(("umockdev", "the mouse's umockdev description"),),
+    args = arguments(description, extra=(("umockdev", "the mouse's umockdev description"),),
                      flags=(("--accelerated", "inject through X's classic acceleration"),))
-    for tool in ("Xvfb", "umockdev-run"):
-        if shutil.which(tool) is None:
-            log(f"SKIP: {tool} is not installed")
-            sys.exit(SKIP)
+    try:
+        kind.prepare()
+    except Unavailable as e:
+        log(f"SKIP: {e}")
+        sys.exit(SKIP)
+    if shutil.which("umockdev-run") is None:
+        log("SKIP: umockdev-run is not installed")
+        sys.exit(SKIP)
     body = accelerated if args.accelerated else flat
     tmp = tempfile.mkdtemp(prefix="kestovan-sensor-")
     try:
@@ -217,11 +218,14 @@ def main():
             f.write(recording(steps))
         wrapper = ["umockdev-run", "-d", os.path.abspath(args.umockdev), "-e",
                    f"{NODE}={events_path}", "--"]
-        session = Session(args.program, args.injector, size=(1280, 800), keep=args.keep,
-                          timeout=240, wrapper=wrapper)
+        session = kind(args.program, args.injector, size=(1280, 800), keep=args.keep,
+                       timeout=240, wrapper=wrapper)
         try:
             with session:
                 body(session, process_start(session.app_proc.pid), events_path, steps)
+        except Unavailable as e:
+            log(f"SKIP: {e}")
+            sys.exit(SKIP)
         except Failure as e:
             log(f"FAIL: {e}")
             output = session.program_output().strip()

@@ -3,12 +3,23 @@ sent through the compositor's virtual pointer, reach the buttons tab, each
 press counted on its button's row.
 
 Unlike the X scenario (tests/e2e/test_buttons.py, whose readers this one
-uses), nothing here rests on the time between a release and the next press:
-headless sway hands a window that repaints on each click its release only
-up to 100 ms later, or with the next event, so gaps read about 0 ms there. A
-reader of the client's own on the same connection gets the release as late,
-and a client that does not repaint gets it on time: it is the compositor's
-doing, not the program's or Qt's."""
+uses), nothing here rests on the time between a release and the next press,
+because a button event can reach the tab late. Measured with WAYLAND_DEBUG
+on both sides over eight runs under sway (six of the X scenario, two of
+plain clicks; 248 button events): sway sent each on to the program 0.7 ms
+(median; at most 8.4 ms) after the injector's request, and the program took
+it from its queue 0.3 ms (median) after that, but at most 97 ms. The wait
+is in the program's own process: when its window flushes twice within one
+display frame (two updates of parts of the buttons tab, about 1 ms apart),
+sway still holds both of Qt's shared-memory buffers, Qt makes a new
+1280x800 one and paints the whole window into it on the main thread. That
+paint took 15 to 121 ms (four new buffers in each scenario run, two at
+start-up); pointer events that come meanwhile wait in the queue and are
+handed over together when it ends. In three of the eight runs it fell among
+clicks: a release 28 ms late; a release 20 ms late with the next press 18
+ms late; two releases 97 and 31 ms late with a press 92 ms late between
+them, so the tab read a gap of 0 ms. Presses and releases are delayed
+alike; the order is kept, so counts stay exact."""
 
 from wayland_session import run_wayland_scenario
 from harness import check, log

@@ -10,19 +10,33 @@ run as root, so a scenario started as root goes on as an ordinary user,
 made for the tests when it does not exist yet.
 """
 
+import json
 import os
 import pwd
 import select
 import shutil
+import struct
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from harness import Failure, Image, Session, Unavailable, reply_pairs, run_scenario  # noqa: E402
+from harness import (Failure, Image, Session, Unavailable, check, reply_pairs,  # noqa: E402
+                     run_scenario)
 
 TEST_USER = "kestovan-test"
+
+# The names under which Qt's Wayland platform and sway look up a cursor, for
+# every shape Qt has.
+CURSOR_NAMES = (
+    "left_ptr default top_left_arrow left_arrow up_arrow cross crosshair wait watch ibeam text "
+    "xterm size_ver ns-resize v_double_arrow size_hor ew-resize h_double_arrow size_bdiag "
+    "nesw-resize fd_double_arrow size_fdiag nwse-resize bd_double_arrow size_all fleur "
+    "split_v row-resize sb_v_double_arrow split_h col-resize sb_h_double_arrow pointing_hand "
+    "pointer hand1 hand2 forbidden not-allowed crossed_circle circle whats_this help "
+    "question_arrow left_ptr_watch half-busy progress openhand grab closedhand grabbing "
+    "dnd-copy copy dnd-move move dnd-link link").split()
 
 
 def _become_test_user():
@@ -68,6 +82,7 @@ class WaylandSession(Session):
         self.env["HOME"] = self.tmp
 
     def _start_display(self):
+        self._blank_cursors()
         w, h = self.size
         config = os.path.join(self.tmp, "sway.config")
         with open(config, "w") as f:
@@ -91,6 +106,25 @@ class WaylandSession(Session):
             time.sleep(0.05)
         self.env["WAYLAND_DISPLAY"] = socket
         self._start_injector()
+
+    def _blank_cursors(self):
+        """A cursor theme whose every cursor is one transparent pixel, for
+        sway and the program. wlroots draws the cursor into the output of
+        the headless backend, so grim's screenshots would show it over the
+        pixel under the pointer, which the drawing tabs are judged by;
+        Xvfb's screenshots have no cursor at all."""
+        # An Xcursor file: header, one table entry, one 1x1 image chunk.
+        image = struct.pack("<9I", 36, 0xFFFD0002, 24, 1, 1, 1, 0, 0, 0) + b"\0\0\0\0"
+        data = struct.pack("<4I", 0x72756358, 16, 0x10000, 1) + \
+            struct.pack("<3I", 0xFFFD0002, 24, 28) + image
+        folder = os.path.join(self.tmp, "icons", "kestovan-blank", "cursors")
+        os.makedirs(folder)
+        for name in CURSOR_NAMES:
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+        self.env["XCURSOR_PATH"] = os.path.join(self.tmp, "icons")
+        self.env["XCURSOR_THEME"] = "kestovan-blank"
+        self.env["XCURSOR_SIZE"] = "24"
 
     def _start_injector(self):
         """One virtual pointer for the whole session, made before the program
@@ -139,6 +173,39 @@ class WaylandSession(Session):
         with open(self.sway_log, errors="replace") as f:
             lines = [line.strip() for line in f if "[ERROR]" in line]
         return lines[-1] if lines else "nothing in its log"
+
+    def _start(self):
+        super()._start()
+        # Where the program thinks its window is (Qt, never told, assumes a
+        # place) and where sway put it, for extents().
+        assumed = super().extents(self.window)[:2]
+        placed = self._placed_window()
+        self._offset = (placed[0] - assumed[0], placed[1] - assumed[1])
+
+    def _placed_window(self):
+        """(x, y) of the program's window on the output, from sway's tree."""
+        socket = next((os.path.join(self.tmp, n) for n in os.listdir(self.tmp)
+                       if n.startswith("sway-ipc.")), None)
+        check(socket is not None, "sway made no IPC socket")
+        out = subprocess.run(["swaymsg", "-s", socket, "-t", "get_tree", "-r"], env=self.env,
+                             capture_output=True, text=True, timeout=30)
+        check(out.returncode == 0, f"swaymsg get_tree failed: {out.stderr.strip()}")
+        stack = [json.loads(out.stdout)]
+        while stack:
+            node = stack.pop()
+            if node.get("pid") is not None and self._ours(node["pid"]):
+                return (node["rect"]["x"], node["rect"]["y"])
+            stack += node.get("nodes", []) + node.get("floating_nodes", [])
+        raise Failure("the program's window is not in sway's tree")
+
+    def extents(self, acc):
+        """(x, y, width, height) of an object on the output. A Wayland client
+        never learns where its windows are, so what Qt reports is relative
+        to its window's assumed place; sway's tree says where the window
+        really is. Popup menus are placed relative to their parent window,
+        so the same shift holds for them."""
+        x, y, w, h = super().extents(acc)
+        return (x + self._offset[0], y + self._offset[1], w, h)
 
     def _program_env(self):
         # Nothing added: the program is to find Wayland by itself.

@@ -21,8 +21,8 @@ def scenario(s, _args):
     check("nie można połączyć się z Waylandem" not in output, f"fallback line: {output!r}")
     check(s.window.name == TITLE, f"window title {s.window.name!r}")
 
-    # A Wayland client never learns where its window is: Qt puts it at the
-    # origin, and sway tiles the one window over the whole output.
+    # A Wayland client never learns where its window is: the place comes
+    # from sway's tree, where the one window is tiled over the whole output.
     x, y, w, h = s.extents(s.window)
     log(f"window at {x},{y} size {w}x{h} on a {OUTPUT[0]}x{OUTPUT[1]} output")
     check((x, y, w, h) == (0, 0, *OUTPUT), "the window does not fill the output")
