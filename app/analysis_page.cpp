@@ -1,5 +1,6 @@
 #include "app/analysis_page.h"
 
+#include "app/analysis_plots.h"
 #include "app/background_work.h"
 #include "app/recording_loader.h"
 
@@ -14,11 +15,9 @@
 #include "ui/frame_pacer.h"
 #include "ui/message_line.h"
 #include "ui/named.h"
-#include "ui/plot.h"
 #include "ui/report_area.h"
 #include "ui/value_label.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +27,6 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSpinBox>
 
 #include <algorithm>
 #include <cmath>
@@ -39,12 +37,6 @@ const char* const SourceKeys[] = {"Device", "Window", "Recording", "Compared"};
 const char* const StatKeys[] = {"Reports", "Motion",   "MotionTime", "Rate",   "Median",
                                 "Mean",    "P1",       "P99",        "Jitter", "MaxGap",
                                 "Lost",    "LostSpan", "CountsX",    "CountsY"};
-const QColor SourceColors[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xe8, 0x6a, 0x00),
-                               QColor(0x2c, 0xa0, 0x2c), QColor(0x94, 0x67, 0xbd)};
-
-// Motion stopped for longer than this shows as a gap in the plots.
-constexpr std::int64_t BreakUs = 50'000;
-
 // Without thousands grouping: the columns of figures line up, and a grouped
 // "1 973" would read as two values.
 QString UngroupedNumber(double value, int decimals) {
@@ -116,14 +108,6 @@ AnalysisPage::AnalysisPage(capture::DeviceFeed& feed, QWidget* parent)
     connect(saveEvemu_, &QPushButton::clicked, this, &AnalysisPage::chooseAndSaveEvemu);
     connect(saveCsv_, &QPushButton::clicked, this, &AnalysisPage::chooseAndSaveCsv);
     connect(device_, &QComboBox::currentIndexChanged, this, &AnalysisPage::deviceChosen);
-    connect(cpi_, &QSpinBox::valueChanged, this, [this] { showPlots(); });
-    connect(logIntervals_, &QCheckBox::toggled, this, [this](bool on) {
-        intervalPlot_->setLogValues(on);
-        histogramPlot_->setLogKeys(on);
-        showPlots();
-    });
-    // Intervals span microseconds to seconds: a log axis shows them all.
-    logIntervals_->setChecked(true);
     devicesChanged();
     showButtons();
 }
@@ -146,7 +130,8 @@ void AnalysisPage::createComponents() {
     area_->setMinimumSize(200, 160);
     left->addWidget(area_, 1);
     body->addLayout(left, 0);
-    body->addWidget(createPlots(), 1);
+    plots_ = new AnalysisPlots(session_, this);
+    body->addWidget(plots_, 1);
     page->addLayout(body, 1);
 }
 
@@ -209,7 +194,6 @@ QWidget* AnalysisPage::createStatistics() {
     auto* layout = new QGridLayout(box);
     layout->setHorizontalSpacing(10);
     layout->setVerticalSpacing(1);
-    const QString sourceNames[] = {tr("Urządzenie"), tr("Okno"), tr("Nagranie"), tr("Porównanie")};
     const QString statNames[] = {tr("Raporty"),
                                  tr("Raporty z ruchem"),
                                  tr("Czas ruchu"),
@@ -225,9 +209,9 @@ QWidget* AnalysisPage::createStatistics() {
                                  tr("Suma zliczeń X"),
                                  tr("Suma zliczeń Y")};
     for (int s = 0; s < SourceCount; ++s) {
-        auto* header = new QLabel(sourceNames[s], box);
+        auto* header = new QLabel(SourceName(Source(s)), box);
         QPalette p = header->palette();
-        p.setColor(QPalette::WindowText, SourceColors[s]);
+        p.setColor(QPalette::WindowText, SourceColor(Source(s)));
         header->setPalette(p);
         QFont bold = header->font();
         bold.setBold(true);
@@ -238,7 +222,7 @@ QWidget* AnalysisPage::createStatistics() {
         layout->addWidget(new QLabel(statNames[stat], box), stat + 1, 0);
         for (int s = 0; s < SourceCount; ++s) {
             auto* value = new ui::ValueLabel(
-                sourceNames[s] + QStringLiteral(": ") + statNames[stat].toLower(), box);
+                SourceName(Source(s)) + QStringLiteral(": ") + statNames[stat].toLower(), box);
             ui::Named(value, QStringLiteral("lblAn%1%2")
                                  .arg(QLatin1String(StatKeys[stat]), QLatin1String(SourceKeys[s])));
             value->setMinimumWidth(
@@ -257,8 +241,8 @@ QWidget* AnalysisPage::createStatistics() {
     };
     for (int s = 0; s < SourceCount; ++s)
         grid_[s] = wide(QStringLiteral("lblAnGrid%1").arg(QLatin1String(SourceKeys[s])),
-                       tr("Siatka: %1").arg(sourceNames[s].toLower()),
-                       sourceNames[s] + QStringLiteral(": ") + tr("siatka odpytywania"));
+                       tr("Siatka: %1").arg(SourceName(Source(s)).toLower()),
+                       SourceName(Source(s)) + QStringLiteral(": ") + tr("siatka odpytywania"));
     usb_ = wide(QStringLiteral("lblAnUsb"), tr("Port USB"), tr("Odpytywanie przez port USB"));
     latencyMedian_ = wide(QStringLiteral("lblAnLatencyMedian"), tr("Opóźnienie: mediana"),
                             tr("Opóźnienie okna za urządzeniem: mediana"));
@@ -269,119 +253,6 @@ QWidget* AnalysisPage::createStatistics() {
     shortestGap_ = wide(QStringLiteral("lblAnShortestGap"), tr("Okno: najkrótszy odstęp"),
                           tr("Najkrótszy odstęp zdarzeń okna według licznika procesora"));
     return box;
-}
-
-QWidget* AnalysisPage::createPlots() {
-    auto* panel = new QWidget(this);
-    auto* layout = new QGridLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto* options = new QHBoxLayout;
-    logIntervals_ = ui::Named(new QCheckBox(tr("Interwały w skali logarytmicznej"), panel),
-                                QStringLiteral("chkAnLogIntervals"));
-    options->addWidget(logIntervals_);
-    options->addStretch(1);
-    auto* cpiCaption = new QLabel(tr("CPI myszy (dla prędkości w m/s):"), panel);
-    cpi_ = ui::Named(new QSpinBox(panel), QStringLiteral("spnAnCpi"));
-    cpi_->setAccessibleName(tr("CPI myszy"));
-    cpi_->setRange(0, 100000);
-    cpi_->setSpecialValueText(tr("nie podano"));
-    cpiCaption->setBuddy(cpi_);
-    options->addWidget(cpiCaption);
-    options->addWidget(cpi_);
-    layout->addLayout(options, 0, 0, 1, 2);
-
-    const QString time = tr("czas [s]");
-    auto plot = [&](const char* name, const QString& what, const QString& keyLabel,
-                    const QString& valueLabel) {
-        auto* p = ui::Named(new ui::Plot(keyLabel, valueLabel, panel), QLatin1String(name));
-        p->setAccessibleName(what);
-        p->setMinimumSize(200, 120);
-        return p;
-    };
-    intervalPlot_ =
-        plot("pltAnInterval", tr("Wykres interwałów w czasie"), time, tr("interwał [µs]"));
-    ratePlot_ =
-        plot("pltAnRate", tr("Wykres częstotliwości w czasie"), time, tr("częstotliwość [Hz]"));
-    countsPlot_ = plot("pltAnCounts", tr("Wykres zliczeń X i Y w czasie"), time,
-                     tr("zliczenia (X ciągła, Y kropki)"));
-    velocityPlot_ =
-        plot("pltAnVelocity", tr("Wykres prędkości w czasie"), time, tr("prędkość [zliczenia/s]"));
-    histogramPlot_ =
-        plot("pltAnHistogram", tr("Histogram interwałów"), tr("interwał [µs]"), tr("raporty"));
-    layout->addWidget(intervalPlot_, 1, 0, 1, 2);
-    layout->addWidget(ratePlot_, 2, 0);
-    layout->addWidget(velocityPlot_, 2, 1);
-    layout->addWidget(countsPlot_, 3, 0);
-    layout->addWidget(histogramPlot_, 3, 1);
-    for (int row = 1; row <= 3; ++row)
-        layout->setRowStretch(row, 1);
-    connectPlots();
-    return panel;
-}
-
-void AnalysisPage::connectPlots() {
-    const QString names[] = {tr("urządzenie"), tr("okno"), tr("nagranie"), tr("porównanie")};
-    using analysis::SeriesKind;
-    auto series = [this](ui::Plot* plot, Source s, SeriesKind kind, const QString& name,
-                         Qt::PenStyle style, bool velocity) {
-        QCPGraph* graph = plot->addReducedSeries(
-            name, SourceColors[s],
-            [this, s, kind, velocity](double from, double to, int columns,
-                                      QVector<QCPGraphData>& out) {
-                const analysis::AnalysisSource& src = session_.source(s);
-                if (src.series.size() == 0)
-                    return;
-                const std::int64_t fromUs = src.originUs + std::llround(from * 1e6);
-                const std::int64_t toUs = src.originUs + std::llround(to * 1e6);
-                // m/s: counts a second over counts an inch, times metres an inch.
-                const double scale =
-                    velocity && cpi_->value() > 0 ? 0.0254 / cpi_->value() : 1.0;
-                // An interval spans the time since the report before, so it is
-                // drawn as a step back to there; the other series break at pauses.
-                const bool interval = kind == SeriesKind::IntervalUs;
-                ui::AppendReduction(src.series.reduce(kind, fromUs, toUs, columns), fromUs, toUs,
-                                    src.originUs, scale, interval ? 0 : BreakUs,
-                                    interval ? ui::LineShape::Steps : ui::LineShape::Joined, out);
-            });
-        QPen pen = graph->pen();
-        pen.setStyle(style);
-        graph->setPen(pen);
-    };
-    for (int i = 0; i < SourceCount; ++i) {
-        const Source s = Source(i);
-        series(intervalPlot_, s, SeriesKind::IntervalUs, names[s], Qt::SolidLine, false);
-        series(ratePlot_, s, SeriesKind::RateHz, names[s], Qt::SolidLine, false);
-        series(countsPlot_, s, SeriesKind::CountsX, names[s] + QStringLiteral(" X"), Qt::SolidLine,
-               false);
-        series(countsPlot_, s, SeriesKind::CountsY, names[s] + QStringLiteral(" Y"), Qt::DotLine,
-               false);
-        series(velocityPlot_, s, SeriesKind::Velocity, names[s], Qt::SolidLine, true);
-        histogramPlot_->addReducedSeries(
-            names[s], SourceColors[s],
-            [this, s](double from, double to, int columns, QVector<QCPGraphData>& out) {
-                const auto& histogram = session_.source(s).stats.intervals().histogram();
-                if (histogram.count() == 0)
-                    return;
-                const bool log = logIntervals_->isChecked();
-                const analysis::HistogramBins bins = analysis::BinHistogram(
-                    histogram, std::max(from, log ? 1.0 : 0.0), to, std::max(1, columns / 4),
-                    log ? analysis::BinAxis::Logarithmic : analysis::BinAxis::Linear);
-                // Each bin is drawn as a flat step over its width.
-                for (std::size_t i = 0; i < bins.counts.size(); ++i) {
-                    out.append(QCPGraphData(bins.edge(i), double(bins.counts[i])));
-                    out.append(QCPGraphData(bins.edge(i + 1), double(bins.counts[i])));
-                }
-            });
-    }
-    // The plots against time pan and zoom together.
-    const std::array<ui::Plot*, 4> timed = {intervalPlot_, ratePlot_, countsPlot_, velocityPlot_};
-    for (ui::Plot* plot : timed)
-        connect(plot, &ui::Plot::keyRangeChanged, this, [timed, plot](const QCPRange& range) {
-            for (ui::Plot* other : timed)
-                if (other != plot && other->xAxis->range() != range)
-                    other->xAxis->setRange(range);
-        });
 }
 
 void AnalysisPage::devicesChanged() {
@@ -481,7 +352,7 @@ void AnalysisPage::frame() {
     if (!isVisible())
         return;
     showStatistics();
-    showPlots();
+    plots_->refresh();
     showButtons();
 }
 
@@ -550,33 +421,6 @@ void AnalysisPage::showStatistics() {
             ? UngroupedNumber(double(gapTicks) * 1e6 / double(timing::CpuHz), 2) +
                   tr(" µs")
             : tr("–"));
-}
-
-void AnalysisPage::showPlots() {
-    double end = 0;
-    double lowest = 0;
-    double highest = 0;
-    for (int i = 0; i < SourceCount; ++i) {
-        const analysis::AnalysisSource& s = session_.source(Source(i));
-        if (s.series.size() == 0)
-            continue;
-        end = std::max(end, double(s.series.lastUs() - s.originUs) / 1e6);
-        const analysis::Spread& spread = s.summary.intervalUs;
-        if (spread.count == 0)
-            continue;
-        lowest = lowest == 0 ? spread.p1 : std::min(lowest, spread.p1);
-        highest = std::max(highest, spread.p99);
-    }
-    for (ui::Plot* plot : {intervalPlot_, ratePlot_, countsPlot_, velocityPlot_})
-        plot->setKeyExtent(QCPRange(0, end));
-    velocityPlot_->yAxis->setLabel(cpi_->value() > 0 ? tr("prędkość [m/s]")
-                                                     : tr("prędkość [zliczenia/s]"));
-    // The histogram shows the bulk of the intervals, from half the 1st to
-    // twice the 99th percentile; zooming out shows the rest.
-    if (logIntervals_->isChecked())
-        histogramPlot_->setKeyExtent(QCPRange(std::max(1.0, lowest / 2), std::max(2.0, highest * 2)));
-    else
-        histogramPlot_->setKeyExtent(QCPRange(0, std::max(1.0, highest * 1.5)));
 }
 
 void AnalysisPage::showButtons() {

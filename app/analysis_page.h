@@ -9,12 +9,11 @@
 #include <array>
 #include <memory>
 
+class AnalysisPlots;
 class BackgroundWork;
-class QCheckBox;
 class QComboBox;
 class QProgressBar;
 class QPushButton;
-class QSpinBox;
 class RecordingLoader;
 
 namespace capture {
@@ -24,7 +23,6 @@ class DeviceFeed;
 namespace ui {
 class FramePacer;
 class MessageLine;
-class Plot;
 class ReportArea;
 class ValueLabel;
 } // namespace ui
@@ -103,15 +101,12 @@ private:
     void createComponents();
     QWidget* createSourceBar();
     QWidget* createStatistics();
-    QWidget* createPlots();
-    void connectPlots();
     void devicesChanged();
     void deviceChosen();
     void showScheduling();
     int chosenDevice() const;
     void frame();
     void showStatistics();
-    void showPlots();
     void showButtons();
     void showStatus(const QString& text);
     void chooseAndOpen(Source slot);
@@ -145,13 +140,7 @@ private:
     QPushButton* saveCsv_;
     QProgressBar* loadBar_;
     QPushButton* cancelLoad_;
-    QSpinBox* cpi_;
-    QCheckBox* logIntervals_;
-    ui::Plot* intervalPlot_;
-    ui::Plot* ratePlot_;
-    ui::Plot* countsPlot_;
-    ui::Plot* velocityPlot_;
-    ui::Plot* histogramPlot_;
+    AnalysisPlots* plots_;
     std::array<std::array<ui::ValueLabel*, SourceCount>, StatCount> stats_{};
     std::array<ui::ValueLabel*, SourceCount> grid_{};
     ui::ValueLabel* usb_;
