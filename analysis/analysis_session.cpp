@@ -1,21 +1,23 @@
 #include "analysis/analysis_session.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace analysis {
 
 void AnalysisSession::beginRun(std::int64_t nowUs) {
-    // Both live sources share one clock, so one origin lines them up; a
-    // device on another clock is shifted onto it as its reports come.
-    sources_[Device].originUs = nowUs;
-    sources_[Window].originUs = nowUs;
-    deviceClock_ = {};
+    // The live sources share one clock, so one origin lines them up; a
+    // source on another clock is shifted onto it as its reports come.
+    for (Source s : LiveSources)
+        sources_[s].originUs = nowUs;
+    device_.clock = {};
+    compositor_.clock = {};
 }
 
 void AnalysisSession::start(std::int64_t nowUs) {
     if (recording_)
         return;
-    if (sources_[Device].empty() && sources_[Window].empty())
+    if (liveEmpty())
         beginRun(nowUs);
     recording_ = true;
 }
@@ -25,14 +27,17 @@ void AnalysisSession::stop() {
         return;
     analyse();
     recording_ = false;
-    latency_.finish();
+    device_.latency.finish();
+    compositor_.latency.finish();
 }
 
 void AnalysisSession::clear(std::int64_t nowUs) {
-    sources_[Device].clear();
-    sources_[Window].clear();
-    deviceClock_ = {};
-    latency_.clear();
+    for (Source s : LiveSources)
+        sources_[s].clear();
+    for (Fed* feed : {&device_, &compositor_}) {
+        feed->clock = {};
+        feed->latency.clear();
+    }
     stamps_.clear();
     lastStamp_ = 0;
     shortestGapTicks_ = -1;
@@ -60,28 +65,40 @@ void AnalysisSession::addWindowReport(const capture::Report& report, timing::Tim
 
 bool AnalysisSession::addDeviceReports(int deviceId, std::span<const capture::Report> reports,
                                        std::int64_t arrivedUs) {
-    if (!recording_ || deviceId != deviceId_ || reports.empty())
+    return deviceId == deviceId_ && take(Device, reports, arrivedUs);
+}
+
+bool AnalysisSession::addCompositorReports(std::span<const capture::Report> reports,
+                                           std::int64_t arrivedUs) {
+    return take(Compositor, reports, arrivedUs);
+}
+
+bool AnalysisSession::take(Source source, std::span<const capture::Report> reports,
+                           std::int64_t arrivedUs) {
+    if (!recording_ || reports.empty())
         return false;
-    AnalysisSource& device = sources_[Device];
+    AnalysisSource& into = sources_[source];
     AnalysisSource& window = sources_[Window];
-    const bool fresh = device.empty() && window.empty();
+    Fed& feed = fed(source);
+    const bool fresh = liveEmpty();
     for (const capture::Report& r : reports)
-        device.log.append(r);
-    deviceClock_.observe(arrivedUs, reports.back().timeUs);
-    const std::int64_t offsetUs = deviceClock_.offsetUs();
-    // A run's time starts with its first report, which the device may have
+        into.log.append(r);
+    feed.clock.observe(arrivedUs, reports.back().timeUs);
+    const std::int64_t offsetUs = feed.clock.offsetUs();
+    // A run's time starts with its first report, which may have been
     // stamped a little before the run began.
     if (fresh)
         window.originUs = std::min(window.originUs, reports.front().timeUs + offsetUs);
-    device.originUs = window.originUs - offsetUs;
-    const std::size_t first = device.analyse();
+    for (Source s : {Device, Compositor})
+        sources_[s].originUs = window.originUs - fed(s).clock.offsetUs();
+    const std::size_t first = into.analyse();
     if (offsetUs == 0)
-        for (std::size_t row = first; row < device.log.size(); ++row) {
-            const capture::Report r = device.log.at(row);
+        for (std::size_t row = first; row < into.log.size(); ++row) {
+            const capture::Report r = into.log.at(row);
             if (r.flags & capture::flag::AfterLoss)
-                latency_.addLoss(r.timeUs);
+                feed.latency.addLoss(r.timeUs);
             if (r.moved())
-                latency_.addDevice(r.timeUs);
+                feed.latency.addDevice(r.timeUs);
         }
     return true;
 }
@@ -91,8 +108,10 @@ void AnalysisSession::analyse() {
         return;
     AnalysisSource& window = sources_[Window];
     for (std::size_t row = window.analyse(); row < window.log.size(); ++row)
-        if (const capture::Report r = window.log.at(row); r.moved())
-            latency_.addWindow(r.timeUs);
+        if (const capture::Report r = window.log.at(row); r.moved()) {
+            device_.latency.addWindow(r.timeUs);
+            compositor_.latency.addWindow(r.timeUs);
+        }
     for (const timing::TimeStamp stamp : stamps_) {
         if (lastStamp_ != 0) {
             const std::int64_t gapTicks = timing::TickDifference(stamp, lastStamp_);
@@ -102,7 +121,7 @@ void AnalysisSession::analyse() {
         lastStamp_ = stamp;
     }
     stamps_.clear();
-    for (Source s : {Device, Window})
+    for (Source s : LiveSources)
         sources_[s].summary = sources_[s].stats.summary();
 }
 
@@ -110,12 +129,14 @@ AnalysisSession::LiveSummaries
 AnalysisSession::exactSummaries(const std::atomic<bool>& cancel) const {
     LiveSummaries exact;
     exact.device = sources_[Device].stats.exactSummary(&cancel);
+    exact.compositor = sources_[Compositor].stats.exactSummary(&cancel);
     exact.window = sources_[Window].stats.exactSummary(&cancel);
     return exact;
 }
 
 void AnalysisSession::setExactSummaries(const LiveSummaries& summaries) {
     sources_[Device].summary = summaries.device;
+    sources_[Compositor].summary = summaries.compositor;
     sources_[Window].summary = summaries.window;
 }
 
@@ -123,8 +144,13 @@ void AnalysisSession::setRecording(Source slot, AnalysisSource&& recording) {
     sources_[slot] = std::move(recording);
 }
 
-bool AnalysisSession::deviceOnOtherClock() const {
-    return !sources_[Device].empty() && deviceClock_.offsetUs() != 0;
+bool AnalysisSession::onOtherClock(Source from) const {
+    return !sources_[from].empty() && fed(from).clock.offsetUs() != 0;
+}
+
+bool AnalysisSession::liveEmpty() const {
+    return std::all_of(std::begin(LiveSources), std::end(LiveSources),
+                       [this](Source s) { return sources_[s].empty(); });
 }
 
 bool AnalysisSession::writeEvemu(const capture::ByteSink& sink) const {
@@ -132,7 +158,10 @@ bool AnalysisSession::writeEvemu(const capture::ByteSink& sink) const {
 }
 
 bool AnalysisSession::writeCsv(const capture::ByteSink& sink) const {
-    return WriteCsv({{"device", sources_[Device]}, {"window", sources_[Window]}}, sink);
+    return WriteCsv({{"device", sources_[Device]},
+                     {"compositor", sources_[Compositor]},
+                     {"window", sources_[Window]}},
+                    sink);
 }
 
 } // namespace analysis

@@ -14,23 +14,26 @@
 
 namespace analysis {
 
-// The analysis tab's run: the live sources (the chosen mouse's own reports
-// and the window's events for the same movement) on one time line, the
-// recordings opened beside them, how late the window is behind the device,
-// and what is saved.
+// The analysis tab's run: the live sources on one time line (the chosen
+// mouse's own reports, the compositor's relative motion on Wayland, and the
+// window's events for the same movement), the recordings opened beside them,
+// how late the window is behind the device and the compositor, and what is
+// saved.
 //
 // Times come in as arguments, in CLOCK_MONOTONIC microseconds: when a run
-// starts and when a batch of the device's reports arrived. Window events come
-// stamped with that clock already, and with a reading of the processor's
-// counter for the shortest gap between them.
+// starts and when a batch of the device's or the compositor's reports
+// arrived. Window events come stamped with that clock already, and with a
+// reading of the processor's counter for the shortest gap between them.
 class AnalysisSession {
 public:
-    enum Source { Device, Window, Recording, Compared };
-    static constexpr int SourceCount = 4;
+    // In the order the motion travels: the mouse, the compositor, the window.
+    enum Source { Device, Compositor, Window, Recording, Compared };
+    static constexpr int SourceCount = 5;
 
     // The exact percentiles of the live sources, taken at stop.
     struct LiveSummaries {
         IntervalSummary device;
+        IntervalSummary compositor;
         IntervalSummary window;
     };
 
@@ -61,6 +64,9 @@ public:
     // Returns whether they were taken.
     bool addDeviceReports(int deviceId, std::span<const capture::Report> reports,
                           std::int64_t arrivedUs);
+    // A batch of the compositor's relative motion, handed over at
+    // `arrivedUs`; taken only while recording. Returns whether it was.
+    bool addCompositorReports(std::span<const capture::Report> reports, std::int64_t arrivedUs);
     // Brings the window's statistics, the matching and the live summaries up
     // to the newest event: once a display frame is enough.
     void analyse();
@@ -79,28 +85,42 @@ public:
     void setRecording(Source slot, AnalysisSource&& recording);
 
     const AnalysisSource& source(Source s) const { return sources_[s]; }
-    DeliverySummary delivery() const { return latency_.summary(); }
-    // The device stamps with another clock than the window's: its intervals
-    // are exact and it is plotted shifted onto the window's time, but the
-    // delivery latency cannot be measured, since the shift is only known
-    // within a few milliseconds.
-    bool deviceOnOtherClock() const;
+    // How late the window's events come after the reports of `from`, the
+    // device or the compositor.
+    DeliverySummary delivery(Source from) const { return fed(from).latency.summary(); }
+    // The device or the compositor stamps with another clock than the
+    // window's: its intervals are exact and it is plotted shifted onto the
+    // window's time, but its delivery latency cannot be measured, since the
+    // shift is only known within a few milliseconds.
+    bool onOtherClock(Source from) const;
     // The shortest gap between two window events by the processor's
     // counter, in its ticks; -1 before two.
     std::int64_t shortestWindowGapTicks() const { return shortestGapTicks_; }
 
     bool canSaveEvemu() const { return !sources_[Device].empty(); }
-    bool canSaveCsv() const { return !sources_[Device].empty() || !sources_[Window].empty(); }
+    bool canSaveCsv() const { return !liveEmpty(); }
     // The device's reports as an evemu recording; the live sources as CSV.
     bool writeEvemu(const capture::ByteSink& sink) const;
     bool writeCsv(const capture::ByteSink& sink) const;
 
 private:
+    // A live source that comes in batches stamped by a clock of its own:
+    // the device and the compositor.
+    struct Fed {
+        ClockOffset clock;
+        DeliveryLatency latency;
+    };
+    static constexpr Source LiveSources[] = {Device, Compositor, Window};
+
     void beginRun(std::int64_t nowUs);
+    bool liveEmpty() const;
+    bool take(Source source, std::span<const capture::Report> reports, std::int64_t arrivedUs);
+    Fed& fed(Source source) { return source == Device ? device_ : compositor_; }
+    const Fed& fed(Source source) const { return source == Device ? device_ : compositor_; }
 
     std::array<AnalysisSource, SourceCount> sources_;
-    ClockOffset deviceClock_;
-    DeliveryLatency latency_;
+    Fed device_;
+    Fed compositor_;
     // Counter readings of the window events not yet analysed.
     std::vector<timing::TimeStamp> stamps_;
     timing::TimeStamp lastStamp_ = 0;

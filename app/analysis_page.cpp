@@ -2,6 +2,7 @@
 
 #include "app/analysis_plots.h"
 #include "app/background_work.h"
+#include "app/compositor_source.h"
 #include "app/recording_loader.h"
 
 #include "edge/device_feed.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-const char* const SourceKeys[] = {"Device", "Window", "Recording", "Compared"};
+const char* const SourceKeys[] = {"Device", "Compositor", "Window", "Recording", "Compared"};
 const char* const StatKeys[] = {"Reports", "Motion",   "MotionTime", "Rate",   "Median",
                                 "Mean",    "P1",       "P99",        "Jitter", "MaxGap",
                                 "Lost",    "LostSpan", "CountsX",    "CountsY"};
@@ -112,6 +113,30 @@ AnalysisPage::AnalysisPage(capture::DeviceFeed& feed, QWidget* parent)
     showButtons();
 }
 
+void AnalysisPage::setCompositor(CompositorSource* source, const QString& absent) {
+    compositor_ = source;
+    compositorAbsent_ = absent;
+    for (QWidget* w : compositorOnly_)
+        w->setVisible(source != nullptr);
+    if (source)
+        connect(source, &CompositorSource::reportsArrived, this, [this](auto reports) {
+            if (session_.addCompositorReports(reports, NowUs()) && isVisible())
+                pacer_->request();
+        });
+    showCompositor();
+}
+
+void AnalysisPage::showCompositor() {
+    if (!compositor_)
+        compositorLine_->setMessage(compositorAbsent_);
+    else if (compositor_->millisecondStamps())
+        compositorLine_->setMessage(
+            tr("Kompozytor podaje czas w pełnych milisekundach: jego interwały i opóźnienie są "
+               "dokładne tylko do 1 ms, zliczenia w pełni."));
+    else
+        compositorLine_->setMessage(QString());
+}
+
 AnalysisPage::~AnalysisPage() {
     // The summary's thread reads the session, which goes before the
     // children do.
@@ -185,6 +210,7 @@ QWidget* AnalysisPage::createSourceBar() {
     warning.setColor(QPalette::WindowText, QColor(0xa0, 0x20, 0x00));
     access_->setPalette(warning);
     scheduling_ = line("lblAnScheduling", tr("Szeregowanie wątku odczytu"));
+    compositorLine_ = line("lblAnCompositor", tr("Źródło „Kompozytor”"));
     status_ = line("lblAnStatus", tr("Komunikat"));
     return bar;
 }
@@ -217,6 +243,8 @@ QWidget* AnalysisPage::createStatistics() {
         bold.setBold(true);
         header->setFont(bold);
         layout->addWidget(header, 0, s + 1, Qt::AlignRight);
+        if (s == Compositor)
+            compositorOnly_.push_back(header);
     }
     for (int stat = 0; stat < StatCount; ++stat) {
         layout->addWidget(new QLabel(statNames[stat], box), stat + 1, 0);
@@ -229,29 +257,46 @@ QWidget* AnalysisPage::createStatistics() {
                 value->fontMetrics().horizontalAdvance(QStringLiteral("00000000.0 µs")));
             stats_[stat][s] = value;
             layout->addWidget(value, stat + 1, s + 1);
+            if (s == Compositor)
+                compositorOnly_.push_back(value);
         }
     }
     int row = StatCount + 1;
-    auto wide = [&](const QString& name, const QString& caption, const QString& what) {
-        layout->addWidget(new QLabel(caption, box), row, 0);
+    auto wide = [&](const QString& name, const QString& caption, const QString& what,
+                    bool compositor = false) {
+        auto* label = new QLabel(caption, box);
+        layout->addWidget(label, row, 0);
         auto* value = ui::Named(new ui::ValueLabel(what, box), name);
         value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         layout->addWidget(value, row++, 1, 1, SourceCount);
+        if (compositor)
+            compositorOnly_.insert(compositorOnly_.end(), {label, value});
         return value;
     };
     for (int s = 0; s < SourceCount; ++s)
         grid_[s] = wide(QStringLiteral("lblAnGrid%1").arg(QLatin1String(SourceKeys[s])),
-                       tr("Siatka: %1").arg(SourceName(Source(s)).toLower()),
-                       SourceName(Source(s)) + QStringLiteral(": ") + tr("siatka odpytywania"));
+                        tr("Siatka: %1").arg(SourceName(Source(s)).toLower()),
+                        SourceName(Source(s)) + QStringLiteral(": ") + tr("siatka odpytywania"),
+                        s == Compositor);
+
     usb_ = wide(QStringLiteral("lblAnUsb"), tr("Port USB"), tr("Odpytywanie przez port USB"));
     latencyMedian_ = wide(QStringLiteral("lblAnLatencyMedian"), tr("Opóźnienie: mediana"),
                             tr("Opóźnienie okna za urządzeniem: mediana"));
     latencyP99_ = wide(QStringLiteral("lblAnLatencyP99"), tr("Opóźnienie: 99. percentyl"),
                          tr("Opóźnienie okna za urządzeniem: 99. percentyl"));
+    compositorLatencyMedian_ =
+        wide(QStringLiteral("lblAnCompositorLatencyMedian"), tr("Od kompozytora: mediana"),
+             tr("Opóźnienie okna za kompozytorem: mediana"), true);
+    compositorLatencyP99_ =
+        wide(QStringLiteral("lblAnCompositorLatencyP99"), tr("Od kompozytora: 99. percentyl"),
+             tr("Opóźnienie okna za kompozytorem: 99. percentyl"), true);
     bunching_ = wide(QStringLiteral("lblAnBunching"), tr("Okno: w grupach"),
                        tr("Zdarzenia okna mniej niż 100 µs po poprzednim"));
     shortestGap_ = wide(QStringLiteral("lblAnShortestGap"), tr("Okno: najkrótszy odstęp"),
                           tr("Najkrótszy odstęp zdarzeń okna według licznika procesora"));
+    // Shown by setCompositor() when there is a compositor to read.
+    for (QWidget* w : compositorOnly_)
+        w->hide();
     return box;
 }
 
@@ -351,6 +396,7 @@ void AnalysisPage::frame() {
     session_.analyse();
     if (!isVisible())
         return;
+    showCompositor();
     showStatistics();
     plots_->refresh();
     showButtons();
@@ -401,15 +447,9 @@ void AnalysisPage::showStatistics() {
             line += tr(" (odcinki o różnych okresach: %1)").arg(g.segments.size());
         grid_[s]->setValue(line);
     }
-    const analysis::DeliverySummary d = session_.delivery();
-    const bool matched = d.latencyUs.count > 0;
-    if (session_.deviceOnOtherClock())
-        latencyMedian_->setValue(
-            tr("nie do zmierzenia: mysz podaje czas innego zegara niż okno"));
-    else
-        latencyMedian_->setValue(matched ? UngroupedNumber(d.latencyUs.median, 0) + tr(" µs")
-                                           : tr("–"));
-    latencyP99_->setValue(matched ? UngroupedNumber(d.latencyUs.p99, 0) + tr(" µs") : tr("–"));
+    showLatency(Device, latencyMedian_, latencyP99_);
+    showLatency(Compositor, compositorLatencyMedian_, compositorLatencyP99_);
+    const analysis::DeliverySummary d = session_.delivery(Device);
     bunching_->setValue(d.windowEvents > 1 ? tr("%1 % (%2 z %3)")
                                                    .arg(UngroupedNumber(d.bunchedShare * 100, 1))
                                                    .arg(d.bunched)
@@ -421,6 +461,19 @@ void AnalysisPage::showStatistics() {
             ? UngroupedNumber(double(gapTicks) * 1e6 / double(timing::CpuHz), 2) +
                   tr(" µs")
             : tr("–"));
+}
+
+void AnalysisPage::showLatency(Source from, ui::ValueLabel* median, ui::ValueLabel* p99) {
+    const analysis::DeliverySummary d = session_.delivery(from);
+    const bool matched = d.latencyUs.count > 0;
+    if (session_.onOtherClock(from))
+        median->setValue(from == Device
+                             ? tr("nie do zmierzenia: mysz podaje czas innego zegara niż okno")
+                             : tr("nie do zmierzenia: kompozytor podaje czas innego zegara niż "
+                                  "okno"));
+    else
+        median->setValue(matched ? UngroupedNumber(d.latencyUs.median, 0) + tr(" µs") : tr("–"));
+    p99->setValue(matched ? UngroupedNumber(d.latencyUs.p99, 0) + tr(" µs") : tr("–"));
 }
 
 void AnalysisPage::showButtons() {
@@ -503,7 +556,7 @@ bool AnalysisPage::saveCsv(const QString& file) {
     const int error = capture::WriteFileThrough(
         QFile::encodeName(file).constData(),
         [this](const capture::ByteSink& sink) { return session_.writeCsv(sink); });
-    showStatus(error == 0 ? tr("Zapisano oba źródła do %1.").arg(file)
+    showStatus(error == 0 ? tr("Zapisano źródła na żywo do %1.").arg(file)
                           : FileSentence(error, capture::FileUse::Write, file));
     return error == 0;
 }

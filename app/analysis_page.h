@@ -8,9 +8,11 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class AnalysisPlots;
 class BackgroundWork;
+class CompositorSource;
 class QComboBox;
 class QProgressBar;
 class QPushButton;
@@ -64,6 +66,10 @@ public:
     AnalysisPage(capture::DeviceFeed& feed, QWidget* parent);
     ~AnalysisPage() override;
 
+    // The compositor's relative motion as a live source; without one (not
+    // on Wayland) its column is hidden and `absent` says why.
+    void setCompositor(CompositorSource* source, const QString& absent);
+
     void startRecording();
     // Stops recording; the exact summary of the run follows off the window
     // thread, and runSummarised() tells when it is shown.
@@ -108,6 +114,8 @@ private:
     void frame();
     void showStatistics();
     void showButtons();
+    void showCompositor();
+    void showLatency(Source from, ui::ValueLabel* median, ui::ValueLabel* p99);
     void showStatus(const QString& text);
     void chooseAndOpen(Source slot);
     void showLoading(bool on);
@@ -122,6 +130,10 @@ private:
     ui::FramePacer* pacer_;
     RecordingLoader* loader_;
     BackgroundWork* summary_;
+    CompositorSource* compositor_ = nullptr;
+    QString compositorAbsent_;
+    // The widgets of the compositor's column and rows, shown only with it.
+    std::vector<QWidget*> compositorOnly_;
     // Where the load under way goes, and its file's name for the status line.
     Source loadSlot_ = Recording;
     QString loadName_;
@@ -130,6 +142,7 @@ private:
     QComboBox* device_;
     ui::MessageLine* access_;
     ui::MessageLine* scheduling_;
+    ui::MessageLine* compositorLine_;
     ui::MessageLine* status_;
     QPushButton* record_;
     QPushButton* stop_;
@@ -146,6 +159,8 @@ private:
     ui::ValueLabel* usb_;
     ui::ValueLabel* latencyMedian_;
     ui::ValueLabel* latencyP99_;
+    ui::ValueLabel* compositorLatencyMedian_;
+    ui::ValueLabel* compositorLatencyP99_;
     ui::ValueLabel* bunching_;
     ui::ValueLabel* shortestGap_;
 };

@@ -23,8 +23,9 @@ constexpr std::int64_t BreakUs = 50'000;
 } // namespace
 
 QColor SourceColor(Source source) {
-    static const QColor colors[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xe8, 0x6a, 0x00),
-                                    QColor(0x2c, 0xa0, 0x2c), QColor(0x94, 0x67, 0xbd)};
+    static const QColor colors[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28),
+                                    QColor(0xe8, 0x6a, 0x00), QColor(0x2c, 0xa0, 0x2c),
+                                    QColor(0x94, 0x67, 0xbd)};
     return colors[source];
 }
 
@@ -32,6 +33,8 @@ QString SourceName(Source source) {
     switch (source) {
     case Session::Device:
         return AnalysisPlots::tr("Urządzenie");
+    case Session::Compositor:
+        return AnalysisPlots::tr("Kompozytor");
     case Session::Window:
         return AnalysisPlots::tr("Okno");
     case Session::Recording:

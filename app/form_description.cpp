@@ -3,6 +3,7 @@
 #include "about/about_texts.h"
 #include "app/analysis_page.h"
 #include "app/buttons_page.h"
+#include "app/compositor_source.h"
 #include "app/frm_trevalo.h"
 #include "app/sensor_page.h"
 #include "ui/fonts.h"
@@ -109,6 +110,10 @@ void TfrmTrevalo::createComponents() {
     // "Analiza": the mouse's own timing beside the window's, live and recorded.
     analysisPage = new AnalysisPage(*deviceFeed, tshAnalysis);
     (new QVBoxLayout(tshAnalysis))->addWidget(analysisPage);
+    // On Wayland, the compositor's own stream of the mouse's motion too.
+    QString noCompositor;
+    compositorSource = CompositorSource::Open(this, noCompositor);
+    analysisPage->setCompositor(compositorSource, noCompositor);
 
     // "Przyciski": button and wheel timing, from the window and from the mouse.
     buttonsPage = new ButtonsPage(deviceFeed, tshButtons);

@@ -21,6 +21,7 @@
 
 class ButtonsPage;
 class AnalysisPage;
+class CompositorSource;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -86,6 +87,8 @@ public:
     QLabel* lblMsDPI;
     // The mice read through their event nodes, for the pages that show them.
     capture::DeviceFeed* deviceFeed;
+    // The compositor's relative motion; null when not on Wayland.
+    CompositorSource* compositorSource;
     QWidget* tshAnalysis;
     AnalysisPage* analysisPage;
     QWidget* tshButtons;

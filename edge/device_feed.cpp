@@ -5,10 +5,9 @@
 #include "capture/device_roster.h"
 #include "capture/pointing_device.h"
 #include "edge/capture_thread.h"
+#include "edge/frame_interval.h"
 
-#include <QGuiApplication>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -17,16 +16,6 @@
 #include <cstring>
 
 namespace capture {
-
-namespace {
-
-int FrameIntervalMs() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double hz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
-    return std::max(1, int(std::lround(1000.0 / hz)));
-}
-
-} // namespace
 
 DeviceFeed::DeviceFeed(QObject* parent, Environment environment)
     : QObject(parent), environment_(std::move(environment)),
@@ -41,7 +30,7 @@ DeviceFeed::DeviceFeed(QObject* parent, Environment environment)
         };
     drainTimer_ = new QTimer(this);
     drainTimer_->setTimerType(Qt::PreciseTimer);
-    drainTimer_->setInterval(FrameIntervalMs());
+    drainTimer_->setInterval(edge::FrameIntervalMs());
     connect(drainTimer_, &QTimer::timeout, this, &DeviceFeed::drain);
 
     directory_ = environment_.directory();

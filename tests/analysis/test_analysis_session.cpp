@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,8 +76,11 @@ void TestAnalysisSession::reportsCountOnlyWhileRecordingTheChosenDevice() {
     session.chooseDevice(Mouse, {}, StartUs);
     const std::vector<Report> reports = Lattice(10, 1000, StartUs);
     QVERIFY(!session.addDeviceReports(Mouse, reports, StartUs + 10'000));
+    QVERIFY(!session.addCompositorReports(reports, StartUs + 10'000));
+    QVERIFY(!session.canSaveCsv());
     session.addWindowReport(Moved(StartUs), 1);
     session.start(StartUs);
+    QVERIFY(session.addCompositorReports(std::span(reports).first(4), StartUs + 10'000));
     QVERIFY(!session.addDeviceReports(Mouse + 1, reports, StartUs + 10'000));
     QVERIFY(session.addDeviceReports(Mouse, reports, StartUs + 10'000));
     session.addWindowReport(Moved(StartUs + 5000), 2);
@@ -85,53 +89,73 @@ void TestAnalysisSession::reportsCountOnlyWhileRecordingTheChosenDevice() {
     session.addWindowReport(Moved(StartUs + 30'000), 3);
     session.analyse();
     QCOMPARE(session.source(AnalysisSession::Device).summary.reports, std::uint64_t(10));
+    QCOMPARE(session.source(AnalysisSession::Compositor).summary.reports, std::uint64_t(4));
     QCOMPARE(session.source(AnalysisSession::Window).summary.reports, std::uint64_t(1));
     QVERIFY(session.canSaveEvemu() && session.canSaveCsv());
+    // The live sources in one file, each line naming its source.
+    const std::string csv = Csv(session);
+    QCOMPARE(std::count(csv.begin(), csv.end(), '\n'), 1 + 10 + 4 + 1);
+    QVERIFY(csv.find(",compositor,") != std::string::npos);
 }
 
 void TestAnalysisSession::runStartsWithItsFirstReport_data() {
-    QTest::addColumn<qint64>("clockUs"); // what the device's clock is ahead of the window's
+    QTest::addColumn<int>("fed");        // the source of the batches
+    QTest::addColumn<qint64>("clockUs"); // what its clock is ahead of the window's
     QTest::addColumn<qint64>("firstUs"); // the first report, on the window's clock
     QTest::addColumn<qint64>("originUs");
     QTest::addColumn<bool>("otherClock");
-    QTest::newRow("stamped before the start") << qint64(0) << StartUs - 4000 << StartUs - 4000
-                                              << false;
-    QTest::newRow("stamped after the start") << qint64(0) << StartUs + 4000 << StartUs << false;
-    // The wall clock: decades ahead, lined up by the batch's arrival.
-    QTest::newRow("the wall clock")
-        << qint64(1'700'000'000'000'000) << StartUs - 4000 << StartUs - 4000 << true;
+    for (const int fed : {int(AnalysisSession::Device), int(AnalysisSession::Compositor)}) {
+        const char* name = fed == AnalysisSession::Device ? "device" : "compositor";
+        QTest::addRow("%s, stamped before the start", name)
+            << fed << qint64(0) << StartUs - 4000 << StartUs - 4000 << false;
+        QTest::addRow("%s, stamped after the start", name)
+            << fed << qint64(0) << StartUs + 4000 << StartUs << false;
+        // The wall clock: decades ahead, lined up by the batch's arrival.
+        QTest::addRow("%s, the wall clock", name)
+            << fed << qint64(1'700'000'000'000'000) << StartUs - 4000 << StartUs - 4000 << true;
+    }
 }
 
-// Both live sources share one time line that begins with the run's first
-// report; a device on another clock is shifted onto it, and then its
-// delivery latency is out of reach.
+// The live sources share one time line that begins with the run's first
+// report; a source on another clock is shifted onto it, and then its
+// delivery latency is out of reach. The other fed source is left alone.
 void TestAnalysisSession::runStartsWithItsFirstReport() {
+    QFETCH(int, fed);
     QFETCH(qint64, clockUs);
     QFETCH(qint64, firstUs);
     QFETCH(qint64, originUs);
     QFETCH(bool, otherClock);
+    const auto source = Source(fed);
+    const auto other =
+        source == AnalysisSession::Device ? AnalysisSession::Compositor : AnalysisSession::Device;
     AnalysisSession session;
     session.chooseDevice(Mouse, {}, StartUs);
     session.start(StartUs);
     const std::vector<Report> reports = Lattice(100, 1000, firstUs + clockUs);
     const std::int64_t arrivedUs = firstUs + 99 * 1000 + 2000;
-    QVERIFY(session.addDeviceReports(Mouse, reports, arrivedUs));
+    QVERIFY(source == AnalysisSession::Device
+                ? session.addDeviceReports(Mouse, reports, arrivedUs)
+                : session.addCompositorReports(reports, arrivedUs));
     for (int i = 1; i <= 20; ++i)
         session.addWindowReport(Moved(firstUs + i * 1000 + 300), timing::TimeStamp(i));
     session.stop();
     const AnalysisSource& window = session.source(AnalysisSession::Window);
-    const AnalysisSource& device = session.source(AnalysisSession::Device);
-    QCOMPARE(session.deviceOnOtherClock(), otherClock);
+    const AnalysisSource& fedSource = session.source(source);
+    QCOMPARE(session.onOtherClock(source), otherClock);
+    QVERIFY(!session.onOtherClock(other));
     // Another clock is known only within the delivery of the batch: its
     // reports are placed as if delivered at once, 2 ms late here.
     const std::int64_t slackUs = otherClock ? 2000 : 0;
     QCOMPARE(window.originUs, std::min<std::int64_t>(originUs + slackUs, StartUs));
-    QCOMPARE(reports.front().timeUs - device.originUs, firstUs + slackUs - window.originUs);
-    const analysis::DeliverySummary delivery = session.delivery();
+    QCOMPARE(reports.front().timeUs - fedSource.originUs, firstUs + slackUs - window.originUs);
+    QCOMPARE(session.source(other).originUs, window.originUs);
+    const analysis::DeliverySummary delivery = session.delivery(source);
     QCOMPARE(delivery.latencyUs.count, otherClock ? std::uint64_t(0) : std::uint64_t(20));
     // The histogram's percentile, within its bucket.
     if (!otherClock)
         QVERIFY(std::abs(delivery.latencyUs.median - 300.0) <= 1.0);
+    QCOMPARE(session.delivery(other).latencyUs.count, std::uint64_t(0));
+    QCOMPARE(session.delivery(other).windowEvents, std::uint64_t(20));
 }
 
 void TestAnalysisSession::anotherDeviceBeginsAnotherRun() {
@@ -151,7 +175,7 @@ void TestAnalysisSession::anotherDeviceBeginsAnotherRun() {
     QVERIFY(session.source(AnalysisSession::Device).empty());
     QVERIFY(session.source(AnalysisSession::Window).empty());
     QCOMPARE(session.source(AnalysisSession::Device).device.name, std::string("B"));
-    QCOMPARE(session.delivery().windowEvents, std::uint64_t(0));
+    QCOMPARE(session.delivery(AnalysisSession::Device).windowEvents, std::uint64_t(0));
     QCOMPARE(session.deviceId(), Mouse + 1);
 }
 

@@ -215,6 +215,7 @@ private slots:
     void deviceOnAnotherClock_data();
     void deviceOnAnotherClock();
     void listsTheDeviceAndWhyItCannotBeRead();
+    void withoutACompositorItsColumnIsHidden();
     void recordingShowsTheAnalysisOfTheFile_data();
     void recordingShowsTheAnalysisOfTheFile();
     void damagedFileGivesOneMessageAndChangesNothing_data();
@@ -432,6 +433,22 @@ void TestAnalysisPage::listsTheDeviceAndWhyItCannotBeRead() {
              QStringLiteral("Dostęp do urządzeń: ") + f.feed.accessProblem());
     // Not on USB: the line says so rather than show an interval.
     QVERIFY(f.find<ui::ValueLabel>("lblAnUsb")->value().contains(QStringLiteral("USB")));
+}
+
+// Not on Wayland: the compositor's column and rows are hidden, and one line
+// says why; the other columns stay.
+void TestAnalysisPage::withoutACompositorItsColumnIsHidden() {
+    PageFixture f;
+    const QString why = QStringLiteral("Źródło „Kompozytor” działa tylko w sesji Wayland.");
+    f.page->setCompositor(nullptr, why);
+    for (const char* name : {"lblAnMotionCompositor", "lblAnGridCompositor",
+                             "lblAnCompositorLatencyMedian", "lblAnCompositorLatencyP99"})
+        QVERIFY2(!f.find<ui::ValueLabel>(name)->isVisible(), name);
+    QVERIFY(f.find<ui::ValueLabel>("lblAnMotionDevice")->isVisible());
+    auto* line = f.find<ui::MessageLine>("lblAnCompositor");
+    QVERIFY(line->isVisible());
+    QCOMPARE(line->text(), why);
+    QCOMPARE(Spoken(line), QStringLiteral("Źródło „Kompozytor”: ") + why);
 }
 
 void TestAnalysisPage::recordingShowsTheAnalysisOfTheFile_data() {

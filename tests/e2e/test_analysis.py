@@ -1,7 +1,8 @@
 """Analysis tab: XTest moves over the measuring area at 1000 and 8000 a
 second all become window reports at the injected rate, and a recording
 opened through the file dialog shows the numbers `kestovan --analyze --json`
-prints for the same file."""
+prints for the same file. The compositor's source, which needs Wayland, is
+absent with one line saying so."""
 
 import json
 import os
@@ -169,5 +170,16 @@ def scenario(s, args):
     recording_matches_analyze(s, args)
 
 
+def compositor_absent(s):
+    line = s.text(s.find("lblAnCompositor"))
+    log(f"compositor line: {line}")
+    check("tylko w sesji Wayland" in line, f"no word on the compositor's source: {line!r}")
+
+
+def x_scenario(s, args):
+    compositor_absent(s)
+    scenario(s, args)
+
+
 if __name__ == "__main__":
-    run_scenario(__doc__, scenario)
+    run_scenario(__doc__, x_scenario)
