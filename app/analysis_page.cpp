@@ -79,10 +79,6 @@ QString UsbText(const capture::UsbPolling& usb) {
     return text;
 }
 
-std::int64_t NowUs() {
-    return timing::MonotonicMicros();
-}
-
 } // namespace
 
 AnalysisPage::AnalysisPage(capture::DeviceFeed& feed, QWidget* parent)
@@ -120,7 +116,7 @@ void AnalysisPage::setCompositor(CompositorSource* source, const QString& absent
         w->setVisible(source != nullptr);
     if (source)
         connect(source, &CompositorSource::reportsArrived, this, [this](auto reports) {
-            if (session_.addCompositorReports(reports, NowUs()) && isVisible())
+            if (session_.addCompositorReports(reports, timing::MonotonicMicros()) && isVisible())
                 pacer_->request();
         });
     showCompositor();
@@ -338,7 +334,7 @@ void AnalysisPage::deviceChosen() {
     const auto it =
         std::find_if(devices.begin(), devices.end(), [id](const auto& d) { return d.id == id; });
     const bool known = it != devices.end();
-    if (session_.chooseDevice(id, known ? it->info : capture::DeviceInfo{}, NowUs())) {
+    if (session_.chooseDevice(id, known ? it->info : capture::DeviceInfo{}, timing::MonotonicMicros())) {
         summary_->cancel();
         frame();
     }
@@ -349,7 +345,7 @@ void AnalysisPage::startRecording() {
     if (session_.recording())
         return;
     summary_->cancel();
-    session_.start(NowUs());
+    session_.start(timing::MonotonicMicros());
     device_->setEnabled(false);
     area_->setHint(tr("Poruszaj myszą nad tym polem"));
     showButtons();
@@ -376,7 +372,7 @@ void AnalysisPage::stopRecording() {
 
 void AnalysisPage::clear() {
     summary_->cancel();
-    session_.clear(NowUs());
+    session_.clear(timing::MonotonicMicros());
     frame();
 }
 
@@ -388,7 +384,7 @@ void AnalysisPage::areaReport(const capture::Report& report, timing::TimeStamp s
 }
 
 void AnalysisPage::feedReports(int deviceId, std::span<const capture::Report> reports) {
-    if (session_.addDeviceReports(deviceId, reports, NowUs()) && isVisible())
+    if (session_.addDeviceReports(deviceId, reports, timing::MonotonicMicros()) && isVisible())
         pacer_->request();
 }
 
