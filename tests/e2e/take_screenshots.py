@@ -115,7 +115,7 @@ def sensor_tab(args):
     It runs as a process of its own, since AT-SPI's client cannot move to a
     second session's bus."""
     here = os.path.dirname(os.path.abspath(__file__))
-    mouse = os.path.join(here, "..", "capture", "data", "mice.umockdev")
+    mouse = os.path.join(here, "..", "edge", "data", "mice.umockdev")
     with tempfile.TemporaryDirectory() as keep:
         run = subprocess.run([sys.executable, "-B", os.path.join(here, "test_sensor.py"),
                               args.program, args.xinject, mouse, "--accelerated", "--keep", keep],

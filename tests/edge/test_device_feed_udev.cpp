@@ -31,7 +31,7 @@ std::vector<Report> WithoutTimes(std::vector<Report> reports) {
 
 std::vector<Report> Replayed() {
     std::vector<Report> reports;
-    const int fd = ::open(KESTOVAN_CAPTURE_DATA "/forty_frames.events", O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(KESTOVAN_EDGE_DATA "/forty_frames.events", O_RDONLY | O_CLOEXEC);
     capture::EvemuReader reader(capture::FdSource(fd));
     while (reader.nextReports(reports, 4096) > 0) {
     }

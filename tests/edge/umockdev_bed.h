@@ -1,6 +1,6 @@
 #pragma once
 
-// A umockdev test bed for the capture tests: sysfs, the udev database and
+// A umockdev test bed for the edge tests: sysfs, the udev database and
 // device nodes faked for this process and the programs it starts, through
 // the library that umockdev-wrapper preloads.
 #include <umockdev.h>
@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#define KESTOVAN_DATA(name) QStringLiteral(KESTOVAN_CAPTURE_DATA "/" name)
+#define KESTOVAN_DATA(name) QStringLiteral(KESTOVAN_EDGE_DATA "/" name)
 
 class TestBed {
 public:
