@@ -27,10 +27,20 @@ OpenedFile OpenRecordingToRead(const char* path) {
         return {-1, errno};
     if (const int error = KindError(status))
         return {-1, error};
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Opening a pipe that no program holds for writing would wait for one,
+    // maybe forever, on a thread that cannot be interrupted; opened without
+    // waiting, it reads as an empty recording instead. A writer that already
+    // waits for this reader is counted at once and is read to its end.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return {-1, errno};
-    const int error = ::fstat(fd, &status) != 0 ? errno : KindError(status);
+    int error = ::fstat(fd, &status) != 0 ? errno : KindError(status);
+    // Reads wait for the writer's data like those of any pipe.
+    if (error == 0) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+            error = errno;
+    }
     if (error != 0) {
         ::close(fd);
         return {-1, error};

@@ -14,7 +14,9 @@ struct OpenedFile {
 // Opens a recording to read it. Only a regular file or a pipe is opened:
 // a device or a socket may never end (/dev/zero) and is refused before it
 // is opened; a directory fails with EISDIR. Names are bytes, as the file
-// system holds them. A pipe's opening waits for its writer.
+// system holds them. A named pipe is opened without waiting for a writer:
+// one that has it open, or waits in its own opening, is read to its end; with
+// none, the pipe reads as empty at once.
 OpenedFile OpenRecordingToRead(const char* path);
 
 // Creates or replaces a file to write a recording to (mode 0644 before the
