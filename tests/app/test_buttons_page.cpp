@@ -1,10 +1,9 @@
 #include "app/analysis_page.h"
 #include "app/buttons_page.h"
 #include "tests/app/form_fixture.h"
+#include "tests/edge/fake_devices.h"
 
-#include "capture/device_directory.h"
 #include "edge/device_feed.h"
-#include "edge/device_node.h"
 #include "edge/monotonic_clock.h"
 #include "ui/bar_chart.h"
 #include "ui/mouse_drawing.h"
@@ -18,37 +17,11 @@
 #include <QSpinBox>
 #include <QtTest>
 
-#include <cerrno>
 #include <numeric>
 
 using capture::Report;
 
 namespace {
-
-// One mouse this user may not open: it is listed, and the test hands its
-// reports to the feed's signal as the capture thread would.
-capture::DeviceFeed::Environment OneMouse() {
-    struct Directory : capture::DeviceDirectory {
-        std::vector<capture::InputNode> inputNodes() override {
-            capture::InputNode node;
-            node.sysPath = "/sys/devices/usb1/input/input7/event7";
-            node.devNode = "/dev/input/event7";
-            node.properties = {{"ID_INPUT", "1"}, {"ID_INPUT_MOUSE", "1"}};
-            node.parentProperties = {{"NAME", "\"Testowa mysz\""}, {"PRODUCT", "3/46d/c077/111"}};
-            return {node};
-        }
-        int changeFd() const override { return -1; }
-        std::vector<Change> changes() override { return {}; }
-    };
-    capture::DeviceFeed::Environment environment;
-    environment.directory = [] { return std::make_unique<Directory>(); };
-    environment.open = [](const std::string&) {
-        capture::OpenedNode refused;
-        refused.error = EACCES;
-        return refused;
-    };
-    return environment;
-}
 
 constexpr std::uint8_t LeftBit = capture::ButtonBit(capture::Button::Left);
 constexpr std::uint8_t SideBit = capture::ButtonBit(capture::Button::Side);
@@ -112,13 +85,18 @@ private:
         page->refresh();
     }
 
+    std::unique_ptr<fake_devices::FakeDevices> devices;
     std::unique_ptr<capture::DeviceFeed> feed;
     std::unique_ptr<ButtonsPage> page;
     ui::ReportArea* area = nullptr;
 };
 
 void TestButtonsPage::init() {
-    feed = std::make_unique<capture::DeviceFeed>(nullptr, OneMouse());
+    // One mouse this user may not open: it is listed, and the test hands
+    // its reports to the feed's signal as the capture thread would.
+    devices = std::make_unique<fake_devices::FakeDevices>(fake_devices::Unplugged::Locked);
+    devices->present = {fake_devices::Node({.number = 7, .name = "Testowa mysz"})};
+    feed = std::make_unique<capture::DeviceFeed>(nullptr, devices->environment());
     page = std::make_unique<ButtonsPage>(feed.get());
     page->resize(1000, 700);
     page->show();
@@ -129,6 +107,7 @@ void TestButtonsPage::init() {
 void TestButtonsPage::cleanup() {
     page.reset();
     feed.reset();
+    devices.reset();
 }
 
 void TestButtonsPage::areaEventsAreCountedAsTheWindowSees_data() {

@@ -1,9 +1,9 @@
 #include "app/sensor_page.h"
 
-#include "capture/device_directory.h"
 #include "edge/device_feed.h"
 #include "edge/monotonic_clock.h"
 #include "tests/analysis/motion_stream.h"
+#include "tests/edge/fake_devices.h"
 #include "ui/report_area.h"
 #include "ui/value_label.h"
 
@@ -16,11 +16,6 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,50 +24,18 @@ using motion_stream::Motion;
 
 namespace {
 
-// One USB mouse whose name has the characters a hardware database match
-// must not take literally.
-capture::InputNode Mouse(int n) {
-    capture::InputNode node;
-    node.sysPath =
-        "/sys/devices/usb1/input/input" + std::to_string(n) + "/event" + std::to_string(n);
-    node.devNode = "/dev/input/event" + std::to_string(n);
-    node.properties = {{"ID_INPUT", "1"}, {"ID_INPUT_MOUSE", "1"}};
-    node.parentProperties = {{"NAME", "\"Mouse: Pro*" + std::to_string(n) + "\""},
-                             {"PRODUCT", "3/46d/c077/111"}};
-    return node;
-}
-
-// A feed that finds two mice and opens each to a pipe nobody writes into:
-// the reports are handed to the page by the test, as the feed's signal.
+// A feed that finds two USB mice, whose names have the characters a hardware
+// database match must not take literally, and opens each to a pipe nobody
+// writes into: the reports are handed to the page by the test, as the
+// feed's signal.
 struct HandFeed {
-    std::vector<int> fds;
+    fake_devices::FakeDevices devices{fake_devices::Unplugged::Silent};
     std::unique_ptr<capture::DeviceFeed> feed;
 
     HandFeed() {
-        struct Directory : capture::DeviceDirectory {
-            std::vector<capture::InputNode> inputNodes() override { return {Mouse(5), Mouse(6)}; }
-            int changeFd() const override { return -1; }
-            std::vector<Change> changes() override { return {}; }
-        };
-        capture::DeviceFeed::Environment environment;
-        environment.directory = [] { return std::make_unique<Directory>(); };
-        environment.open = [this](const std::string&) {
-            int pipe[2];
-            capture::OpenedNode opened;
-            if (::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-                opened.error = errno;
-                return opened;
-            }
-            fds.push_back(pipe[1]);
-            opened.fd = pipe[0];
-            return opened;
-        };
-        feed = std::make_unique<capture::DeviceFeed>(nullptr, environment);
-    }
-    ~HandFeed() {
-        feed.reset();
-        for (const int fd : fds)
-            ::close(fd);
+        devices.present = {fake_devices::Node({.number = 5, .name = "Mouse: Pro*5"}),
+                           fake_devices::Node({.number = 6, .name = "Mouse: Pro*6"})};
+        feed = std::make_unique<capture::DeviceFeed>(nullptr, devices.environment());
     }
     int id(std::size_t index) const { return feed->devices().at(index).id; }
     void send(int id, const std::vector<Report>& reports) {

@@ -3,6 +3,7 @@
 #include "capture/device_directory.h"
 #include "capture/event_decoder.h"
 #include "capture/input_event.h"
+#include "tests/edge/fake_devices.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -12,7 +13,6 @@
 #include <fcntl.h>
 #include <linux/input-event-codes.h>
 #include <map>
-#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
@@ -25,74 +25,8 @@ using capture::Report;
 namespace {
 
 InputNode Mouse(int n, bool keyboard = false) {
-    InputNode node;
-    node.sysPath =
-        "/sys/devices/usb1/input/input" + std::to_string(n) + "/event" + std::to_string(n);
-    node.devNode = "/dev/input/event" + std::to_string(n);
-    node.properties = {{"ID_INPUT", "1"}, {"ID_INPUT_MOUSE", "1"}};
-    if (keyboard)
-        node.properties["ID_INPUT_KEYBOARD"] = "1";
-    node.parentProperties = {{"NAME", "\"Mouse " + std::to_string(n) + "\""},
-                             {"PRODUCT", "3/46d/c077/111"}};
-    return node;
+    return fake_devices::Node({.number = n, .keyboard = keyboard});
 }
-
-// The devices the test puts in place of udev, and hot-plug news it sends.
-struct FakeSystem {
-    std::vector<InputNode> present;
-    std::vector<DeviceDirectory::Change> pending;
-    int changeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    // The node each path opens to: the read end of a pipe, or an errno.
-    std::map<std::string, int> pipes;
-    std::map<std::string, int> refusals;
-    std::vector<std::string> opened;
-
-    ~FakeSystem() { ::close(changeFd); }
-
-    void announce(DeviceDirectory::Action action, const InputNode& node) {
-        pending.push_back({action, node});
-        const std::uint64_t one = 1;
-        QVERIFY(::write(changeFd, &one, sizeof one) == sizeof one);
-    }
-
-    // The write end of a new pipe that `node` opens to.
-    int plug(const std::string& node) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0)
-            return -1;
-        ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
-        pipes[node] = fds[0];
-        return fds[1];
-    }
-
-    DeviceFeed::Environment environment() {
-        struct Directory : DeviceDirectory {
-            FakeSystem& system;
-            explicit Directory(FakeSystem& s) : system(s) {}
-            std::vector<InputNode> inputNodes() override { return system.present; }
-            int changeFd() const override { return system.changeFd; }
-            std::vector<Change> changes() override {
-                std::uint64_t count;
-                [[maybe_unused]] const ssize_t got = ::read(system.changeFd, &count, sizeof count);
-                return std::exchange(system.pending, {});
-            }
-        };
-        DeviceFeed::Environment environment;
-        environment.directory = [this] { return std::make_unique<Directory>(*this); };
-        environment.open = [this](const std::string& node) {
-            opened.push_back(node);
-            capture::OpenedNode result;
-            if (const auto refused = refusals.find(node); refused != refusals.end())
-                result.error = refused->second;
-            else if (const auto pipe = pipes.find(node); pipe != pipes.end())
-                result.fd = pipe->second;
-            else
-                result.error = ENOENT;
-            return result;
-        };
-        return environment;
-    }
-};
 
 std::vector<capture::InputEvent> Frames(int first, int count) {
     std::vector<capture::InputEvent> events;
@@ -186,7 +120,7 @@ private slots:
 };
 
 void TestDeviceFeed::withoutMiceNothingRuns() {
-    FakeSystem system;
+    fake_devices::FakeDevices system;
     DeviceFeed feed(nullptr, system.environment());
     QVERIFY(feed.devices().empty());
     QVERIFY(feed.accessProblem().isEmpty());
@@ -201,7 +135,7 @@ void TestDeviceFeed::withoutMiceNothingRuns() {
 }
 
 void TestDeviceFeed::readsEachMouseApart() {
-    FakeSystem system;
+    fake_devices::FakeDevices system;
     system.present = {Mouse(5), Mouse(6)};
     const int five = system.plug("/dev/input/event5");
     const int six = system.plug("/dev/input/event6");
@@ -228,7 +162,7 @@ void TestDeviceFeed::readsEachMouseApart() {
 }
 
 void TestDeviceFeed::aMouseThatMayNotBeReadIsNamedInOneSentence() {
-    FakeSystem system;
+    fake_devices::FakeDevices system;
     system.present = {Mouse(5), Mouse(7)};
     system.refusals["/dev/input/event7"] = EACCES;
     const int five = system.plug("/dev/input/event5");
@@ -250,7 +184,7 @@ void TestDeviceFeed::aMouseThatMayNotBeReadIsNamedInOneSentence() {
 }
 
 void TestDeviceFeed::neverOpensAKeyboard() {
-    FakeSystem system;
+    fake_devices::FakeDevices system;
     system.present = {Mouse(5, true), Mouse(6)};
     system.refusals["/dev/input/event6"] = EACCES;
     DeviceFeed feed(nullptr, system.environment());
@@ -259,7 +193,7 @@ void TestDeviceFeed::neverOpensAKeyboard() {
 }
 
 void TestDeviceFeed::followsMiceComingAndGoing() {
-    FakeSystem system;
+    fake_devices::FakeDevices system;
     DeviceFeed feed(nullptr, system.environment());
     Received received(feed);
     QSignalSpy changed(&feed, &DeviceFeed::devicesChanged);
@@ -294,7 +228,7 @@ void TestDeviceFeed::followsMiceComingAndGoing() {
 }
 
 void TestDeviceFeed::aNodeThatEndsLeavesItsReports() {
-    FakeSystem system;
+    fake_devices::FakeDevices system;
     system.present = {Mouse(5)};
     const int five = system.plug("/dev/input/event5");
     DeviceFeed feed(nullptr, system.environment());
@@ -312,10 +246,10 @@ void TestDeviceFeed::aNodeThatEndsLeavesItsReports() {
 // addition are taken before the drain that brings the old node's end, which
 // then says nothing of the node that replaced it.
 void TestDeviceFeed::aMousePluggedBackBeforeADrainStaysRead() {
-    FakeSystem system;
+    fake_devices::FakeDevices system;
     system.present = {Mouse(5)};
     const int old = system.plug("/dev/input/event5");
-    const int oldNode = system.pipes["/dev/input/event5"];
+    const int oldNode = system.readEnd("/dev/input/event5");
     DeviceFeed feed(nullptr, system.environment());
     Received received(feed);
     const int id = feed.devices()[0].id;
@@ -341,10 +275,10 @@ void TestDeviceFeed::aMousePluggedBackBeforeADrainStaysRead() {
 // (more than the ring takes, waiting beside it): the drains go on until the
 // thread has closed the node, and the last of them are delivered too.
 void TestDeviceFeed::aRemovedMouseDeliversEverythingItsThreadRead() {
-    FakeSystem system;
+    fake_devices::FakeDevices system;
     system.present = {Mouse(5)};
     const int five = system.plug("/dev/input/event5");
-    const int node = system.pipes["/dev/input/event5"];
+    const int node = system.readEnd("/dev/input/event5");
     DeviceFeed feed(nullptr, system.environment());
     Received received(feed);
     const int id = feed.devices()[0].id;
@@ -364,7 +298,7 @@ void TestDeviceFeed::aRemovedMouseDeliversEverythingItsThreadRead() {
 // in, which restarts the drain timer, has the feed drain again within the
 // delivery. Each report is handed out once all the same, in order.
 void TestDeviceFeed::aSlotRunningTheEventLoopGetsEachReportOnce() {
-    FakeSystem system;
+    fake_devices::FakeDevices system;
     system.present = {Mouse(5), Mouse(6)};
     const int five = system.plug("/dev/input/event5");
     const int six = system.plug("/dev/input/event6");
