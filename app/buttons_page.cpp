@@ -4,14 +4,13 @@
 #include "edge/device_feed.h"
 #include "edge/monotonic_clock.h"
 #include "ui/bar_chart.h"
-#include "ui/device_choice.h"
+#include "ui/device_bar.h"
 #include "ui/frame_pacer.h"
 #include "ui/mouse_drawing.h"
 #include "ui/named.h"
 #include "ui/report_area.h"
 #include "ui/value_label.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,12 +57,12 @@ ButtonsPage::ButtonsPage(capture::DeviceFeed* feed, QWidget* parent)
     setObjectName(QStringLiteral("ButtonsPage"));
 
     // The bar along the top: which mouse, the threshold, clearing.
-    devices_ = ui::Named(new QComboBox(this), "cbxButtonsDevice");
-    devices_->setAccessibleName(tr("Mysz, której raporty są mierzone"));
-    devices_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    access_ = ui::Named(new QLabel(this), "lblButtonsAccess");
-    access_->setWordWrap(true);
-    access_->setAccessibleName(tr("Dostęp do myszy"));
+    devices_ = new ui::DeviceBar(QStringLiteral("Buttons"),
+                                 {tr("Mysz:"),
+                                  tr("Mysz, której raporty są mierzone"),
+                                  tr("Dostęp do myszy"),
+                                  {tr("brak myszy"), tr(" — brak dostępu")}},
+                                 this);
     threshold_ = ui::Named(new QSpinBox(this), "spnButtonsChatter");
     threshold_->setRange(int(analysis::MinChatterUs / 1000), int(analysis::MaxChatterUs / 1000));
     threshold_->setValue(int(analysis::DefaultChatterUs / 1000));
@@ -76,11 +75,7 @@ ButtonsPage::ButtonsPage(capture::DeviceFeed* feed, QWidget* parent)
     clear_->setAccessibleName(tr("Wyczyść pomiary przycisków"));
 
     auto* bar = new QHBoxLayout;
-    auto* deviceCaption = new QLabel(tr("Mysz:"), this);
-    deviceCaption->setBuddy(devices_);
-    bar->addWidget(deviceCaption);
-    bar->addWidget(devices_);
-    bar->addWidget(access_, 1);
+    bar->addWidget(devices_, 1);
     auto* thresholdCaption = new QLabel(tr("Próg drgań styków:"), this);
     thresholdCaption->setBuddy(threshold_);
     bar->addWidget(thresholdCaption);
@@ -136,8 +131,7 @@ ButtonsPage::ButtonsPage(capture::DeviceFeed* feed, QWidget* parent)
     connect(wakeUp_, &QTimer::timeout, this, [this] { pacer_->request(); });
     connect(threshold_, &QSpinBox::valueChanged, this, [this](int ms) { setChatterMs(ms); });
     connect(clear_, &QPushButton::clicked, this, [this] { clear(); });
-    connect(devices_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { chooseDevice(index); });
+    connect(devices_, &ui::DeviceBar::deviceChosen, this, [this](int id) { chooseDevice(id); });
     if (feed_) {
         connect(feed_, &capture::DeviceFeed::devicesChanged, this, [this] { listDevices(); });
         connect(feed_, &capture::DeviceFeed::reportsArrived, this,
@@ -285,15 +279,11 @@ void ButtonsPage::setChatterMs(int ms) {
 }
 
 void ButtonsPage::listDevices() {
-    ui::ListPresentDevices(devices_, PresentDevices(feed_), session_.deviceId(),
-                           {tr("brak myszy"), tr(" — brak dostępu")});
-    if (feed_)
-        access_->setText(feed_->accessProblem());
-    chooseDevice(devices_->currentIndex());
+    devices_->setDevices(PresentDevices(feed_), feed_ ? feed_->accessProblem() : QString());
 }
 
-void ButtonsPage::chooseDevice(int index) {
-    if (session_.chooseDevice(devices_->itemData(index).toInt()))
+void ButtonsPage::chooseDevice(int deviceId) {
+    if (session_.chooseDevice(deviceId))
         refresh();
 }
 

@@ -9,8 +9,6 @@
 #include <array>
 #include <span>
 
-class QComboBox;
-class QLabel;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
@@ -22,6 +20,7 @@ class DeviceFeed;
 
 namespace ui {
 class BarChart;
+class DeviceBar;
 class FramePacer;
 class MouseDrawing;
 class ReportArea;
@@ -82,7 +81,7 @@ private:
 
     QWidget* makeSide(Source source);
     void listDevices();
-    void chooseDevice(int index);
+    void chooseDevice(int deviceId);
     void showSide(Source source, const analysis::ButtonsSession::Moment& moment);
     void showLog(const analysis::ButtonsSession::Moment& moment);
     void showHistogram();
@@ -92,8 +91,7 @@ private:
     analysis::ButtonsSession session_;
     std::array<Side, 2> sides_{};
 
-    QComboBox* devices_;
-    QLabel* access_;
+    ui::DeviceBar* devices_;
     QSpinBox* threshold_;
     QPushButton* clear_;
     ui::ReportArea* area_;

@@ -5,7 +5,7 @@
 #include "edge/device_feed.h"
 #include "edge/monotonic_clock.h"
 #include "translations/pass_note.h"
-#include "ui/device_choice.h"
+#include "ui/device_bar.h"
 #include "ui/frame_pacer.h"
 #include "ui/named.h"
 #include "ui/report_area.h"
@@ -75,12 +75,12 @@ constexpr int PassColumns = 8;
 SensorPage::SensorPage(capture::DeviceFeed* feed, QWidget* parent) : QWidget(parent), feed_(feed) {
     setObjectName(QStringLiteral("SensorPage"));
 
-    devices_ = ui::Named(new QComboBox(this), "cbxSensorDevice");
-    devices_->setAccessibleName(tr("Mysz, której zliczenia są mierzone"));
-    devices_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    access_ = ui::Named(new QLabel(this), "lblSensorAccess");
-    access_->setWordWrap(true);
-    access_->setAccessibleName(tr("Dostęp do myszy"));
+    devices_ = new ui::DeviceBar(QStringLiteral("Sensor"),
+                                 {tr("Mysz:"),
+                                  tr("Mysz, której zliczenia są mierzone"),
+                                  tr("Dostęp do myszy"),
+                                  {tr("brak myszy"), tr(" — brak dostępu")}},
+                                 this);
 
     travel_ = ui::Named(new QComboBox(this), "cbxSensorTravel");
     travel_->setAccessibleName(tr("Długość przejazdu wzdłuż linijki"));
@@ -120,8 +120,7 @@ SensorPage::SensorPage(capture::DeviceFeed* feed, QWidget* parent) : QWidget(par
         bar->addWidget(label);
         bar->addWidget(buddy);
     };
-    caption(tr("Mysz:"), devices_);
-    bar->addWidget(access_, 1);
+    bar->addWidget(devices_, 1);
     caption(tr("Przejazd:"), travel_);
     bar->addWidget(new QLabel(tr("Oś:"), this));
     bar->addWidget(axisX);
@@ -185,8 +184,7 @@ SensorPage::SensorPage(capture::DeviceFeed* feed, QWidget* parent) : QWidget(par
         session_.setAdvertisedCpi(cpi);
         refresh();
     });
-    connect(devices_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { chooseDevice(index); });
+    connect(devices_, &ui::DeviceBar::deviceChosen, this, [this](int id) { chooseDevice(id); });
 
     pacer_ = new ui::FramePacer(this, [this] { refresh(); });
     restClock_ = new QTimer(this);
@@ -349,15 +347,11 @@ QWidget* SensorPage::makeHwdbBox() {
 }
 
 void SensorPage::listDevices() {
-    ui::ListPresentDevices(devices_, PresentDevices(feed_), session_.deviceId(),
-                           {tr("brak myszy"), tr(" — brak dostępu")});
-    if (feed_)
-        access_->setText(feed_->accessProblem());
-    chooseDevice(devices_->currentIndex());
+    devices_->setDevices(PresentDevices(feed_), feed_ ? feed_->accessProblem() : QString());
 }
 
-void SensorPage::chooseDevice(int index) {
-    if (session_.chooseDevice(devices_->itemData(index).toInt())) {
+void SensorPage::chooseDevice(int deviceId) {
+    if (session_.chooseDevice(deviceId)) {
         showControls();
         refresh();
     }

@@ -12,7 +12,6 @@
 
 class QButtonGroup;
 class QComboBox;
-class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
@@ -23,6 +22,7 @@ class DeviceFeed;
 } // namespace capture
 
 namespace ui {
+class DeviceBar;
 class FramePacer;
 class ReportArea;
 class ValueLabel;
@@ -80,7 +80,7 @@ private:
     QWidget* makeNoiseBox();
     QWidget* makeHwdbBox();
     void listDevices();
-    void chooseDevice(int index);
+    void chooseDevice(int deviceId);
     void endPass();
     void showControls();
     void showPasses();
@@ -92,8 +92,7 @@ private:
     capture::DeviceFeed* feed_;
     analysis::SensorSession session_;
 
-    QComboBox* devices_;
-    QLabel* access_;
+    ui::DeviceBar* devices_;
     QComboBox* travel_;
     QButtonGroup* axis_;
     QSpinBox* advertised_;

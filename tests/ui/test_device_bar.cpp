@@ -1,0 +1,138 @@
+#include "ui/device_bar.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <algorithm>
+#include <vector>
+
+using ui::DeviceBar;
+using ui::DeviceEntry;
+using Entries = std::vector<DeviceEntry>;
+
+Q_DECLARE_METATYPE(Entries)
+
+namespace {
+
+const DeviceBar::Texts Texts{QStringLiteral("Mysz:"),
+                             QStringLiteral("Mysz, której raporty są mierzone"),
+                             QStringLiteral("Dostęp do myszy"),
+                             {QStringLiteral("brak myszy"), QStringLiteral(" — brak dostępu")}};
+
+DeviceEntry Readable(int id) {
+    return {id, QStringLiteral("Mysz %1 (/dev/input/event%1)").arg(id), true};
+}
+
+DeviceEntry Locked(int id) {
+    return {id, QStringLiteral("Mysz %1 (/dev/input/event%1)").arg(id), false};
+}
+
+QStringList Items(const QComboBox& list) {
+    QStringList items;
+    for (int i = 0; i < list.count(); ++i)
+        items << list.itemText(i);
+    return items;
+}
+
+} // namespace
+
+class TestDeviceBar : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A first listing, then the user's choice (0: none), then the listing
+    // after a mouse came or went.
+    void keepsOrMovesTheChoice_data() {
+        QTest::addColumn<Entries>("first");
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<Entries>("then");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("chosen");
+        const QString lockedThree = QStringLiteral("Mysz 3 (/dev/input/event3) — brak dostępu");
+        const QString one = QStringLiteral("Mysz 1 (/dev/input/event1)");
+        const QString two = QStringLiteral("Mysz 2 (/dev/input/event2)");
+        QTest::newRow("the first readable mouse, not a locked one above it")
+            << Entries{} << 0 << Entries{Locked(3), Readable(1)} << QStringList{lockedThree, one}
+            << 1;
+        QTest::newRow("the user's mouse stays while another comes")
+            << Entries{Readable(1), Readable(2)} << 2 << Entries{Locked(3), Readable(1), Readable(2)}
+            << QStringList{lockedThree, one, two} << 2;
+        QTest::newRow("a locked mouse the user chose stays")
+            << Entries{Locked(3), Readable(1)} << 3 << Entries{Locked(3), Readable(1)}
+            << QStringList{lockedThree, one} << 3;
+        QTest::newRow("the user's mouse gone: the first readable one")
+            << Entries{Readable(1), Readable(2)} << 2 << Entries{Locked(3), Readable(1)}
+            << QStringList{lockedThree, one} << 1;
+        QTest::newRow("only locked mice: the first of them")
+            << Entries{} << 0 << Entries{Locked(3)} << QStringList{lockedThree} << 3;
+        QTest::newRow("no mouse at all") << Entries{Readable(1)} << 1 << Entries{}
+                                         << QStringList{QStringLiteral("brak myszy")} << 0;
+    }
+
+    void keepsOrMovesTheChoice() {
+        QFETCH(Entries, first);
+        QFETCH(int, picked);
+        QFETCH(Entries, then);
+        QFETCH(QStringList, items);
+        QFETCH(int, chosen);
+        DeviceBar bar(QStringLiteral("Buttons"), Texts, nullptr);
+        auto* list = bar.findChild<QComboBox*>(QStringLiteral("cbxButtonsDevice"));
+        QVERIFY(list);
+        bar.setDevices(first, QString());
+        if (picked != 0) {
+            list->setCurrentIndex(list->findData(picked));
+            QCOMPARE(bar.chosenId(), picked);
+        }
+
+        QSignalSpy told(&bar, &DeviceBar::deviceChosen);
+        bar.setDevices(then, QString());
+        QCOMPARE(Items(*list), items);
+        QCOMPARE(bar.chosenId(), chosen);
+        QCOMPARE(list->currentData().toInt(), chosen);
+        // Told once, changed or not, so the page always knows the mouse.
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.at(0).at(0).toInt(), chosen);
+    }
+
+    void tellsTheUsersChoice() {
+        DeviceBar bar(QStringLiteral("Sensor"), Texts, nullptr);
+        bar.setDevices(Entries{Readable(1), Readable(2)}, QString());
+        QSignalSpy told(&bar, &DeviceBar::deviceChosen);
+        bar.findChild<QComboBox*>(QStringLiteral("cbxSensorDevice"))->setCurrentIndex(1);
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.at(0).at(0).toInt(), 2);
+        QCOMPARE(bar.chosenId(), 2);
+    }
+
+    void showsWhyAMouseCannotBeRead() {
+        DeviceBar bar(QStringLiteral("Sensor"), Texts, nullptr);
+        auto* access = bar.findChild<QLabel*>(QStringLiteral("lblSensorAccess"));
+        QVERIFY(access);
+        const QString problem = QStringLiteral("Brak dostępu do /dev/input/event3.");
+        bar.setDevices(Entries{Locked(3)}, problem);
+        QCOMPARE(access->text(), problem);
+        bar.setDevices(Entries{Readable(3)}, QString());
+        QVERIFY(access->text().isEmpty());
+    }
+
+    void everyPartIsNamed() {
+        DeviceBar bar(QStringLiteral("Buttons"), Texts, nullptr);
+        auto* list = bar.findChild<QComboBox*>(QStringLiteral("cbxButtonsDevice"));
+        auto* access = bar.findChild<QLabel*>(QStringLiteral("lblButtonsAccess"));
+        QVERIFY(list && access);
+        QCOMPARE(list->accessibleName(), Texts.listName);
+        QCOMPARE(access->accessibleName(), Texts.accessName);
+        QCOMPARE(list->accessibleDescription(), QStringLiteral("cbxButtonsDevice"));
+        QCOMPARE(access->accessibleDescription(), QStringLiteral("lblButtonsAccess"));
+        // The caption leads to the list (Alt and its letter, and screen readers).
+        const QList<QLabel*> labels = bar.findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel* label) {
+            return label->text() == Texts.caption && label->buddy() == list;
+        }));
+    }
+};
+
+QTEST_MAIN(TestDeviceBar)
+#include "test_device_bar.moc"
