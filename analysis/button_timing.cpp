@@ -66,9 +66,9 @@ void ButtonTiming::change(Button b, bool down, std::int64_t timeUs, bool timeKno
     event.button = b;
     event.afterLoss = afterLoss;
 
-    const std::int64_t since = down ? state.upUs : state.downUs;
-    if (timeKnown && since != Unmeasured && timeUs >= since)
-        event.sinceUs = timeUs - since;
+    const std::int64_t previousUs = down ? state.upUs : state.downUs;
+    if (timeKnown && previousUs != Unmeasured && timeUs >= previousUs)
+        event.sinceUs = timeUs - previousUs;
 
     if (down) {
         ++stats.presses;

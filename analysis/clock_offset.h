@@ -26,7 +26,7 @@ public:
     std::int64_t offsetUs() const;
 
 private:
-    std::int64_t smallest_ = std::numeric_limits<std::int64_t>::max();
+    std::int64_t smallestUs_ = std::numeric_limits<std::int64_t>::max();
 };
 
 } // namespace analysis

@@ -69,7 +69,7 @@ IntervalDistribution::IntervalDistribution(bool keepValues, std::size_t capacity
 
 void IntervalDistribution::add(std::uint32_t valueUs) {
     if (histogram_.count() == 0)
-        shift_ = valueUs;
+        shiftUs_ = valueUs;
     histogram_.add(valueUs);
     if (keeping_) {
         if (kept_.size() == capacity_)
@@ -77,11 +77,11 @@ void IntervalDistribution::add(std::uint32_t valueUs) {
         else
             kept_.append(valueUs);
     }
-    const std::int64_t d = std::int64_t(valueUs) - shift_;
-    sum_ += d;
-    sumSquares_ += double(d) * double(d);
-    min_ = std::min(min_, valueUs);
-    max_ = std::max(max_, valueUs);
+    const std::int64_t shiftedUs = std::int64_t(valueUs) - shiftUs_;
+    sumUs_ += shiftedUs;
+    sumSquares_ += double(shiftedUs) * double(shiftedUs);
+    minUs_ = std::min(minUs_, valueUs);
+    maxUs_ = std::max(maxUs_, valueUs);
 }
 
 Spread IntervalDistribution::spread() const {
@@ -90,11 +90,11 @@ Spread IntervalDistribution::spread() const {
     if (s.count == 0)
         return s;
     const double n = double(s.count);
-    const double meanShifted = double(sum_) / n;
-    s.mean = shift_ + meanShifted;
+    const double meanShifted = double(sumUs_) / n;
+    s.mean = shiftUs_ + meanShifted;
     s.stddev = std::sqrt(std::max(0.0, sumSquares_ / n - meanShifted * meanShifted));
-    s.min = min_;
-    s.max = max_;
+    s.min = minUs_;
+    s.max = maxUs_;
     s.median = histogram_.quantile(0.5);
     s.p1 = histogram_.quantile(0.01);
     s.p99 = histogram_.quantile(0.99);
@@ -128,11 +128,11 @@ void IntervalDistribution::clear() {
     histogram_.clear();
     kept_.clear();
     keeping_ = keepValues_;
-    shift_ = 0;
-    sum_ = 0;
+    shiftUs_ = 0;
+    sumUs_ = 0;
     sumSquares_ = 0;
-    min_ = std::numeric_limits<std::uint32_t>::max();
-    max_ = 0;
+    minUs_ = std::numeric_limits<std::uint32_t>::max();
+    maxUs_ = 0;
 }
 
 } // namespace analysis

@@ -78,13 +78,13 @@ private:
     std::size_t capacity_;
     bool keepValues_;
     bool keeping_;
-    // Sums of (value - shift_) where shift_ is the first value: the deviation
+    // Sums of (value - shiftUs_) where shiftUs_ is the first value: the deviation
     // of values close to each other keeps its precision however many there are.
-    std::uint32_t shift_ = 0;
-    std::int64_t sum_ = 0;
+    std::uint32_t shiftUs_ = 0;
+    std::int64_t sumUs_ = 0;
     double sumSquares_ = 0;
-    std::uint32_t min_ = std::numeric_limits<std::uint32_t>::max();
-    std::uint32_t max_ = 0;
+    std::uint32_t minUs_ = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t maxUs_ = 0;
 };
 
 } // namespace analysis

@@ -23,11 +23,11 @@ void IntervalStats::add(const capture::Report& report) {
     ++motionReports_;
     countsX_ += report.dx;
     countsY_ += report.dy;
-    const std::int64_t interval = report.timeUs - lastMotionUs_;
-    if (moving_ && interval >= 0 && interval <= PauseUs) {
-        intervals_.add(std::uint32_t(interval));
-        grid_.add(report.timeUs, std::uint32_t(interval));
-        motionUs_ += interval;
+    const std::int64_t intervalUs = report.timeUs - lastMotionUs_;
+    if (moving_ && intervalUs >= 0 && intervalUs <= PauseUs) {
+        intervals_.add(std::uint32_t(intervalUs));
+        grid_.add(report.timeUs, std::uint32_t(intervalUs));
+        motionUs_ += intervalUs;
     }
     moving_ = true;
     lastMotionUs_ = report.timeUs;

@@ -7,12 +7,12 @@ namespace analysis {
 DeliveryLatency::DeliveryLatency(bool keepLatencies) : latencies_(keepLatencies) {}
 
 void DeliveryLatency::match(std::int64_t windowUs, std::int64_t deviceUs, bool found) {
-    const std::int64_t latency = windowUs - deviceUs;
-    if (!found || latency > MaxLatencyUs) {
+    const std::int64_t latencyUs = windowUs - deviceUs;
+    if (!found || latencyUs > MaxLatencyUs) {
         ++unmatched_;
         return;
     }
-    latencies_.add(std::uint32_t(latency));
+    latencies_.add(std::uint32_t(latencyUs));
 }
 
 void DeliveryLatency::addDevice(std::int64_t timeUs) {

@@ -158,16 +158,17 @@ Reduction ReduceToColumns(const TimeColumn& times, const MinMaxColumn& values, s
         r.hasAfter = true;
         r.after = {times[end], values[end]};
     }
-    // Column c ends at fromUs + span * (c + 1) / columns, computed without
+    // Column c ends at fromUs + spanUs * (c + 1) / columns, computed without
     // overflow for any range of 64-bit times.
-    const std::uint64_t span = std::uint64_t(toUs) - std::uint64_t(fromUs);
-    const std::uint64_t whole = span / std::uint64_t(columns);
-    const std::uint64_t rest = span % std::uint64_t(columns);
+    const std::uint64_t spanUs = std::uint64_t(toUs) - std::uint64_t(fromUs);
+    const std::uint64_t wholeUs = spanUs / std::uint64_t(columns);
+    const std::uint64_t restUs = spanUs % std::uint64_t(columns);
     std::size_t i = begin;
     for (std::uint64_t c = 0; c < std::uint64_t(columns) && i < end; ++c) {
-        const std::uint64_t offset = whole * (c + 1) + rest * (c + 1) / std::uint64_t(columns);
-        const auto boundary = std::int64_t(std::uint64_t(fromUs) + offset);
-        const std::size_t next = FirstAtOrAfter(times, i, end, boundary);
+        const std::uint64_t offsetUs =
+            wholeUs * (c + 1) + restUs * (c + 1) / std::uint64_t(columns);
+        const auto boundaryUs = std::int64_t(std::uint64_t(fromUs) + offsetUs);
+        const std::size_t next = FirstAtOrAfter(times, i, end, boundaryUs);
         if (next == i)
             continue;
         PixelColumn& column = r.columns[c];

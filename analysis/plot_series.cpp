@@ -15,40 +15,40 @@ void PlotSeries::add(const capture::Report& report) {
     }
     if (!report.moved())
         return;
-    const std::int64_t t = report.timeUs;
+    const std::int64_t timeUs = report.timeUs;
     // The reduction needs sorted times: a report from before the last one (a
     // clock step, a damaged recording) is left out of the plots.
-    if (size() > 0 && t < lastUs())
+    if (size() > 0 && timeUs < lastUs())
         return;
     if (size() == capacity_)
         dropOldestChunk();
     constexpr float Unknown = std::numeric_limits<float>::quiet_NaN();
-    const float interval = size() == 0 || lossSincePoint_ ? Unknown : float(t - lastUs());
+    const float intervalUs = size() == 0 || lossSincePoint_ ? Unknown : float(timeUs - lastUs());
     lossSincePoint_ = false;
-    timesUs_.append(t);
+    timesUs_.append(timeUs);
     const std::size_t i = size() - 1;
     auto& x = columns_[std::size_t(SeriesKind::CountsX)];
     auto& y = columns_[std::size_t(SeriesKind::CountsY)];
     x.append(float(report.dx));
     y.append(float(report.dy));
-    columns_[std::size_t(SeriesKind::IntervalUs)].append(interval);
+    columns_[std::size_t(SeriesKind::IntervalUs)].append(intervalUs);
 
-    while (timesUs_[rateStart_] <= t - RateWindowUs)
+    while (timesUs_[rateStart_] <= timeUs - RateWindowUs)
         ++rateStart_;
     const double rate = double(i - rateStart_ + 1) * 1e6 / double(RateWindowUs);
-    columns_[std::size_t(SeriesKind::RateHz)].append(t - RateWindowUs < lossEndUs_ ? Unknown
-                                                                                   : float(rate));
+    columns_[std::size_t(SeriesKind::RateHz)].append(
+        timeUs - RateWindowUs < lossEndUs_ ? Unknown : float(rate));
 
     velocityX_ += report.dx;
     velocityY_ += report.dy;
-    while (timesUs_[velocityStart_] <= t - VelocityWindowUs) {
+    while (timesUs_[velocityStart_] <= timeUs - VelocityWindowUs) {
         velocityX_ -= x[velocityStart_];
         velocityY_ -= y[velocityStart_];
         ++velocityStart_;
     }
     const double velocity = std::hypot(velocityX_, velocityY_) * 1e6 / double(VelocityWindowUs);
     columns_[std::size_t(SeriesKind::Velocity)].append(
-        t - VelocityWindowUs < lossEndUs_ ? Unknown : float(velocity));
+        timeUs - VelocityWindowUs < lossEndUs_ ? Unknown : float(velocity));
 }
 
 void PlotSeries::dropOldestChunk() {

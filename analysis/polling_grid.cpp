@@ -98,33 +98,33 @@ void PollingGrid::add(std::int64_t endUs, std::uint32_t intervalUs) {
 
     // Branch-free but for the rare restart: the seven periods cost about as
     // much as the rest of a report's statistics.
-    const double end = double(endUs);
+    const double reportUs = double(endUs);
     std::uint8_t offBits = 0;
     for (std::size_t j = 0; j < Levels; ++j) {
         Tracker& tracker = trackers_[j];
         LevelTally& tally = block_.level[j];
-        const double since = end - tracker.anchorUs;
-        const double placed = since * InverseSteps[j];
+        const double sinceUs = reportUs - tracker.anchorUs;
+        const double placed = sinceUs * InverseSteps[j];
         const auto steps = std::int64_t(placed + 0.5) - std::int64_t(placed < -0.5);
-        const double residual = since - double(steps) * Steps[j];
+        const double residualUs = sinceUs - double(steps) * Steps[j];
         const std::int64_t halfSteps = steps * HalfStepsPerStep[j];
 
         const bool judged = tracker.seen == Warmup;
         const bool off = judged & (((halfSteps & 1) != 0) | (halfSteps <= 0));
-        const double reach = residual * InverseReach[j];
+        const double reach = residualUs * InverseReach[j];
         tally.judged += judged;
         tally.off += off;
         tally.spread += judged ? reach * reach : 0.0;
         offBits |= std::uint8_t(off << j);
 
-        tracker.anchorUs += double(steps) * Steps[j] + Gains[tracker.seen] * residual;
+        tracker.anchorUs += double(steps) * Steps[j] + Gains[tracker.seen] * residualUs;
         tracker.seen = std::min(tracker.seen + 1, Warmup);
         tally.halfPolls += std::uint64_t(std::max<std::int64_t>(halfSteps, 1));
         tally.shorts += halfSteps <= 2 * std::int64_t(ShortSlots);
         // Over a long interval the frame clock may have drifted from the
         // report clock by more than the residuals judged.
         if (halfSteps > 2 * std::int64_t(ResyncSlots))
-            tracker = {end, 1};
+            tracker = {reportUs, 1};
     }
     ring_[reports_ % RingIntervals] = {endUs, intervalUs, offBits};
     ++reports_;

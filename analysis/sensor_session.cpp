@@ -75,9 +75,9 @@ void SensorSession::recheckAcceleration() {
     // a ruler, and their counts over the travel mean little.
     const double cpi = advertisedCpi_ > 0 ? double(advertisedCpi_) : measuredCpi();
     std::vector<capture::Report> device = deviceDuringPasses_;
-    const std::int64_t offset = clock_.offsetUs();
+    const std::int64_t offsetUs = clock_.offsetUs();
     for (capture::Report& report : device)
-        report.timeUs += offset;
+        report.timeUs += offsetUs;
     acceleration_ = CheckAcceleration(device, windowDuringPasses_, cpi);
 }
 

@@ -20,19 +20,19 @@ struct Slice {
     double mmPerS = 0;
 };
 
-// Sums the window's motion in (start, end]; `next` walks forward through
-// the window events as the stretches do.
+// Sums the window's motion in (startUs, endUs]; `next` walks forward
+// through the window events as the stretches do.
 struct WindowSum {
     std::span<const capture::Report> events;
     std::size_t next = 0;
 
-    // Pixels and number of events in (start, end].
-    std::pair<double, std::size_t> take(std::int64_t start, std::int64_t end) {
-        while (next < events.size() && events[next].timeUs <= start)
+    // Pixels and number of events in (startUs, endUs].
+    std::pair<double, std::size_t> take(std::int64_t startUs, std::int64_t endUs) {
+        while (next < events.size() && events[next].timeUs <= startUs)
             ++next;
         double pixels = 0;
         std::size_t count = 0;
-        for (; next < events.size() && events[next].timeUs <= end; ++next) {
+        for (; next < events.size() && events[next].timeUs <= endUs; ++next) {
             pixels += PathLength(events[next]);
             ++count;
         }
@@ -45,8 +45,8 @@ std::vector<Slice> Slices(std::span<const capture::Report> device,
     std::vector<Slice> slices;
     WindowSum windowSum{window};
     bool open = false;
-    std::int64_t start = 0;
-    std::int64_t last = 0;
+    std::int64_t startUs = 0;
+    std::int64_t lastUs = 0;
     double counts = 0;
     for (const capture::Report& r : device) {
         // The lost reports' counts are missing while the pointer moved by
@@ -57,22 +57,22 @@ std::vector<Slice> Slices(std::span<const capture::Report> device,
             continue;
         // The first report after a pause moved over an unknown time: it only
         // marks where the next stretch starts.
-        if (!open || r.timeUs - last > SliceBreakUs || r.timeUs < last) {
+        if (!open || r.timeUs - lastUs > SliceBreakUs || r.timeUs < lastUs) {
             open = true;
-            start = last = r.timeUs;
+            startUs = lastUs = r.timeUs;
             counts = 0;
             continue;
         }
         counts += PathLength(r);
-        last = r.timeUs;
-        if (last - start < SliceUs)
+        lastUs = r.timeUs;
+        if (lastUs - startUs < SliceUs)
             continue;
-        const auto [pixels, events] = windowSum.take(start, last);
+        const auto [pixels, events] = windowSum.take(startUs, lastUs);
         if (events > 0) {
-            const double seconds = double(last - start) / 1e6;
+            const double seconds = double(lastUs - startUs) / 1e6;
             slices.push_back({counts, pixels, counts / seconds / cpi * MillimetresPerInch});
         }
-        start = last;
+        startUs = lastUs;
         counts = 0;
     }
     return slices;

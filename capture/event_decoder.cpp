@@ -209,15 +209,15 @@ void EventDecoder::resync() {
     }
 }
 
-std::int64_t DeviceClock::unwrap(std::uint32_t raw) {
+std::int64_t DeviceClock::unwrapUs(std::uint32_t rawUs) {
     if (!started_) {
-        total_ = raw;
+        totalUs_ = rawUs;
         started_ = true;
     } else {
-        total_ += std::uint32_t(raw - last_);
+        totalUs_ += std::uint32_t(rawUs - lastRawUs_);
     }
-    last_ = raw;
-    return total_;
+    lastRawUs_ = rawUs;
+    return totalUs_;
 }
 
 } // namespace capture

@@ -144,11 +144,11 @@ private:
 // values, and the program's own clock must tell it.
 class DeviceClock {
 public:
-    std::int64_t unwrap(std::uint32_t raw);
+    std::int64_t unwrapUs(std::uint32_t rawUs);
 
 private:
-    std::int64_t total_ = 0;
-    std::uint32_t last_ = 0;
+    std::int64_t totalUs_ = 0;
+    std::uint32_t lastRawUs_ = 0;
     bool started_ = false;
 };
 

@@ -129,9 +129,9 @@ private:
     // nothing when the epoll set is broken, every node then refused.
     std::optional<std::span<const epoll_event>> wait() {
         // While reports wait beside a full ring, look again every millisecond.
-        const int timeout = sender_.pending() ? 1 : -1;
+        const int timeoutMs = sender_.pending() ? 1 : -1;
         const int ready =
-            ::epoll_wait(owner_.epollFd_, events_.data(), int(events_.size()), timeout);
+            ::epoll_wait(owner_.epollFd_, events_.data(), int(events_.size()), timeoutMs);
         if (ready >= 0)
             return std::span<const epoll_event>(events_).first(std::size_t(ready));
         if (errno == EINTR)

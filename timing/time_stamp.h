@@ -36,4 +36,11 @@ constexpr std::int64_t TickDifference(TimeStamp later, TimeStamp earlier) {
     return static_cast<std::int64_t>(later - earlier);
 }
 
+// How long `ticks` of the counter last in microseconds, at `cpuHz` (above 0)
+// ticks a second: where the counter's stamps meet the microseconds of the
+// device clock and CLOCK_MONOTONIC.
+constexpr double TicksToMicros(std::int64_t ticks, std::int64_t cpuHz) {
+    return static_cast<double>(ticks) * 1e6 / static_cast<double>(cpuHz);
+}
+
 } // namespace timing

@@ -313,7 +313,7 @@ void TestEventDecoder::deviceClockUnwraps() {
     QFETCH(QList<qlonglong>, unwrapped);
     DeviceClock clock;
     for (qsizetype i = 0; i < raw.size(); ++i)
-        QCOMPARE(qlonglong(clock.unwrap(raw[i])), unwrapped[i]);
+        QCOMPARE(qlonglong(clock.unwrapUs(raw[i])), unwrapped[i]);
 }
 
 QTEST_GUILESS_MAIN(TestEventDecoder)
