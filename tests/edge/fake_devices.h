@@ -31,11 +31,11 @@ namespace fake_devices {
 
 // A pointing device as udev lists it; by default a USB mouse.
 struct Mouse {
-    int number;       // of its nodes: inputN and eventN
-    std::string name = {}; // the kernel's NAME, unquoted; "Mouse N" when empty
-    std::string product = "3/46d/c077/111"; // PRODUCT: bus/vendor/product/version
+    int number;                               // of its nodes: inputN and eventN
+    std::string name = {};                    // the kernel's NAME, unquoted; "Mouse N" when empty
+    std::string product = "3/46d/c077/111";   // PRODUCT: bus/vendor/product/version
     std::string parent = "/sys/devices/usb1"; // the sysfs folder its input device hangs from
-    bool keyboard = false; // also a keyboard (a gaming mouse's second interface)
+    bool keyboard = false;                    // also a keyboard (a gaming mouse's second interface)
 };
 
 inline capture::InputNode Node(const Mouse& mouse) {

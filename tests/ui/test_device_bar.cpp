@@ -57,8 +57,9 @@ private slots:
             << Entries{} << 0 << Entries{Locked(3), Readable(1)} << QStringList{lockedThree, one}
             << 1;
         QTest::newRow("the user's mouse stays while another comes")
-            << Entries{Readable(1), Readable(2)} << 2 << Entries{Locked(3), Readable(1), Readable(2)}
-            << QStringList{lockedThree, one, two} << 2;
+            << Entries{Readable(1), Readable(2)} << 2
+            << Entries{Locked(3), Readable(1), Readable(2)} << QStringList{lockedThree, one, two}
+            << 2;
         QTest::newRow("a locked mouse the user chose stays")
             << Entries{Locked(3), Readable(1)} << 3 << Entries{Locked(3), Readable(1)}
             << QStringList{lockedThree, one} << 3;
