@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 using capture::RecordingError;
 using capture::Report;
@@ -114,6 +115,9 @@ void TestRecordingReader::failuresSayWhatAndWhere_data() {
     QTest::newRow("line too long") << "long" << int(EvemuError::LineTooLong) << 12 << 0;
     // Known only at the end, after the last line.
     QTest::newRow("not a recording") << "text" << int(EvemuError::NotRecording) << 2 << 0;
+    // Nobody writes to it: it ends at once, empty, rather than waiting.
+    QTest::newRow("a pipe without a writer")
+        << "pipe" << int(EvemuError::NotRecording) << 1 << 0;
     QTest::newRow("no such file") << "missing" << int(EvemuError::None) << 0 << ENOENT;
     QTest::newRow("a directory") << "." << int(EvemuError::None) << 0 << EISDIR;
     QTest::newRow("an endless device")
@@ -136,7 +140,10 @@ void TestRecordingReader::failuresSayWhatAndWhere() {
         path = Write(dir, "bad.evemu", Replaced(good, 12, "E: " + std::string(5000, '1')));
     else if (file == u"text")
         path = Write(dir, "bad.evemu", "just some text\nof another kind\n");
-    else if (file == u"missing")
+    else if (file == u"pipe") {
+        path = dir.filePath("pipe.evemu");
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (file == u"missing")
         path = dir.filePath("missing.evemu");
     else if (file == u".")
         path = dir.path();
