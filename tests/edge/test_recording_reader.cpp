@@ -116,8 +116,7 @@ void TestRecordingReader::failuresSayWhatAndWhere_data() {
     // Known only at the end, after the last line.
     QTest::newRow("not a recording") << "text" << int(EvemuError::NotRecording) << 2 << 0;
     // Nobody writes to it: it ends at once, empty, rather than waiting.
-    QTest::newRow("a pipe without a writer")
-        << "pipe" << int(EvemuError::NotRecording) << 1 << 0;
+    QTest::newRow("a pipe without a writer") << "pipe" << int(EvemuError::NotRecording) << 1 << 0;
     QTest::newRow("no such file") << "missing" << int(EvemuError::None) << 0 << ENOENT;
     QTest::newRow("a directory") << "." << int(EvemuError::None) << 0 << EISDIR;
     QTest::newRow("an endless device")
