@@ -1,8 +1,9 @@
 #pragma once
 
 // The system as a capture::DeviceFeed sees it, faked for a test: the mice
-// udev lists, its hot-plug news, and what opening each event node gives (a
-// pipe the test writes events into, a refusal, or a pipe nobody writes to).
+// udev lists, its hot-plug news, what opening each event node gives (a pipe
+// the test writes events into, a refusal, or a pipe nobody writes to), and
+// how the USB host polls each mouse (never the host's own sysfs).
 //
 //     fake_devices::FakeDevices devices;
 //     devices.present = {fake_devices::Node({.number = 5})};
@@ -13,6 +14,7 @@
 #include "capture/device_directory.h"
 #include "edge/device_feed.h"
 #include "edge/device_node.h"
+#include "edge/usb_polling.h"
 
 #include <QtTest>
 
@@ -66,6 +68,9 @@ public:
     std::map<std::string, int> refusals;
     // Every node the feed opened, in order.
     std::vector<std::string> opened;
+    // How the USB host polls a device, by its event node's sysPath
+    // (InputNode::sysPath); one not listed is not on USB.
+    std::map<std::string, capture::UsbPolling> polling;
     Unplugged unplugged = Unplugged::Missing;
 
     explicit FakeDevices(Unplugged others = Unplugged::Missing) : unplugged(others) {}
@@ -118,6 +123,10 @@ public:
         capture::DeviceFeed::Environment environment;
         environment.directory = [this] { return std::make_unique<Directory>(*this); };
         environment.open = [this](const std::string& node) { return open(node); };
+        environment.usbPolling = [this](const std::string& sysPath) {
+            const auto found = polling.find(sysPath);
+            return found == polling.end() ? capture::UsbPolling{} : found->second;
+        };
         return environment;
     }
 

@@ -112,6 +112,7 @@ private slots:
     void readsEachMouseApart();
     void aMouseThatMayNotBeReadIsNamedInOneSentence();
     void neverOpensAKeyboard();
+    void tellsHowUsbPollsEachMouse();
     void followsMiceComingAndGoing();
     void aNodeThatEndsLeavesItsReports();
     void aMousePluggedBackBeforeADrainStaysRead();
@@ -190,6 +191,17 @@ void TestDeviceFeed::neverOpensAKeyboard() {
     DeviceFeed feed(nullptr, system.environment());
     QCOMPARE(feed.devices().size(), std::size_t(1));
     QCOMPARE(system.opened, std::vector<std::string>{"/dev/input/event6"});
+}
+
+void TestDeviceFeed::tellsHowUsbPollsEachMouse() {
+    fake_devices::FakeDevices system;
+    system.present = {Mouse(5), Mouse(6)};
+    system.polling[Mouse(5).sysPath] = {125, 2};
+    DeviceFeed feed(nullptr, system.environment());
+    QCOMPARE(feed.devices().size(), std::size_t(2));
+    QCOMPARE(feed.devices()[0].usb.endpointIntervalUs, std::optional<int>(125));
+    QCOMPARE(feed.devices()[0].usb.mousepollMs, 2);
+    QVERIFY(!feed.devices()[1].usb.endpointIntervalUs);
 }
 
 void TestDeviceFeed::followsMiceComingAndGoing() {
