@@ -57,12 +57,13 @@ ButtonsPage::ButtonsPage(capture::DeviceFeed* feed, QWidget* parent)
     setObjectName(QStringLiteral("ButtonsPage"));
 
     // The bar along the top: which mouse, the threshold, clearing.
+    auto* bar = new QHBoxLayout;
     devices_ = new ui::DeviceBar(QStringLiteral("Buttons"),
                                  {tr("Mysz:"),
                                   tr("Mysz, której raporty są mierzone"),
                                   tr("Dostęp do myszy"),
                                   {tr("brak myszy"), tr(" — brak dostępu")}},
-                                 this);
+                                 bar, this);
     threshold_ = ui::Named(new QSpinBox(this), "spnButtonsChatter");
     threshold_->setRange(int(analysis::MinChatterUs / 1000), int(analysis::MaxChatterUs / 1000));
     threshold_->setValue(int(analysis::DefaultChatterUs / 1000));
@@ -74,8 +75,6 @@ ButtonsPage::ButtonsPage(capture::DeviceFeed* feed, QWidget* parent)
     clear_ = ui::Named(new QPushButton(tr("Wyczyść"), this), "btnButtonsClear");
     clear_->setAccessibleName(tr("Wyczyść pomiary przycisków"));
 
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(devices_, 1);
     auto* thresholdCaption = new QLabel(tr("Próg drgań styków:"), this);
     thresholdCaption->setBuddy(threshold_);
     bar->addWidget(thresholdCaption);

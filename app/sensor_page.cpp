@@ -75,12 +75,13 @@ constexpr int PassColumns = 8;
 SensorPage::SensorPage(capture::DeviceFeed* feed, QWidget* parent) : QWidget(parent), feed_(feed) {
     setObjectName(QStringLiteral("SensorPage"));
 
+    auto* bar = new QHBoxLayout;
     devices_ = new ui::DeviceBar(QStringLiteral("Sensor"),
                                  {tr("Mysz:"),
                                   tr("Mysz, której zliczenia są mierzone"),
                                   tr("Dostęp do myszy"),
                                   {tr("brak myszy"), tr(" — brak dostępu")}},
-                                 this);
+                                 bar, this);
 
     travel_ = ui::Named(new QComboBox(this), "cbxSensorTravel");
     travel_->setAccessibleName(tr("Długość przejazdu wzdłuż linijki"));
@@ -113,14 +114,12 @@ SensorPage::SensorPage(capture::DeviceFeed* feed, QWidget* parent) : QWidget(par
     clear_ = ui::Named(new QPushButton(tr("Wyczyść"), this), "btnSensorClear");
     clear_->setAccessibleName(tr("Wyczyść pomiary czujnika"));
 
-    auto* bar = new QHBoxLayout;
     auto caption = [&](const QString& text, QWidget* buddy) {
         auto* label = new QLabel(text, this);
         label->setBuddy(buddy);
         bar->addWidget(label);
         bar->addWidget(buddy);
     };
-    bar->addWidget(devices_, 1);
     caption(tr("Przejazd:"), travel_);
     bar->addWidget(new QLabel(tr("Oś:"), this));
     bar->addWidget(axisX);

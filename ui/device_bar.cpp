@@ -2,26 +2,23 @@
 
 #include "ui/named.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 
 namespace ui {
 
-DeviceBar::DeviceBar(const QString& page, const Texts& texts, QWidget* parent)
-    : QWidget(parent), listTexts_(texts.list) {
-    list_ = Named(new QComboBox(this), QStringLiteral("cbx%1Device").arg(page));
+DeviceBar::DeviceBar(const QString& page, const Texts& texts, QBoxLayout* row, QWidget* parent)
+    : QObject(parent), listTexts_(texts.list) {
+    list_ = Named(new QComboBox(parent), QStringLiteral("cbx%1Device").arg(page));
     list_->setAccessibleName(texts.listName);
     list_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    access_ = Named(new QLabel(this), QStringLiteral("lbl%1Access").arg(page));
+    access_ = Named(new QLabel(parent), QStringLiteral("lbl%1Access").arg(page));
     access_->setWordWrap(true);
     access_->setAccessibleName(texts.accessName);
 
-    auto* caption = new QLabel(texts.caption, this);
+    auto* caption = new QLabel(texts.caption, parent);
     caption->setBuddy(list_);
-    // Flush with the row of the page it stands in.
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(caption);
     row->addWidget(list_);
     row->addWidget(access_, 1);

@@ -1,6 +1,7 @@
 #include "ui/device_bar.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -28,6 +29,15 @@ DeviceEntry Readable(int id) {
 DeviceEntry Locked(int id) {
     return {id, QStringLiteral("Mysz %1 (/dev/input/event%1)").arg(id), false};
 }
+
+// A page's row of controls with the bar in it.
+struct Row {
+    QWidget page;
+    QHBoxLayout* layout = new QHBoxLayout(&page);
+    DeviceBar* bar;
+    explicit Row(const char* name)
+        : bar(new DeviceBar(QLatin1String(name), Texts, layout, &page)) {}
+};
 
 QStringList Items(const QComboBox& list) {
     QStringList items;
@@ -78,8 +88,9 @@ private slots:
         QFETCH(Entries, then);
         QFETCH(QStringList, items);
         QFETCH(int, chosen);
-        DeviceBar bar(QStringLiteral("Buttons"), Texts, nullptr);
-        auto* list = bar.findChild<QComboBox*>(QStringLiteral("cbxButtonsDevice"));
+        Row row("Buttons");
+        DeviceBar& bar = *row.bar;
+        auto* list = row.page.findChild<QComboBox*>(QStringLiteral("cbxButtonsDevice"));
         QVERIFY(list);
         bar.setDevices(first, QString());
         if (picked != 0) {
@@ -98,18 +109,20 @@ private slots:
     }
 
     void tellsTheUsersChoice() {
-        DeviceBar bar(QStringLiteral("Sensor"), Texts, nullptr);
+        Row row("Sensor");
+        DeviceBar& bar = *row.bar;
         bar.setDevices(Entries{Readable(1), Readable(2)}, QString());
         QSignalSpy told(&bar, &DeviceBar::deviceChosen);
-        bar.findChild<QComboBox*>(QStringLiteral("cbxSensorDevice"))->setCurrentIndex(1);
+        row.page.findChild<QComboBox*>(QStringLiteral("cbxSensorDevice"))->setCurrentIndex(1);
         QCOMPARE(told.count(), 1);
         QCOMPARE(told.at(0).at(0).toInt(), 2);
         QCOMPARE(bar.chosenId(), 2);
     }
 
     void showsWhyAMouseCannotBeRead() {
-        DeviceBar bar(QStringLiteral("Sensor"), Texts, nullptr);
-        auto* access = bar.findChild<QLabel*>(QStringLiteral("lblSensorAccess"));
+        Row row("Sensor");
+        DeviceBar& bar = *row.bar;
+        auto* access = row.page.findChild<QLabel*>(QStringLiteral("lblSensorAccess"));
         QVERIFY(access);
         const QString problem = QStringLiteral("Brak dostępu do /dev/input/event3.");
         bar.setDevices(Entries{Locked(3)}, problem);
@@ -119,16 +132,21 @@ private slots:
     }
 
     void everyPartIsNamed() {
-        DeviceBar bar(QStringLiteral("Buttons"), Texts, nullptr);
-        auto* list = bar.findChild<QComboBox*>(QStringLiteral("cbxButtonsDevice"));
-        auto* access = bar.findChild<QLabel*>(QStringLiteral("lblButtonsAccess"));
+        Row row("Buttons");
+        auto* list = row.page.findChild<QComboBox*>(QStringLiteral("cbxButtonsDevice"));
+        auto* access = row.page.findChild<QLabel*>(QStringLiteral("lblButtonsAccess"));
         QVERIFY(list && access);
         QCOMPARE(list->accessibleName(), Texts.listName);
         QCOMPARE(access->accessibleName(), Texts.accessName);
         QCOMPARE(list->accessibleDescription(), QStringLiteral("cbxButtonsDevice"));
         QCOMPARE(access->accessibleDescription(), QStringLiteral("lblButtonsAccess"));
+        // In the page's row, the line taking the room left.
+        QCOMPARE(row.layout->count(), 3);
+        QCOMPARE(row.layout->itemAt(1)->widget(), list);
+        QCOMPARE(row.layout->itemAt(2)->widget(), access);
+        QCOMPARE(row.layout->stretch(2), 1);
         // The caption leads to the list (Alt and its letter, and screen readers).
-        const QList<QLabel*> labels = bar.findChildren<QLabel*>();
+        const QList<QLabel*> labels = row.page.findChildren<QLabel*>();
         QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel* label) {
             return label->text() == Texts.caption && label->buddy() == list;
         }));
