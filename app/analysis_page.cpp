@@ -454,7 +454,7 @@ void AnalysisPage::showStatistics() {
     const std::int64_t gapTicks = session_.shortestWindowGapTicks();
     shortestGap_->setValue(
         gapTicks >= 0 && timing::CpuHz > 0
-            ? UngroupedNumber(double(gapTicks) * 1e6 / double(timing::CpuHz), 2) +
+            ? UngroupedNumber(timing::TicksToMicros(gapTicks, timing::CpuHz), 2) +
                   tr(" µs")
             : tr("–"));
 }

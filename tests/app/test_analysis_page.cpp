@@ -1,11 +1,11 @@
 #include "app/analysis_page.h"
 
 #include "analysis/interval_stats.h"
-#include "capture/device_directory.h"
 #include "capture/evemu_reader.h"
 #include "edge/device_feed.h"
 #include "edge/file_writing.h"
 #include "edge/monotonic_clock.h"
+#include "tests/edge/fake_devices.h"
 #include "translations/scheduling_text.h"
 #include "ui/message_line.h"
 #include "ui/plot.h"
@@ -33,39 +33,21 @@ using Page = AnalysisPage;
 
 namespace {
 
-// Mice that udev lists. Locked (this user may not open them), the page gets
-// devices to choose and the sentence about access, and the test hands the
-// devices' reports to the feed's signal itself.
-struct Mice final : capture::DeviceDirectory {
-    int count = 1;
-    explicit Mice(int n) : count(n) {}
-    std::vector<capture::InputNode> inputNodes() override {
-        std::vector<capture::InputNode> nodes;
-        for (int i = 0; i < count; ++i) {
-            const std::string n = std::to_string(3 + i);
-            capture::InputNode node;
-            node.sysPath = "/sys/devices/platform/i8042/serio1/input/input" + n + "/event" + n;
-            node.devNode = "/dev/input/event" + n;
-            node.properties = {{"ID_INPUT", "1"}, {"ID_INPUT_MOUSE", "1"}};
-            node.parentProperties = {{"NAME", i == 0 ? "\"Test Mouse\"" : "\"Other Mouse\""},
-                                     {"PRODUCT", "11/2/" + std::to_string(1 + i) + "/0"}};
-            nodes.push_back(node);
-        }
-        return nodes;
-    }
-    int changeFd() const override { return -1; }
-    std::vector<Change> changes() override { return {}; }
-};
+// Mice that udev lists, not on USB: Test Mouse and then Other Mouse.
+std::vector<capture::InputNode> Mice(int count) {
+    std::vector<capture::InputNode> nodes;
+    for (int i = 0; i < count; ++i)
+        nodes.push_back(fake_devices::Node({.number = 3 + i,
+                                            .name = i == 0 ? "Test Mouse" : "Other Mouse",
+                                            .product = "11/2/" + std::to_string(1 + i) + "/0",
+                                            .parent = "/sys/devices/platform/i8042/serio1"}));
+    return nodes;
+}
 
-capture::DeviceFeed::Environment LockedMouse(int count = 1) {
-    capture::DeviceFeed::Environment environment;
-    environment.directory = [count] { return std::make_unique<Mice>(count); };
-    environment.open = [](const std::string&) {
-        capture::OpenedNode refused;
-        refused.error = EACCES;
-        return refused;
-    };
-    return environment;
+// The feed's view of `devices` with `count` mice listed.
+capture::DeviceFeed::Environment Listed(fake_devices::FakeDevices& devices, int count) {
+    devices.present = Mice(count);
+    return devices.environment();
 }
 
 // Motion reports every `periodUs` from `startUs`, skipping every `skip`-th
@@ -147,12 +129,16 @@ double Shown(const ui::ValueLabel* label) {
     return text.replace(u',', u'.').toDouble();
 }
 
+// Locked (this user may not open them), the page gets devices to choose and
+// the sentence about access, and the test hands the devices' reports to the
+// feed's signal itself.
 struct PageFixture {
+    fake_devices::FakeDevices devices{fake_devices::Unplugged::Locked};
     capture::DeviceFeed feed;
     QWidget window;
     Page* page = new Page(feed, &window);
 
-    explicit PageFixture(int mice = 1) : feed(nullptr, LockedMouse(mice)) {
+    explicit PageFixture(int mice = 1) : feed(nullptr, Listed(devices, mice)) {
         (new QVBoxLayout(&window))->addWidget(page);
         window.resize(1280, 900);
         window.show();
@@ -769,22 +755,16 @@ void TestAnalysisPage::screenReadersGetTheStatusLine() {
 // The capture thread is given its scheduling some time after the page has
 // been made; the line says what it got once it is known.
 void TestAnalysisPage::showsTheSchedulingTheReadingThreadGot() {
-    int pipe[2];
-    QVERIFY(::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) == 0);
     std::atomic<bool> answered = false;
-    capture::DeviceFeed feed(nullptr,
-                             {[] { return std::make_unique<Mice>(1); },
-                              [node = pipe[0]](const std::string&) {
-                                  capture::OpenedNode opened;
-                                  opened.fd = node;
-                                  return opened;
-                              },
-                              [&answered] {
-                                  while (!answered)
-                                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                                  return capture::Scheduling{capture::SchedulingKind::Nice, -5};
-                              },
-                              {}});
+    // The mouse is read, and never moves.
+    fake_devices::FakeDevices devices{fake_devices::Unplugged::Silent};
+    capture::DeviceFeed::Environment environment = Listed(devices, 1);
+    environment.raiseScheduling = [&answered] {
+        while (!answered)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return capture::Scheduling{capture::SchedulingKind::Nice, -5};
+    };
+    capture::DeviceFeed feed(nullptr, environment);
     Page page(feed, nullptr);
     auto* line = Find<ui::MessageLine>(page, "lblAnScheduling");
     const bool shownTooSoon = !line->text().isEmpty();
@@ -797,7 +777,6 @@ void TestAnalysisPage::showsTheSchedulingTheReadingThreadGot() {
     QVERIFY(line->text().contains(QStringLiteral("nice -5")));
     QCOMPARE(Spoken(line),
              QStringLiteral("Szeregowanie wątku odczytu: ") + line->text());
-    ::close(pipe[1]);
 }
 
 // Enough reports that reading them takes many pieces of the file.
