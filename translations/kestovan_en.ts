@@ -64,22 +64,6 @@
         <translation>Statistics</translation>
     </message>
     <message>
-        <source>Urządzenie</source>
-        <translation>Device</translation>
-    </message>
-    <message>
-        <source>Okno</source>
-        <translation>Window</translation>
-    </message>
-    <message>
-        <source>Nagranie</source>
-        <translation>Recording</translation>
-    </message>
-    <message>
-        <source>Porównanie</source>
-        <translation>Comparison</translation>
-    </message>
-    <message>
         <source>Raporty</source>
         <translation>Reports</translation>
     </message>
@@ -176,78 +160,6 @@
         <translation>Shortest interval between window events by the processor&apos;s counter</translation>
     </message>
     <message>
-        <source>Interwały w skali logarytmicznej</source>
-        <translation>Intervals on a logarithmic scale</translation>
-    </message>
-    <message>
-        <source>CPI myszy (dla prędkości w m/s):</source>
-        <translation>Mouse CPI (for speed in m/s):</translation>
-    </message>
-    <message>
-        <source>CPI myszy</source>
-        <translation>Mouse CPI</translation>
-    </message>
-    <message>
-        <source>nie podano</source>
-        <translation>not given</translation>
-    </message>
-    <message>
-        <source>czas [s]</source>
-        <translation>time [s]</translation>
-    </message>
-    <message>
-        <source>Wykres interwałów w czasie</source>
-        <translation>Plot of intervals over time</translation>
-    </message>
-    <message>
-        <source>interwał [µs]</source>
-        <translation>interval [µs]</translation>
-    </message>
-    <message>
-        <source>Wykres częstotliwości w czasie</source>
-        <translation>Plot of the rate over time</translation>
-    </message>
-    <message>
-        <source>częstotliwość [Hz]</source>
-        <translation>rate [Hz]</translation>
-    </message>
-    <message>
-        <source>Wykres zliczeń X i Y w czasie</source>
-        <translation>Plot of X and Y counts over time</translation>
-    </message>
-    <message>
-        <source>Wykres prędkości w czasie</source>
-        <translation>Plot of speed over time</translation>
-    </message>
-    <message>
-        <source>prędkość [zliczenia/s]</source>
-        <translation>speed [counts/s]</translation>
-    </message>
-    <message>
-        <source>Histogram interwałów</source>
-        <translation>Histogram of intervals</translation>
-    </message>
-    <message>
-        <source>raporty</source>
-        <translation>reports</translation>
-    </message>
-    <message>
-        <source>urządzenie</source>
-        <translation>device</translation>
-    </message>
-    <message>
-        <source>okno</source>
-        <translation>window</translation>
-    </message>
-    <message>
-        <source>nagranie</source>
-        <translation>recording</translation>
-    </message>
-    <message>
-        <source>porównanie</source>
-        <translation>comparison</translation>
-    </message>
-    <message>
         <source> – odłączone</source>
         <translation> – unplugged</translation>
     </message>
@@ -316,36 +228,8 @@
         <translation>%1 % (%2 of %3)</translation>
     </message>
     <message>
-        <source>prędkość [m/s]</source>
-        <translation>speed [m/s]</translation>
-    </message>
-    <message>
-        <source>Nagranie %1 jest uszkodzone: wiersz %2 nie jest poprawnym zdarzeniem.</source>
-        <translation>The recording %1 is damaged: line %2 is not a valid event.</translation>
-    </message>
-    <message>
-        <source>Nagranie %1 jest uszkodzone: wiersz %2 nie jest poprawnym opisem urządzenia.</source>
-        <translation>The recording %1 is damaged: line %2 is not a valid device description.</translation>
-    </message>
-    <message>
-        <source>Nagranie %1 jest uszkodzone: wiersz %2 jest za długi.</source>
-        <translation>The recording %1 is damaged: line %2 is too long.</translation>
-    </message>
-    <message>
-        <source>Plik %1 nie jest nagraniem evemu.</source>
-        <translation>The file %1 is not an evemu recording.</translation>
-    </message>
-    <message>
-        <source>Nie można odczytać pliku %1.</source>
-        <translation>Cannot read the file %1.</translation>
-    </message>
-    <message>
         <source>Zapisano raporty urządzenia do %1.</source>
         <translation>Saved the device&apos;s reports to %1.</translation>
-    </message>
-    <message>
-        <source>Zapisano oba źródła do %1.</source>
-        <translation>Saved both sources to %1.</translation>
     </message>
     <message>
         <source>Otwórz nagranie</source>
@@ -374,10 +258,6 @@
     <message>
         <source>Pliki CSV (*.csv)</source>
         <translation>CSV files (*.csv)</translation>
-    </message>
-    <message>
-        <source>zliczenia (X ciągła, Y kropki)</source>
-        <translation>counts (X solid, Y dotted)</translation>
     </message>
     <message>
         <source>nie do zmierzenia: mysz podaje czas innego zegara niż okno</source>
@@ -422,6 +302,125 @@
     <message>
         <source>Przerwano wczytywanie nagrania %1; nic się nie zmieniło.</source>
         <translation>Loading of the recording %1 cancelled; nothing changed.</translation>
+    </message>
+    <message>
+        <source>Kompozytor podaje czas w pełnych milisekundach: jego interwały i opóźnienie są dokładne tylko do 1 ms, zliczenia w pełni.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Źródło „Kompozytor”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Od kompozytora: mediana</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opóźnienie okna za kompozytorem: mediana</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Od kompozytora: 99. percentyl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opóźnienie okna za kompozytorem: 99. percentyl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nie do zmierzenia: kompozytor podaje czas innego zegara niż okno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zapisano źródła na żywo do %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AnalysisPlots</name>
+    <message>
+        <source>Urządzenie</source>
+        <translation type="unfinished">Device</translation>
+    </message>
+    <message>
+        <source>Kompozytor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Okno</source>
+        <translation type="unfinished">Window</translation>
+    </message>
+    <message>
+        <source>Nagranie</source>
+        <translation type="unfinished">Recording</translation>
+    </message>
+    <message>
+        <source>Porównanie</source>
+        <translation type="unfinished">Comparison</translation>
+    </message>
+    <message>
+        <source>Interwały w skali logarytmicznej</source>
+        <translation type="unfinished">Intervals on a logarithmic scale</translation>
+    </message>
+    <message>
+        <source>CPI myszy (dla prędkości w m/s):</source>
+        <translation type="unfinished">Mouse CPI (for speed in m/s):</translation>
+    </message>
+    <message>
+        <source>CPI myszy</source>
+        <translation type="unfinished">Mouse CPI</translation>
+    </message>
+    <message>
+        <source>nie podano</source>
+        <translation type="unfinished">not given</translation>
+    </message>
+    <message>
+        <source>czas [s]</source>
+        <translation type="unfinished">time [s]</translation>
+    </message>
+    <message>
+        <source>Wykres interwałów w czasie</source>
+        <translation type="unfinished">Plot of intervals over time</translation>
+    </message>
+    <message>
+        <source>interwał [µs]</source>
+        <translation type="unfinished">interval [µs]</translation>
+    </message>
+    <message>
+        <source>Wykres częstotliwości w czasie</source>
+        <translation type="unfinished">Plot of the rate over time</translation>
+    </message>
+    <message>
+        <source>częstotliwość [Hz]</source>
+        <translation type="unfinished">rate [Hz]</translation>
+    </message>
+    <message>
+        <source>Wykres zliczeń X i Y w czasie</source>
+        <translation type="unfinished">Plot of X and Y counts over time</translation>
+    </message>
+    <message>
+        <source>zliczenia (X ciągła, Y kropki)</source>
+        <translation type="unfinished">counts (X solid, Y dotted)</translation>
+    </message>
+    <message>
+        <source>Wykres prędkości w czasie</source>
+        <translation type="unfinished">Plot of speed over time</translation>
+    </message>
+    <message>
+        <source>prędkość [zliczenia/s]</source>
+        <translation type="unfinished">speed [counts/s]</translation>
+    </message>
+    <message>
+        <source>Histogram interwałów</source>
+        <translation type="unfinished">Histogram of intervals</translation>
+    </message>
+    <message>
+        <source>raporty</source>
+        <translation type="unfinished">reports</translation>
+    </message>
+    <message>
+        <source>prędkość [m/s]</source>
+        <translation type="unfinished">speed [m/s]</translation>
     </message>
 </context>
 <context>
@@ -653,6 +652,17 @@
     <message>
         <source>Histogram czasów wciśnięcia; zmierzone wciśnięcia: okno %1, urządzenie %2</source>
         <translation>Histogram of press times; presses measured: window %1, device %2</translation>
+    </message>
+</context>
+<context>
+    <name>CompositorSource</name>
+    <message>
+        <source>Źródło „Kompozytor” działa tylko w sesji Wayland.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kompozytor nie podaje ruchu względnego: %1.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1226,22 +1236,6 @@
         <translation>Sum of Y counts</translation>
     </message>
     <message>
-        <source>wiersz %1: błędny wiersz zdarzenia (E:)</source>
-        <translation>line %1: a malformed event line (E:)</translation>
-    </message>
-    <message>
-        <source>wiersz %1: błędny opis urządzenia</source>
-        <translation>line %1: a malformed device description</translation>
-    </message>
-    <message>
-        <source>wiersz %1: wiersz jest za długi</source>
-        <translation>line %1: the line is too long</translation>
-    </message>
-    <message>
-        <source>to nie jest nagranie evemu</source>
-        <translation>this is not an evemu recording</translation>
-    </message>
-    <message>
         <source>nie można otworzyć %1: %2</source>
         <translation>cannot open %1: %2</translation>
     </message>
@@ -1533,6 +1527,25 @@
     <message>
         <source>ukośny</source>
         <translation>diagonal</translation>
+    </message>
+</context>
+<context>
+    <name>recording</name>
+    <message>
+        <source>%1: uszkodzone nagranie: wiersz %2 nie jest poprawnym zdarzeniem (E:)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: uszkodzone nagranie: wiersz %2 nie jest poprawnym opisem urządzenia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: uszkodzone nagranie: wiersz %2 jest za długi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: to nie jest nagranie evemu</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -43,6 +43,15 @@ AnalysisSource Filled(const std::vector<Report>& reports) {
     return source;
 }
 
+// A run of 5000 device reports 1013 µs apart, an interval that falls
+// between the histogram's buckets, stopped.
+void RecordBetweenBuckets(AnalysisSession& session) {
+    session.chooseDevice(Mouse, {}, StartUs);
+    session.start(StartUs);
+    session.addDeviceReports(Mouse, Lattice(5000, 1013, StartUs), StartUs + 6'000'000);
+    session.stop();
+}
+
 std::string Csv(const AnalysisSession& session) {
     std::ostringstream out;
     if (!session.writeCsv(capture::StreamSink(out)))
@@ -197,15 +206,11 @@ void TestAnalysisSession::clearKeepsTheRecordings() {
     QCOMPARE(session.source(AnalysisSession::Window).originUs, StartUs + 65'000);
 }
 
-// A lattice whose intervals fall between the histogram's buckets: the
-// percentiles while recording are within the buckets' width, the exact ones
-// after stop are the values themselves.
+// The percentiles while recording are within the buckets' width, the exact
+// ones after stop are the values themselves.
 void TestAnalysisSession::exactSummariesFollowStop() {
     AnalysisSession session;
-    session.chooseDevice(Mouse, {}, StartUs);
-    session.start(StartUs);
-    session.addDeviceReports(Mouse, Lattice(5000, 1013, StartUs), StartUs + 6'000'000);
-    session.stop();
+    RecordBetweenBuckets(session);
     const analysis::IntervalSummary& shown = session.source(AnalysisSession::Device).summary;
     QVERIFY(!shown.intervalUs.exact);
     const std::atomic<bool> cancel = false;
@@ -220,10 +225,7 @@ void TestAnalysisSession::exactSummariesFollowStop() {
 
 void TestAnalysisSession::cancelledSummaryIsNotExact() {
     AnalysisSession session;
-    session.chooseDevice(Mouse, {}, StartUs);
-    session.start(StartUs);
-    session.addDeviceReports(Mouse, Lattice(5000, 1013, StartUs), StartUs + 6'000'000);
-    session.stop();
+    RecordBetweenBuckets(session);
     const std::atomic<bool> cancel = true;
     QVERIFY(!session.exactSummaries(cancel).device.intervalUs.exact);
 }
