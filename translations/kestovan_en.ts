@@ -305,122 +305,122 @@
     </message>
     <message>
         <source>Kompozytor podaje czas w pełnych milisekundach: jego interwały i opóźnienie są dokładne tylko do 1 ms, zliczenia w pełni.</source>
-        <translation type="unfinished"></translation>
+        <translation>The compositor gives whole milliseconds: its intervals and latency are exact to 1 ms only, its counts fully.</translation>
     </message>
     <message>
         <source>Źródło „Kompozytor”</source>
-        <translation type="unfinished"></translation>
+        <translation>The “Compositor” source</translation>
     </message>
     <message>
         <source>Od kompozytora: mediana</source>
-        <translation type="unfinished"></translation>
+        <translation>From the compositor: median</translation>
     </message>
     <message>
         <source>Opóźnienie okna za kompozytorem: mediana</source>
-        <translation type="unfinished"></translation>
+        <translation>Window's latency behind the compositor: median</translation>
     </message>
     <message>
         <source>Od kompozytora: 99. percentyl</source>
-        <translation type="unfinished"></translation>
+        <translation>From the compositor: 99th percentile</translation>
     </message>
     <message>
         <source>Opóźnienie okna za kompozytorem: 99. percentyl</source>
-        <translation type="unfinished"></translation>
+        <translation>Window's latency behind the compositor: 99th percentile</translation>
     </message>
     <message>
         <source>nie do zmierzenia: kompozytor podaje czas innego zegara niż okno</source>
-        <translation type="unfinished"></translation>
+        <translation>not measurable: the compositor stamps with another clock than the window</translation>
     </message>
     <message>
         <source>Zapisano źródła na żywo do %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Saved the live sources to %1.</translation>
     </message>
 </context>
 <context>
     <name>AnalysisPlots</name>
     <message>
         <source>Urządzenie</source>
-        <translation type="unfinished">Device</translation>
+        <translation>Device</translation>
     </message>
     <message>
         <source>Kompozytor</source>
-        <translation type="unfinished"></translation>
+        <translation>Compositor</translation>
     </message>
     <message>
         <source>Okno</source>
-        <translation type="unfinished">Window</translation>
+        <translation>Window</translation>
     </message>
     <message>
         <source>Nagranie</source>
-        <translation type="unfinished">Recording</translation>
+        <translation>Recording</translation>
     </message>
     <message>
         <source>Porównanie</source>
-        <translation type="unfinished">Comparison</translation>
+        <translation>Comparison</translation>
     </message>
     <message>
         <source>Interwały w skali logarytmicznej</source>
-        <translation type="unfinished">Intervals on a logarithmic scale</translation>
+        <translation>Intervals on a logarithmic scale</translation>
     </message>
     <message>
         <source>CPI myszy (dla prędkości w m/s):</source>
-        <translation type="unfinished">Mouse CPI (for speed in m/s):</translation>
+        <translation>Mouse CPI (for speed in m/s):</translation>
     </message>
     <message>
         <source>CPI myszy</source>
-        <translation type="unfinished">Mouse CPI</translation>
+        <translation>Mouse CPI</translation>
     </message>
     <message>
         <source>nie podano</source>
-        <translation type="unfinished">not given</translation>
+        <translation>not given</translation>
     </message>
     <message>
         <source>czas [s]</source>
-        <translation type="unfinished">time [s]</translation>
+        <translation>time [s]</translation>
     </message>
     <message>
         <source>Wykres interwałów w czasie</source>
-        <translation type="unfinished">Plot of intervals over time</translation>
+        <translation>Plot of intervals over time</translation>
     </message>
     <message>
         <source>interwał [µs]</source>
-        <translation type="unfinished">interval [µs]</translation>
+        <translation>interval [µs]</translation>
     </message>
     <message>
         <source>Wykres częstotliwości w czasie</source>
-        <translation type="unfinished">Plot of the rate over time</translation>
+        <translation>Plot of the rate over time</translation>
     </message>
     <message>
         <source>częstotliwość [Hz]</source>
-        <translation type="unfinished">rate [Hz]</translation>
+        <translation>rate [Hz]</translation>
     </message>
     <message>
         <source>Wykres zliczeń X i Y w czasie</source>
-        <translation type="unfinished">Plot of X and Y counts over time</translation>
+        <translation>Plot of X and Y counts over time</translation>
     </message>
     <message>
         <source>zliczenia (X ciągła, Y kropki)</source>
-        <translation type="unfinished">counts (X solid, Y dotted)</translation>
+        <translation>counts (X solid, Y dotted)</translation>
     </message>
     <message>
         <source>Wykres prędkości w czasie</source>
-        <translation type="unfinished">Plot of speed over time</translation>
+        <translation>Plot of speed over time</translation>
     </message>
     <message>
         <source>prędkość [zliczenia/s]</source>
-        <translation type="unfinished">speed [counts/s]</translation>
+        <translation>speed [counts/s]</translation>
     </message>
     <message>
         <source>Histogram interwałów</source>
-        <translation type="unfinished">Histogram of intervals</translation>
+        <translation>Histogram of intervals</translation>
     </message>
     <message>
         <source>raporty</source>
-        <translation type="unfinished">reports</translation>
+        <translation>reports</translation>
     </message>
     <message>
         <source>prędkość [m/s]</source>
-        <translation type="unfinished">speed [m/s]</translation>
+        <translation>speed [m/s]</translation>
     </message>
 </context>
 <context>
@@ -658,11 +658,11 @@
     <name>CompositorSource</name>
     <message>
         <source>Źródło „Kompozytor” działa tylko w sesji Wayland.</source>
-        <translation type="unfinished"></translation>
+        <translation>The “Compositor” source works in a Wayland session only.</translation>
     </message>
     <message>
         <source>Kompozytor nie podaje ruchu względnego: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>The compositor gives no relative motion: %1.</translation>
     </message>
 </context>
 <context>
@@ -1533,19 +1533,19 @@
     <name>recording</name>
     <message>
         <source>%1: uszkodzone nagranie: wiersz %2 nie jest poprawnym zdarzeniem (E:)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: damaged recording: line %2 is not a valid event (E:)</translation>
     </message>
     <message>
         <source>%1: uszkodzone nagranie: wiersz %2 nie jest poprawnym opisem urządzenia</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: damaged recording: line %2 is not a valid device description</translation>
     </message>
     <message>
         <source>%1: uszkodzone nagranie: wiersz %2 jest za długi</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: damaged recording: line %2 is too long</translation>
     </message>
     <message>
         <source>%1: to nie jest nagranie evemu</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: this is not an evemu recording</translation>
     </message>
 </context>
 <context>
