@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/plot_density.h"
 #include "analysis/plot_reduction.h"
 #include "capture/report.h"
 
@@ -24,7 +25,7 @@ inline constexpr std::size_t SeriesKindCount = 5;
 // Every plot series of one source, fed motion reports in time order (other
 // reports, and a motion report from before the previous one, are passed
 // over), O(1) each, sharing one time column.
-// About 29 bytes a motion report, in fixed chunks of PlotChunkSize points:
+// About 30 bytes a motion report, in fixed chunks of PlotChunkSize points:
 // an add never moves what is stored. Past the capacity the oldest chunk of
 // points is dropped (the same policy as capture::ReportLog and
 // measure::RateLog): measuring goes on for as long as the program runs while
@@ -75,6 +76,13 @@ public:
         return ReduceToColumns(timesUs_, column(kind), fromUs, toUs, columns);
     }
 
+    // How many points of a series lie in each pixel of a plot of [fromUs,
+    // toUs) `columns` pixels wide with the value axis `axis`: the density
+    // plots of the intervals and the velocity, which keep the keys of their
+    // values for it (any other kind gives empty columns).
+    Density density(SeriesKind kind, std::int64_t fromUs, std::int64_t toUs, int columns,
+                    const DensityAxis& axis) const;
+
     // Bytes held for the points: chunks, spare chunks and chunk pointers.
     std::size_t bytesHeld() const;
     // Forgets every point; the capacity stays, dropped() starts again at 0.
@@ -85,6 +93,9 @@ private:
 
     TimeColumn timesUs_;
     std::array<MinMaxColumn, SeriesKindCount> columns_;
+    // The keys of the intervals and of the velocity.
+    DensityIndex intervalKeys_;
+    DensityIndex velocityKeys_;
     std::size_t capacity_;
     std::uint64_t dropped_ = 0;
     // The oldest report still inside each trailing window, and the sums over

@@ -115,6 +115,34 @@ void BM_ReduceZoomed(benchmark::State& state) {
 }
 BENCHMARK(BM_ReduceZoomed)->Arg(100)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
+// The density of the whole run in a plot of 1000 by 300 pixels: intervals
+// on a log axis (state.range(0) 0), velocity on a linear one (1), the axis
+// built each time as a redraw builds it.
+void BM_DensityWhole(benchmark::State& state) {
+    const analysis::PlotSeries& s = TenMillion();
+    const bool velocity = state.range(0) == 1;
+    for (auto _ : state) {
+        const analysis::DensityAxis axis(velocity ? 0 : 1, velocity ? 2e5 : 1e6, 300, !velocity);
+        benchmark::DoNotOptimize(s.density(velocity ? analysis::SeriesKind::Velocity
+                                                    : analysis::SeriesKind::IntervalUs,
+                                           s.firstUs(), s.lastUs() + 1, 1000, axis));
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations() * Reports));
+}
+BENCHMARK(BM_DensityWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Zoomed to a window of state.range(0) ms, as BM_ReduceZoomed.
+void BM_DensityZoomed(benchmark::State& state) {
+    const analysis::PlotSeries& s = TenMillion();
+    const std::int64_t from = (s.firstUs() + s.lastUs()) / 3 + 77;
+    const std::int64_t to = from + state.range(0) * 1000;
+    const analysis::DensityAxis axis(1, 1e6, 300, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            s.density(analysis::SeriesKind::IntervalUs, from, to, 1000, axis));
+}
+BENCHMARK(BM_DensityZoomed)->Arg(100)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
