@@ -5,8 +5,8 @@
 
 namespace analysis {
 
-std::vector<PathPoint> CountPath(const PlotSeries& series, std::int64_t fromUs,
-                                 std::int64_t toUs, int resolution) {
+std::vector<PathPoint> CountPath(const PlotSeries& series, std::int64_t fromUs, std::int64_t toUs,
+                                 int resolution) {
     std::vector<PathPoint> path;
     if (fromUs >= toUs)
         return path;
@@ -24,8 +24,7 @@ std::vector<PathPoint> CountPath(const PlotSeries& series, std::int64_t fromUs,
         low = {std::min(low.x, at.x), std::min(low.y, at.y)};
         high = {std::max(high.x, at.x), std::max(high.y, at.y)};
     }
-    const double step =
-        std::max(high.x - low.x, high.y - low.y) / double(std::max(1, resolution));
+    const double step = std::max(high.x - low.x, high.y - low.y) / double(std::max(1, resolution));
     at = {};
     path.push_back(at);
     for (std::size_t i = begin; i < end; ++i) {

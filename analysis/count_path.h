@@ -19,7 +19,7 @@ struct PathPoint {
 // 1/resolution of that reach (in x or y) since the point kept before, and
 // always the last: a path across `resolution` pixels shows every turn, in
 // as many points as it needs, however many reports it took.
-std::vector<PathPoint> CountPath(const PlotSeries& series, std::int64_t fromUs,
-                                 std::int64_t toUs, int resolution);
+std::vector<PathPoint> CountPath(const PlotSeries& series, std::int64_t fromUs, std::int64_t toUs,
+                                 int resolution);
 
 } // namespace analysis

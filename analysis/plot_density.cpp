@@ -111,7 +111,8 @@ Density ReduceToDensity(const TimeColumn& times, const MinMaxColumn& values,
     constexpr std::size_t Block = DensityIndex::Block;
     std::size_t i = begin;
     for (int c = 0; c < columns && i < end; ++c) {
-        const std::size_t next = FirstAtOrAfter(times, i, end, ColumnEndUs(fromUs, toUs, columns, c));
+        const std::size_t next =
+            FirstAtOrAfter(times, i, end, ColumnEndUs(fromUs, toUs, columns, c));
         std::uint32_t* column = d.counts.data() + std::size_t(c) * std::size_t(d.rows);
         std::uint32_t total = 0;
         auto one = [&](std::size_t at) {

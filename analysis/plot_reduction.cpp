@@ -54,7 +54,8 @@ std::int64_t ColumnEndUs(std::int64_t fromUs, std::int64_t toUs, int columns, in
     // Computed without overflow for any range of 64-bit times.
     const std::uint64_t span = std::uint64_t(toUs) - std::uint64_t(fromUs);
     const std::uint64_t n = std::uint64_t(columns);
-    const std::uint64_t offset = span / n * std::uint64_t(c + 1) + span % n * std::uint64_t(c + 1) / n;
+    const std::uint64_t offset =
+        span / n * std::uint64_t(c + 1) + span % n * std::uint64_t(c + 1) / n;
     return std::int64_t(std::uint64_t(fromUs) + offset);
 }
 
@@ -162,7 +163,8 @@ Reduction ReduceToColumns(const TimeColumn& times, const MinMaxColumn& values, s
     }
     std::size_t i = begin;
     for (int c = 0; c < columns && i < end; ++c) {
-        const std::size_t next = FirstAtOrAfter(times, i, end, ColumnEndUs(fromUs, toUs, columns, c));
+        const std::size_t next =
+            FirstAtOrAfter(times, i, end, ColumnEndUs(fromUs, toUs, columns, c));
         if (next == i)
             continue;
         PixelColumn& column = r.columns[std::size_t(c)];

@@ -73,7 +73,7 @@ void PlotSeries::dropOldestChunk() {
 }
 
 Density PlotSeries::density(SeriesKind kind, std::int64_t fromUs, std::int64_t toUs, int columns,
-                           const DensityAxis& axis) const {
+                            const DensityAxis& axis) const {
     static const DensityIndex none;
     const DensityIndex& keys = kind == SeriesKind::IntervalUs ? intervalKeys_
                                : kind == SeriesKind::Velocity ? velocityKeys_

@@ -123,9 +123,9 @@ void BM_DensityWhole(benchmark::State& state) {
     const bool velocity = state.range(0) == 1;
     for (auto _ : state) {
         const analysis::DensityAxis axis(velocity ? 0 : 1, velocity ? 2e5 : 1e6, 300, !velocity);
-        benchmark::DoNotOptimize(s.density(velocity ? analysis::SeriesKind::Velocity
-                                                    : analysis::SeriesKind::IntervalUs,
-                                           s.firstUs(), s.lastUs() + 1, 1000, axis));
+        benchmark::DoNotOptimize(
+            s.density(velocity ? analysis::SeriesKind::Velocity : analysis::SeriesKind::IntervalUs,
+                      s.firstUs(), s.lastUs() + 1, 1000, axis));
     }
     state.SetItemsProcessed(std::int64_t(state.iterations() * Reports));
 }
@@ -138,8 +138,7 @@ void BM_DensityZoomed(benchmark::State& state) {
     const std::int64_t to = from + state.range(0) * 1000;
     const analysis::DensityAxis axis(1, 1e6, 300, true);
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            s.density(analysis::SeriesKind::IntervalUs, from, to, 1000, axis));
+        benchmark::DoNotOptimize(s.density(analysis::SeriesKind::IntervalUs, from, to, 1000, axis));
 }
 BENCHMARK(BM_DensityZoomed)->Arg(100)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 

@@ -65,8 +65,8 @@ void TestCountPath::outAndBackReturnsToTheStart() {
     const std::vector<PathPoint> path = CountPath(series, 0, t + 1, 500);
     QCOMPARE(path.back().x, 0.0);
     QCOMPARE(path.back().y, 0.0);
-    const auto far = std::max_element(path.begin(), path.end(),
-                                      [](auto& a, auto& b) { return a.x < b.x; });
+    const auto far =
+        std::max_element(path.begin(), path.end(), [](auto& a, auto& b) { return a.x < b.x; });
     QCOMPARE(far->x, 3000.0);
     QCOMPARE(far->y, -1000.0);
 }

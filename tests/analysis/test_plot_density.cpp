@@ -160,16 +160,16 @@ void TestPlotDensity::matchesEveryPointLookedAt_data() {
     // Times start at 1000 and grow by 150 a point on average, with pauses:
     // ranges cut blocks of 256 and chunks anywhere.
     QTest::newRow("whole, log") << 100'000 << qint64(0) << qint64(60'000'000) << 800 << 300 << true;
-    QTest::newRow("whole, linear") << 100'000 << qint64(0) << qint64(60'000'000) << 640 << 200
-                                   << false;
-    QTest::newRow("cut mid-block") << 70'000 << qint64(1'234'567) << qint64(7'654'321) << 333
-                                   << 250 << true;
-    QTest::newRow("few per column") << 50'000 << qint64(2'000'003) << qint64(2'100'017) << 900
-                                    << 120 << true;
+    QTest::newRow("whole, linear")
+        << 100'000 << qint64(0) << qint64(60'000'000) << 640 << 200 << false;
+    QTest::newRow("cut mid-block")
+        << 70'000 << qint64(1'234'567) << qint64(7'654'321) << 333 << 250 << true;
+    QTest::newRow("few per column")
+        << 50'000 << qint64(2'000'003) << qint64(2'100'017) << 900 << 120 << true;
     QTest::newRow("one column") << 40'000 << qint64(17) << qint64(9'000'001) << 1 << 64 << true;
     QTest::newRow("one row") << 40'000 << qint64(0) << qint64(9'000'000) << 100 << 1 << false;
-    QTest::newRow("past the end") << 20'000 << qint64(2'000'000) << qint64(90'000'000) << 500
-                                  << 100 << true;
+    QTest::newRow("past the end") << 20'000 << qint64(2'000'000) << qint64(90'000'000) << 500 << 100
+                                  << true;
 }
 
 void TestPlotDensity::matchesEveryPointLookedAt() {
