@@ -23,14 +23,16 @@ float KeyValue(std::uint16_t key) {
 }
 
 DensityAxis::DensityAxis(double low, double high, int rows, bool logarithmic)
-    : rows_(std::max(rows, 1)), firstKey_(DensityKey(float(low))),
-      lastKey_(std::max(firstKey_, DensityKey(float(high)))) {
+    : rows_(std::max(rows, 1)), table_(std::size_t{1} << 16) {
+    const std::uint16_t first = DensityKey(float(low));
+    const std::uint16_t last = std::max(first, DensityKey(float(high)));
     const bool log = logarithmic && low > 0 && high > 0;
     const double from = log ? std::log(low) : low;
     const double width = (log ? std::log(high) : high) - from;
-    table_.resize(std::size_t(lastKey_ - firstKey_) + 1);
-    for (std::size_t k = 0; k < table_.size(); ++k) {
-        const double value = KeyValue(std::uint16_t(firstKey_ + k));
+    std::fill(table_.begin(), table_.begin() + first, std::uint16_t(0));
+    std::fill(table_.begin() + last, table_.end(), std::uint16_t(rows_ - 1));
+    for (std::size_t k = std::size_t(first) + 1; k < last; ++k) {
+        const double value = KeyValue(std::uint16_t(k));
         if (log && value <= 0) {
             table_[k] = 0;
             continue;
@@ -39,6 +41,8 @@ DensityAxis::DensityAxis(double low, double high, int rows, bool logarithmic)
         const double row = std::floor(share * rows_);
         table_[k] = std::isnan(row) ? 0 : std::uint16_t(std::clamp(row, 0.0, double(rows_ - 1)));
     }
+    // The key of `low` holds values below it too: the first row.
+    table_[first] = 0;
 }
 
 void DensityIndex::append(float value) {

@@ -25,27 +25,21 @@ float KeyValue(std::uint16_t key);
 // row of its key's lowest value. Values beyond the ends (on a log axis also
 // zero and below) lie in the end rows, so that no value is lost from the
 // picture. Building one costs a pass over the keys between the ends (a few
-// thousand on a log axis of intervals), so a plot builds one per redraw for
-// all its sources.
+// thousand on a log axis of intervals) and filling 128 KB, so a plot builds
+// one per redraw for all its sources.
 class DensityAxis {
 public:
     DensityAxis(double low, double high, int rows, bool logarithmic);
 
     int rows() const { return rows_; }
     int row(float value) const { return rowOfKey(DensityKey(value)); }
-    int rowOfKey(std::uint16_t key) const {
-        if (key <= firstKey_)
-            return 0;
-        if (key >= lastKey_)
-            return rows_ - 1;
-        return table_[key - firstKey_];
-    }
+    int rowOfKey(std::uint16_t key) const { return table_[key]; }
 
 private:
     int rows_;
-    std::uint16_t firstKey_;
-    std::uint16_t lastKey_;
-    std::vector<std::uint16_t> table_; // rows of the keys from firstKey_ to lastKey_
+    // The row of every key: one load a key, with no test of the ends, in
+    // the loop that adds up the blocks' lists.
+    std::vector<std::uint16_t> table_;
 };
 
 // The keys of a column of plot values per block of 256, with their counts:

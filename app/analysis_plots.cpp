@@ -204,10 +204,12 @@ void AnalysisPlots::showPath(bool now) {
     }
     pathPlot_->setPath(analysis::CountPath(s.series, fromUs, toUs, PathResolution),
                        SourceColor(*source));
-    pathRange_->setText(pathSeconds_ ? tr("%1 s – %2 s")
+    // The source said too, since it may be another than the chosen one.
+    pathRange_->setText(pathSeconds_ ? tr("%1: %2 s – %3 s")
+                                           .arg(SourceName(*source))
                                            .arg(pathSeconds_->first, 0, 'f', 3)
                                            .arg(pathSeconds_->second, 0, 'f', 3)
-                                     : tr("cały przebieg"));
+                                     : tr("%1: cały przebieg").arg(SourceName(*source)));
     pathCostMs_ = sincePath_.elapsed();
 }
 

@@ -1,6 +1,7 @@
 // The min/max reduction the plots draw from: a redraw of a run of
 // 10,000,000 reports into a plot 1000 pixels wide, whole and zoomed in, and
 // building the series as the reports come, below and past its capacity.
+#include "analysis/count_path.h"
 #include "analysis/plot_series.h"
 
 #include <benchmark/benchmark.h>
@@ -141,6 +142,18 @@ void BM_DensityZoomed(benchmark::State& state) {
         benchmark::DoNotOptimize(s.density(analysis::SeriesKind::IntervalUs, from, to, 1000, axis));
 }
 BENCHMARK(BM_DensityZoomed)->Arg(100)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+// The path of the counts of the whole run, thinned as the tab shows it: a
+// pass over every report, made again only when the run or the stretch
+// changed.
+void BM_CountPathWhole(benchmark::State& state) {
+    const analysis::PlotSeries& s = TenMillion();
+    std::size_t points = 0;
+    for (auto _ : state)
+        points = analysis::CountPath(s, s.firstUs(), s.lastUs() + 1, 4000).size();
+    state.counters["points"] = double(points);
+}
+BENCHMARK(BM_CountPathWhole)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
