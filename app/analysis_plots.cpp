@@ -256,7 +256,9 @@ void AnalysisPlots::connectPlots() {
                                          const analysis::DensityAxis& axis) {
                 const analysis::AnalysisSource& src = session_.source(s);
                 const std::int64_t fromUs = src.originUs + std::llround(from * 1e6);
-                const std::int64_t toUs = src.originUs + std::llround(to * 1e6);
+                // The view's keys are [from, to]: the report at its right
+                // edge (the last, when all is shown) is in the last column.
+                const std::int64_t toUs = src.originUs + std::llround(to * 1e6) + 1;
                 const double k = scale();
                 if (k == 1.0)
                     return src.series.density(kind, fromUs, toUs, columns, axis);

@@ -64,12 +64,16 @@ struct Run {
     QStringList errorLines;
 };
 
-// The program, with no display to open: the picture needs none.
+// The program, with no display to open: the picture needs none. In the
+// language the program is written in, as this test's form (which installs
+// no translation) shows it.
 Run Kestovan(const QStringList& arguments) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_MESSAGES"})
         environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(KESTOVAN_PROGRAM), arguments);
     process.waitForFinished(120'000);
