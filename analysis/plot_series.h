@@ -25,12 +25,13 @@ inline constexpr std::size_t SeriesKindCount = 5;
 // Every plot series of one source, fed motion reports in time order (other
 // reports, and a motion report from before the previous one, are passed
 // over), O(1) each, sharing one time column.
-// About 30 bytes a motion report, in fixed chunks of PlotChunkSize points:
-// an add never moves what is stored. Past the capacity the oldest chunk of
-// points is dropped (the same policy as capture::ReportLog and
+// About 33 bytes a motion report (29 for the columns, the rest for the keys
+// of the intervals and velocity, more the more they vary), in fixed chunks
+// of PlotChunkSize points: an add never moves what is stored. Past the
+// capacity the oldest chunk of points is dropped (the same policy as capture::ReportLog and
 // measure::RateLog): measuring goes on for as long as the program runs while
 // memory stays bounded. The default, 100,000,000 points (3.5 hours at
-// 8000 Hz, as many as the report log keeps), holds about 2.9 GB.
+// 8000 Hz, as many as the report log keeps), holds about 3.3 GB.
 // A pause leaves its long interval in IntervalUs, and the rate and velocity
 // windows empty out across it, as they would on a stopwatch. A loss of the
 // kernel's (flag::AfterLoss) is no pause: the mouse went on reporting, only
