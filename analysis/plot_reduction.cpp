@@ -19,12 +19,8 @@ void Take(MinMaxColumn::Extremes& into, float low, float high) {
     into.max = high > into.max ? high : into.max;
 }
 
-// The first index in [from, end) whose time is not before timeUs (end when
-// there is none). While a mouse moves its reports come about evenly, so the
-// index is first guessed from the times at the ends of the range, then found
-// by galloping from the guess towards the answer: a column costs a few reads
-// near its boundary, where a search from its start would read a dozen cache
-// lines spread over all its points. Uneven times only make the gallop longer.
+} // namespace
+
 std::size_t FirstAtOrAfter(const TimeColumn& times, std::size_t from, std::size_t end,
                            std::int64_t timeUs) {
     if (from >= end || times[from] >= timeUs)
@@ -54,7 +50,14 @@ std::size_t FirstAtOrAfter(const TimeColumn& times, std::size_t from, std::size_
     return times.lowerBound(low + 1, high, timeUs);
 }
 
-} // namespace
+std::int64_t ColumnEndUs(std::int64_t fromUs, std::int64_t toUs, int columns, int c) {
+    // Computed without overflow for any range of 64-bit times.
+    const std::uint64_t spanUs = std::uint64_t(toUs) - std::uint64_t(fromUs);
+    const std::uint64_t n = std::uint64_t(columns);
+    const std::uint64_t offsetUs =
+        spanUs / n * std::uint64_t(c + 1) + spanUs % n * std::uint64_t(c + 1) / n;
+    return std::int64_t(std::uint64_t(fromUs) + offsetUs);
+}
 
 std::size_t TimeColumn::lowerBound(std::size_t begin, std::size_t end, std::int64_t timeUs) const {
     // Halved across chunks until the range lies in one, then searched in
@@ -158,20 +161,13 @@ Reduction ReduceToColumns(const TimeColumn& times, const MinMaxColumn& values, s
         r.hasAfter = true;
         r.after = {times[end], values[end]};
     }
-    // Column c ends at fromUs + spanUs * (c + 1) / columns, computed without
-    // overflow for any range of 64-bit times.
-    const std::uint64_t spanUs = std::uint64_t(toUs) - std::uint64_t(fromUs);
-    const std::uint64_t wholeUs = spanUs / std::uint64_t(columns);
-    const std::uint64_t restUs = spanUs % std::uint64_t(columns);
     std::size_t i = begin;
-    for (std::uint64_t c = 0; c < std::uint64_t(columns) && i < end; ++c) {
-        const std::uint64_t offsetUs =
-            wholeUs * (c + 1) + restUs * (c + 1) / std::uint64_t(columns);
-        const auto boundaryUs = std::int64_t(std::uint64_t(fromUs) + offsetUs);
-        const std::size_t next = FirstAtOrAfter(times, i, end, boundaryUs);
+    for (int c = 0; c < columns && i < end; ++c) {
+        const std::size_t next =
+            FirstAtOrAfter(times, i, end, ColumnEndUs(fromUs, toUs, columns, c));
         if (next == i)
             continue;
-        PixelColumn& column = r.columns[c];
+        PixelColumn& column = r.columns[std::size_t(c)];
         const MinMaxColumn::Extremes e = values.extremes(i, next);
         column.min = e.min;
         column.max = e.max;

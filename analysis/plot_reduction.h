@@ -79,6 +79,20 @@ private:
     storage::ChunkedStore<float, PlotChunkSize, Blocks> values_;
 };
 
+// The first index in [from, end) whose time is not before timeUs (end when
+// there is none). While a mouse moves its reports come about evenly, so the
+// index is first guessed from the times at the ends of the range, then found
+// by galloping from the guess towards the answer: a pixel column costs a few
+// reads near its boundary, where a search from its start would read a dozen
+// cache lines spread over all its points. Uneven times only make the gallop
+// longer.
+std::size_t FirstAtOrAfter(const TimeColumn& times, std::size_t from, std::size_t end,
+                           std::int64_t timeUs);
+
+// Where pixel column c of `columns` of equal width over [fromUs, toUs) ends:
+// fromUs + (toUs - fromUs) * (c + 1) / columns, rounded down.
+std::int64_t ColumnEndUs(std::int64_t fromUs, std::int64_t toUs, int columns, int c);
+
 // What one pixel column of a plot draws: a vertical line from min to max, and
 // the first and last values (in time order) to join it to its neighbours.
 struct PixelColumn {

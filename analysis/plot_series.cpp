@@ -32,6 +32,7 @@ void PlotSeries::add(const capture::Report& report) {
     x.append(float(report.dx));
     y.append(float(report.dy));
     columns_[std::size_t(SeriesKind::IntervalUs)].append(intervalUs);
+    intervalKeys_.append(intervalUs);
 
     while (timesUs_[rateStart_] <= timeUs - RateWindowUs)
         ++rateStart_;
@@ -47,8 +48,9 @@ void PlotSeries::add(const capture::Report& report) {
         ++velocityStart_;
     }
     const double velocity = std::hypot(velocityX_, velocityY_) * 1e6 / double(VelocityWindowUs);
-    columns_[std::size_t(SeriesKind::Velocity)].append(
-        timeUs - VelocityWindowUs < lossEndUs_ ? Unknown : float(velocity));
+    const float shownVelocity = timeUs - VelocityWindowUs < lossEndUs_ ? Unknown : float(velocity);
+    columns_[std::size_t(SeriesKind::Velocity)].append(shownVelocity);
+    velocityKeys_.append(shownVelocity);
 }
 
 void PlotSeries::dropOldestChunk() {
@@ -65,20 +67,33 @@ void PlotSeries::dropOldestChunk() {
     timesUs_.dropOldestChunk();
     for (MinMaxColumn& column : columns_)
         column.dropOldestChunk();
+    intervalKeys_.dropOldestChunk();
+    velocityKeys_.dropOldestChunk();
     dropped_ += PlotChunkSize;
+}
+
+Density PlotSeries::density(SeriesKind kind, std::int64_t fromUs, std::int64_t toUs, int columns,
+                            const DensityAxis& axis) const {
+    static const DensityIndex none;
+    const DensityIndex& keys = kind == SeriesKind::IntervalUs ? intervalKeys_
+                               : kind == SeriesKind::Velocity ? velocityKeys_
+                                                              : none;
+    return ReduceToDensity(timesUs_, column(kind), keys, fromUs, toUs, columns, axis);
 }
 
 std::size_t PlotSeries::bytesHeld() const {
     std::size_t bytes = timesUs_.bytesHeld();
     for (const MinMaxColumn& column : columns_)
         bytes += column.bytesHeld();
-    return bytes;
+    return bytes + intervalKeys_.bytesHeld() + velocityKeys_.bytesHeld();
 }
 
 void PlotSeries::clear() {
     timesUs_.clear();
     for (MinMaxColumn& column : columns_)
         column.clear();
+    intervalKeys_.clear();
+    velocityKeys_.clear();
     rateStart_ = velocityStart_ = 0;
     velocityX_ = velocityY_ = 0;
     dropped_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/plot_density.h"
 #include "analysis/plot_reduction.h"
 #include "capture/report.h"
 
@@ -24,12 +25,13 @@ inline constexpr std::size_t SeriesKindCount = 5;
 // Every plot series of one source, fed motion reports in time order (other
 // reports, and a motion report from before the previous one, are passed
 // over), O(1) each, sharing one time column.
-// About 29 bytes a motion report, in fixed chunks of PlotChunkSize points:
-// an add never moves what is stored. Past the capacity the oldest chunk of
-// points is dropped (the same policy as capture::ReportLog and
+// About 33 bytes a motion report (29 for the columns, the rest for the keys
+// of the intervals and velocity, more the more they vary), in fixed chunks
+// of PlotChunkSize points: an add never moves what is stored. Past the
+// capacity the oldest chunk of points is dropped (the same policy as capture::ReportLog and
 // measure::RateLog): measuring goes on for as long as the program runs while
 // memory stays bounded. The default, 100,000,000 points (3.5 hours at
-// 8000 Hz, as many as the report log keeps), holds about 2.9 GB.
+// 8000 Hz, as many as the report log keeps), holds about 3.3 GB.
 // A pause leaves its long interval in IntervalUs, and the rate and velocity
 // windows empty out across it, as they would on a stopwatch. A loss of the
 // kernel's (flag::AfterLoss) is no pause: the mouse went on reporting, only
@@ -75,6 +77,13 @@ public:
         return ReduceToColumns(timesUs_, column(kind), fromUs, toUs, columns);
     }
 
+    // How many points of a series lie in each pixel of a plot of [fromUs,
+    // toUs) `columns` pixels wide with the value axis `axis`: the density
+    // plots of the intervals and the velocity, which keep the keys of their
+    // values for it (any other kind gives empty columns).
+    Density density(SeriesKind kind, std::int64_t fromUs, std::int64_t toUs, int columns,
+                    const DensityAxis& axis) const;
+
     // Bytes held for the points: chunks, spare chunks and chunk pointers.
     std::size_t bytesHeld() const;
     // Forgets every point; the capacity stays, dropped() starts again at 0.
@@ -85,6 +94,9 @@ private:
 
     TimeColumn timesUs_;
     std::array<MinMaxColumn, SeriesKindCount> columns_;
+    // The keys of the intervals and of the velocity.
+    DensityIndex intervalKeys_;
+    DensityIndex velocityKeys_;
     std::size_t capacity_;
     std::uint64_t dropped_ = 0;
     // The oldest report still inside each trailing window, and the sums over

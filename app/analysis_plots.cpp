@@ -1,12 +1,17 @@
 #include "app/analysis_plots.h"
 
+#include "analysis/count_path.h"
 #include "ui/named.h"
+#include "ui/path_plot.h"
 #include "ui/plot.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -19,6 +24,9 @@ using Source = Session::Source;
 
 // Motion stopped for longer than this shows as a gap in the plots.
 constexpr std::int64_t BreakUs = 50'000;
+// Pixels the path's longer side is thinned to: a few times a plot's size,
+// so that zooming in a little shows no corners.
+constexpr int PathResolution = 4000;
 
 } // namespace
 
@@ -46,7 +54,9 @@ QString SourceName(Source source) {
 }
 
 AnalysisPlots::AnalysisPlots(const analysis::AnalysisSession& session, QWidget* parent)
-    : QWidget(parent), session_(session) {
+    : QWidget(parent), session_(session), pathLater_(new QTimer(this)) {
+    pathLater_->setSingleShot(true);
+    connect(pathLater_, &QTimer::timeout, this, [this] { showPath(true); });
     createPlots();
     connect(cpi_, &QSpinBox::valueChanged, this, &AnalysisPlots::refresh);
     connect(logIntervals_, &QCheckBox::toggled, this, [this](bool on) {
@@ -65,7 +75,7 @@ void AnalysisPlots::createPlots() {
     layout->setSpacing(4);
     auto* options = new QHBoxLayout;
     logIntervals_ = ui::Named(new QCheckBox(tr("Interwały w skali logarytmicznej"), panel),
-                                QStringLiteral("chkAnLogIntervals"));
+                              QStringLiteral("chkAnLogIntervals"));
     options->addWidget(logIntervals_);
     options->addStretch(1);
     auto* cpiCaption = new QLabel(tr("CPI myszy (dla prędkości w m/s):"), panel);
@@ -76,7 +86,7 @@ void AnalysisPlots::createPlots() {
     cpiCaption->setBuddy(cpi_);
     options->addWidget(cpiCaption);
     options->addWidget(cpi_);
-    layout->addLayout(options, 0, 0, 1, 2);
+    layout->addLayout(options, 0, 0, 1, 3);
 
     const QString time = tr("czas [s]");
     auto plot = [&](const char* name, const QString& what, const QString& keyLabel,
@@ -91,57 +101,187 @@ void AnalysisPlots::createPlots() {
     ratePlot_ =
         plot("pltAnRate", tr("Wykres częstotliwości w czasie"), time, tr("częstotliwość [Hz]"));
     countsPlot_ = plot("pltAnCounts", tr("Wykres zliczeń X i Y w czasie"), time,
-                     tr("zliczenia (X ciągła, Y kropki)"));
+                       tr("zliczenia (X ciągła, Y kropki)"));
     velocityPlot_ =
         plot("pltAnVelocity", tr("Wykres prędkości w czasie"), time, tr("prędkość [zliczenia/s]"));
     histogramPlot_ =
         plot("pltAnHistogram", tr("Histogram interwałów"), tr("interwał [µs]"), tr("raporty"));
-    layout->addWidget(intervalPlot_, 1, 0, 1, 2);
+    pathPlot_ = ui::Named(new ui::PathPlot(tr("zliczenia X"), tr("zliczenia Y"), panel),
+                          QStringLiteral("pltAnPath"));
+    pathPlot_->setAccessibleName(tr("Ścieżka zliczeń X i Y"));
+    pathPlot_->setMinimumSize(200, 120);
+    for (ui::Plot* p : {intervalPlot_, ratePlot_, countsPlot_, velocityPlot_})
+        p->setToolTip(tr("Przeciągnięcie z klawiszem Shift pokazuje ścieżkę tego odcinka."));
+    layout->addWidget(intervalPlot_, 1, 0, 1, 3);
     layout->addWidget(ratePlot_, 2, 0);
     layout->addWidget(velocityPlot_, 2, 1);
     layout->addWidget(countsPlot_, 3, 0);
     layout->addWidget(histogramPlot_, 3, 1);
+    auto* path = new QVBoxLayout;
+    createPathChoice();
+    auto* pathOptions = new QHBoxLayout;
+    pathOptions->addWidget(pathChoice_);
+    pathOptions->addWidget(pathRange_, 1);
+    auto* whole =
+        ui::Named(new QPushButton(tr("Cały przebieg"), panel), QStringLiteral("btnAnPathWhole"));
+    connect(whole, &QPushButton::clicked, this, [this] {
+        pathSeconds_.reset();
+        showPath(true);
+    });
+    pathOptions->addWidget(whole);
+    path->addLayout(pathOptions);
+    path->addWidget(pathPlot_, 1);
+    layout->addLayout(path, 2, 2, 2, 1);
     for (int row = 1; row <= 3; ++row)
         layout->setRowStretch(row, 1);
+    for (int column = 0; column <= 2; ++column)
+        layout->setColumnStretch(column, 1);
     connectPlots();
+}
+
+void AnalysisPlots::createPathChoice() {
+    pathChoice_ = ui::Named(new QComboBox(this), QStringLiteral("cbxAnPathSource"));
+    pathChoice_->setAccessibleName(tr("Źródło ścieżki zliczeń"));
+    for (int i = 0; i < Session::SourceCount; ++i)
+        pathChoice_->addItem(SourceName(Source(i)));
+    connect(pathChoice_, &QComboBox::currentIndexChanged, this, [this] { showPath(true); });
+    pathRange_ = ui::Named(new QLabel(this), QStringLiteral("lblAnPathRange"));
+    pathRange_->setAccessibleName(tr("Odcinek ścieżki"));
+}
+
+QCustomPlot* AnalysisPlots::plot(Picture picture) const {
+    switch (picture) {
+    case Picture::Intervals:
+        return intervalPlot_;
+    case Picture::Rate:
+        return ratePlot_;
+    case Picture::Counts:
+        return countsPlot_;
+    case Picture::Velocity:
+        return velocityPlot_;
+    case Picture::Histogram:
+        return histogramPlot_;
+    case Picture::Path:
+        break;
+    }
+    return pathPlot_;
+}
+
+std::optional<Source> AnalysisPlots::pathSource() const {
+    const auto chosen = Source(std::max(0, pathChoice_->currentIndex()));
+    if (session_.source(chosen).series.size() > 0)
+        return chosen;
+    for (int i = 0; i < Session::SourceCount; ++i)
+        if (session_.source(Source(i)).series.size() > 0)
+            return Source(i);
+    return std::nullopt;
+}
+
+void AnalysisPlots::showPath(bool now) {
+    const std::optional<Source> source = pathSource();
+    const std::size_t points = source ? session_.source(*source).series.size() : 0;
+    const PathShown wanted{source ? int(*source) : -1, points, pathSeconds_};
+    if (wanted.source == pathShown_.source && wanted.points == pathShown_.points &&
+        wanted.seconds == pathShown_.seconds)
+        return;
+    const bool sameStretch =
+        wanted.source == pathShown_.source && wanted.seconds == pathShown_.seconds;
+    if (!now && sameStretch && sincePath_.isValid() && sincePath_.elapsed() < 10 * pathCostMs_) {
+        if (!pathLater_->isActive())
+            pathLater_->start(int(10 * pathCostMs_ - sincePath_.elapsed()));
+        return;
+    }
+    pathShown_ = wanted;
+    sincePath_.start();
+    if (!source) {
+        pathPlot_->setPath({}, Qt::black);
+        pathRange_->clear();
+        return;
+    }
+    const analysis::AnalysisSource& s = session_.source(*source);
+    std::int64_t fromUs = s.series.firstUs();
+    std::int64_t toUs = s.series.lastUs() + 1;
+    if (pathSeconds_) {
+        fromUs = s.originUs + std::llround(pathSeconds_->first * 1e6);
+        toUs = s.originUs + std::llround(pathSeconds_->second * 1e6);
+    }
+    pathPlot_->setPath(analysis::CountPath(s.series, fromUs, toUs, PathResolution),
+                       SourceColor(*source));
+    // The source said too, since it may be another than the chosen one.
+    pathRange_->setText(pathSeconds_ ? tr("%1: %2 s – %3 s")
+                                           .arg(SourceName(*source))
+                                           .arg(pathSeconds_->first, 0, 'f', 3)
+                                           .arg(pathSeconds_->second, 0, 'f', 3)
+                                     : tr("%1: cały przebieg").arg(SourceName(*source)));
+    pathCostMs_ = sincePath_.elapsed();
 }
 
 void AnalysisPlots::connectPlots() {
     using analysis::SeriesKind;
+    // Rate and counts as lines, which break at pauses.
     auto series = [this](ui::Plot* plot, Source s, SeriesKind kind, const QString& name,
-                         Qt::PenStyle style, bool velocity) {
+                         Qt::PenStyle style) {
         QCPGraph* graph = plot->addReducedSeries(
             name, SourceColor(s),
-            [this, s, kind, velocity](double from, double to, int columns,
-                                      QVector<QCPGraphData>& out) {
+            [this, s, kind](double from, double to, int columns, QVector<QCPGraphData>& out) {
                 const analysis::AnalysisSource& src = session_.source(s);
                 if (src.series.size() == 0)
                     return;
                 const std::int64_t fromUs = src.originUs + std::llround(from * 1e6);
                 const std::int64_t toUs = src.originUs + std::llround(to * 1e6);
-                // m/s: counts a second over counts an inch, times metres an inch.
-                const double scale =
-                    velocity && cpi_->value() > 0 ? 0.0254 / cpi_->value() : 1.0;
-                // An interval spans the time since the report before, so it is
-                // drawn as a step back to there; the other series break at pauses.
-                const bool interval = kind == SeriesKind::IntervalUs;
                 ui::AppendReduction(src.series.reduce(kind, fromUs, toUs, columns), fromUs, toUs,
-                                    src.originUs, scale, interval ? 0 : BreakUs,
-                                    interval ? ui::LineShape::Steps : ui::LineShape::Joined, out);
+                                    src.originUs, 1.0, BreakUs, ui::LineShape::Joined, out);
             });
         QPen pen = graph->pen();
         pen.setStyle(style);
         graph->setPen(pen);
     };
+    // Intervals and velocity as densities: the reduction's graph only fits
+    // the value axis.
+    auto density = [this](ui::Plot* plot, Source s, SeriesKind kind, bool velocity) {
+        // m/s: counts a second over counts an inch, times metres an inch.
+        auto scale = [this, velocity] {
+            return velocity && cpi_->value() > 0 ? 0.0254 / cpi_->value() : 1.0;
+        };
+        plot->addDensitySeries(
+            SourceName(s).toLower(), SourceColor(s),
+            [this, s, kind, scale](double from, double to, int columns,
+                                   QVector<QCPGraphData>& out) {
+                const analysis::AnalysisSource& src = session_.source(s);
+                if (src.series.size() == 0)
+                    return;
+                const std::int64_t fromUs = src.originUs + std::llround(from * 1e6);
+                const std::int64_t toUs = src.originUs + std::llround(to * 1e6);
+                ui::AppendReduction(src.series.reduce(kind, fromUs, toUs, columns), fromUs, toUs,
+                                    src.originUs, scale(), 0, ui::LineShape::Joined, out);
+            },
+            [this, s, kind, scale, plot](double from, double to, int columns,
+                                         const analysis::DensityAxis& axis) {
+                const analysis::AnalysisSource& src = session_.source(s);
+                const std::int64_t fromUs = src.originUs + std::llround(from * 1e6);
+                // The view's keys are [from, to]: the report at its right
+                // edge (the last, when all is shown) is in the last column.
+                const std::int64_t toUs = src.originUs + std::llround(to * 1e6) + 1;
+                const double k = scale();
+                if (k == 1.0)
+                    return src.series.density(kind, fromUs, toUs, columns, axis);
+                // The axis in m/s, the values in counts a second.
+                const QCPRange shown = plot->yAxis->range();
+                const analysis::DensityAxis counts(shown.lower / k, shown.upper / k, axis.rows(),
+                                                   plot->yAxis->scaleType() ==
+                                                       QCPAxis::stLogarithmic);
+                return src.series.density(kind, fromUs, toUs, columns, counts);
+            });
+    };
     for (int i = 0; i < Session::SourceCount; ++i) {
         const Source s = Source(i);
-        series(intervalPlot_, s, SeriesKind::IntervalUs, SourceName(s).toLower(), Qt::SolidLine, false);
-        series(ratePlot_, s, SeriesKind::RateHz, SourceName(s).toLower(), Qt::SolidLine, false);
-        series(countsPlot_, s, SeriesKind::CountsX, SourceName(s).toLower() + QStringLiteral(" X"), Qt::SolidLine,
-               false);
-        series(countsPlot_, s, SeriesKind::CountsY, SourceName(s).toLower() + QStringLiteral(" Y"), Qt::DotLine,
-               false);
-        series(velocityPlot_, s, SeriesKind::Velocity, SourceName(s).toLower(), Qt::SolidLine, true);
+        density(intervalPlot_, s, SeriesKind::IntervalUs, false);
+        series(ratePlot_, s, SeriesKind::RateHz, SourceName(s).toLower(), Qt::SolidLine);
+        series(countsPlot_, s, SeriesKind::CountsX, SourceName(s).toLower() + QStringLiteral(" X"),
+               Qt::SolidLine);
+        series(countsPlot_, s, SeriesKind::CountsY, SourceName(s).toLower() + QStringLiteral(" Y"),
+               Qt::DotLine);
+        density(velocityPlot_, s, SeriesKind::Velocity, true);
         histogramPlot_->addReducedSeries(
             SourceName(s).toLower(), SourceColor(s),
             [this, s](double from, double to, int columns, QVector<QCPGraphData>& out) {
@@ -167,8 +307,12 @@ void AnalysisPlots::connectPlots() {
                 if (other != plot && other->xAxis->range() != range)
                     other->xAxis->setRange(range);
         });
+    for (ui::Plot* plot : timed)
+        connect(plot, &ui::Plot::keyRangeSelected, this, [this](const QCPRange& range) {
+            pathSeconds_ = std::pair(range.lower, range.upper);
+            showPath(true);
+        });
 }
-
 
 void AnalysisPlots::refresh() {
     double end = 0;
@@ -192,8 +336,9 @@ void AnalysisPlots::refresh() {
     // The histogram shows the bulk of the intervals, from half the 1st to
     // twice the 99th percentile; zooming out shows the rest.
     if (logIntervals_->isChecked())
-        histogramPlot_->setKeyExtent(QCPRange(std::max(1.0, lowest / 2), std::max(2.0, highest * 2)));
+        histogramPlot_->setKeyExtent(
+            QCPRange(std::max(1.0, lowest / 2), std::max(2.0, highest * 2)));
     else
         histogramPlot_->setKeyExtent(QCPRange(0, std::max(1.0, highest * 1.5)));
+    showPath(false);
 }
-

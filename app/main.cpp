@@ -1,3 +1,4 @@
+#include "app/plot_command.h"
 #include "app/run.h"
 #include "app/startup.h"
 #include "cli/command.h"
@@ -7,8 +8,10 @@
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
-    if (cli::WantsCommandLine(argc, argv))
-        return cli::RunCommandLine(argc, argv);
+    const cli::DrawingCommands drawing{[] { return std::vector<cli::Command>{app::PlotCommand()}; },
+                                       app::DrawingApplication};
+    if (cli::WantsCommandLine(argc, argv, drawing))
+        return cli::RunCommandLine(argc, argv, drawing);
     if (!app::PrepareDisplay()) {
         // The one line is said in the user's language, which takes an
         // application object, though not one that needs a display.

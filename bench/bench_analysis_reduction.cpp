@@ -1,6 +1,7 @@
 // The min/max reduction the plots draw from: a redraw of a run of
 // 10,000,000 reports into a plot 1000 pixels wide, whole and zoomed in, and
 // building the series as the reports come, below and past its capacity.
+#include "analysis/count_path.h"
 #include "analysis/plot_series.h"
 
 #include <benchmark/benchmark.h>
@@ -114,6 +115,45 @@ void BM_ReduceZoomed(benchmark::State& state) {
         benchmark::DoNotOptimize(s.reduce(analysis::SeriesKind::Velocity, from, to, 1000));
 }
 BENCHMARK(BM_ReduceZoomed)->Arg(100)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+// The density of the whole run in a plot of 1000 by 300 pixels: intervals
+// on a log axis (state.range(0) 0), velocity on a linear one (1), the axis
+// built each time as a redraw builds it.
+void BM_DensityWhole(benchmark::State& state) {
+    const analysis::PlotSeries& s = TenMillion();
+    const bool velocity = state.range(0) == 1;
+    for (auto _ : state) {
+        const analysis::DensityAxis axis(velocity ? 0 : 1, velocity ? 2e5 : 1e6, 300, !velocity);
+        benchmark::DoNotOptimize(
+            s.density(velocity ? analysis::SeriesKind::Velocity : analysis::SeriesKind::IntervalUs,
+                      s.firstUs(), s.lastUs() + 1, 1000, axis));
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations() * Reports));
+}
+BENCHMARK(BM_DensityWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Zoomed to a window of state.range(0) ms, as BM_ReduceZoomed.
+void BM_DensityZoomed(benchmark::State& state) {
+    const analysis::PlotSeries& s = TenMillion();
+    const std::int64_t from = (s.firstUs() + s.lastUs()) / 3 + 77;
+    const std::int64_t to = from + state.range(0) * 1000;
+    const analysis::DensityAxis axis(1, 1e6, 300, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.density(analysis::SeriesKind::IntervalUs, from, to, 1000, axis));
+}
+BENCHMARK(BM_DensityZoomed)->Arg(100)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+// The path of the counts of the whole run, thinned as the tab shows it: a
+// pass over every report, made again only when the run or the stretch
+// changed.
+void BM_CountPathWhole(benchmark::State& state) {
+    const analysis::PlotSeries& s = TenMillion();
+    std::size_t points = 0;
+    for (auto _ : state)
+        points = analysis::CountPath(s, s.firstUs(), s.lastUs() + 1, 4000).size();
+    state.counters["points"] = double(points);
+}
+BENCHMARK(BM_CountPathWhole)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -81,13 +81,34 @@ QString Dashed(const QString& name) {
     return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }
 
+std::vector<Command> AllCommands(const DrawingCommands& drawing) {
+    std::vector<Command> commands = Commands();
+    if (drawing.commands)
+        for (Command& command : drawing.commands())
+            commands.push_back(std::move(command));
+    return commands;
+}
+
+// Whether an argument names one of the drawing commands, which need
+// another application object than the rest.
+bool WantsDrawing(int argc, char** argv, const DrawingCommands& drawing) {
+    if (!drawing.commands || !drawing.application)
+        return false;
+    const std::vector<Command> commands = drawing.commands();
+    for (int i = 1; i < argc; ++i)
+        // --help and --version are taken by every list of commands.
+        if (IsCommandOption(argv[i], commands) && !IsCommandOption(argv[i], {}))
+            return true;
+    return false;
+}
+
 } // namespace
 
-bool WantsCommandLine(int argc, char** argv) {
+bool WantsCommandLine(int argc, char** argv, const DrawingCommands& drawing) {
     // Anything but Qt's own options is for the command line, which runs the
     // command it names or says what it does not know; the window would
     // pass over a mistyped option without a word.
-    const std::vector<Command> commands = Commands();
+    const std::vector<Command> commands = AllCommands(drawing);
     for (int i = 1; i < argc; ++i) {
         if (IsCommandOption(argv[i], commands))
             return true;
@@ -99,13 +120,19 @@ bool WantsCommandLine(int argc, char** argv) {
     return false;
 }
 
-int RunCommandLine(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+int RunCommandLine(int argc, char** argv, const DrawingCommands& drawing) {
+    std::unique_ptr<QCoreApplication> application;
+    if (WantsDrawing(argc, argv, drawing)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = drawing.application(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("kestovan"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KESTOVAN_VERSION));
     translations::InstallTranslation(QLocale::system());
 
-    const std::vector<Command> commands = Commands();
+    const std::vector<Command> commands = AllCommands(drawing);
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
         "cli", "Kestovan: pomiar myszki. Bez opcji otwiera okno programu."));

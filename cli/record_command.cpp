@@ -332,8 +332,9 @@ Command RecordCommand() {
                 "cli", "Nagrywa zdarzenia myszki z WĘZŁA do pliku evemu (z --output)."),
             {QCommandLineOption(QStringLiteral("output"),
                                 QCoreApplication::translate(
-                                    "cli", "Plik nagrania; istniejący plik o tej nazwie zostaje "
-                                           "zastąpiony, jak w evemu-record."),
+                                    "cli", "Plik wyniku: nagranie (--record) lub obraz (--plot); "
+                                           "istniejący plik o tej nazwie zostaje zastąpiony, jak "
+                                           "w evemu-record."),
                                 QCoreApplication::translate("cli", "PLIK")),
              QCommandLineOption(QStringLiteral("duration"),
                                 QCoreApplication::translate(

@@ -12,6 +12,8 @@ packages=(
     qt6-wayland libwayland-dev libwayland-bin wayland-protocols qt6-base-private-dev
     # device capture: udev discovery, RealtimeKit over D-Bus; plots
     libudev-dev libsystemd-dev libqcustomplot-dev
+    # pictures of the plots without a display (`--plot`): SVG
+    qt6-svg-dev
     # translations: lrelease and lupdate, and the CMake functions that call them
     qt6-l10n-tools qt6-tools-dev
     # the manual page, the desktop validators

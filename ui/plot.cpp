@@ -1,10 +1,12 @@
 #include "ui/plot.h"
 
+#include "ui/density_plottable.h"
 #include "ui/file_question.h"
 
 #include <QMenu>
 
 #include <cmath>
+#include <optional>
 
 namespace ui {
 
@@ -29,6 +31,27 @@ Plot::Plot(const QString& keyLabel, const QString& valueLabel, QWidget* parent)
                 refresh();
                 emit keyRangeChanged(range);
             });
+    // A new size is known only once the layout is done: the columns are
+    // counted again for it before anything is drawn.
+    connect(this, &QCustomPlot::afterLayout, this, [this] {
+        if (axisRect()->rect().size() != reducedFor_)
+            reduce();
+    });
+    connect(selectionRect(), &QCPSelectionRect::accepted, this, [this](const QRect& rect) {
+        setSelectionRectMode(QCP::srmNone);
+        const double from = xAxis->pixelToCoord(rect.left());
+        const double to = xAxis->pixelToCoord(rect.right());
+        if (to > from)
+            emit keyRangeSelected(QCPRange(from, to));
+    });
+    connect(selectionRect(), &QCPSelectionRect::canceled, this,
+            [this] { setSelectionRectMode(QCP::srmNone); });
+}
+
+void Plot::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier))
+        setSelectionRectMode(QCP::srmCustom);
+    QCustomPlot::mousePressEvent(event);
 }
 
 QCPGraph* Plot::addReducedSeries(const QString& name, const QColor& color, Reduce reduce) {
@@ -37,7 +60,17 @@ QCPGraph* Plot::addReducedSeries(const QString& name, const QColor& color, Reduc
     graph->setPen(QPen(color));
     // The points are already one minimum and one maximum a pixel column.
     graph->setAdaptiveSampling(false);
-    series_.push_back({graph, std::move(reduce)});
+    series_.push_back({graph, std::move(reduce), nullptr, {}});
+    return graph;
+}
+
+QCPGraph* Plot::addDensitySeries(const QString& name, const QColor& color, Reduce reduce,
+                                 Density density) {
+    QCPGraph* graph = addReducedSeries(name, color, std::move(reduce));
+    graph->setVisible(false);
+    series_.back().density = new DensityPlottable(xAxis, yAxis, color);
+    series_.back().density->setName(name);
+    series_.back().count = std::move(density);
     return graph;
 }
 
@@ -64,7 +97,13 @@ void Plot::applyExtent() {
 }
 
 void Plot::refresh() {
+    reduce();
+    replot(rpQueuedReplot);
+}
+
+void Plot::reduce() {
     const QCPRange range = xAxis->range();
+    reducedFor_ = axisRect()->rect().size();
     const int columns = std::max(1, axisRect()->width());
     for (Series& s : series_) {
         points_.clear();
@@ -72,7 +111,17 @@ void Plot::refresh() {
         s.graph->data()->set(points_, true);
     }
     fitValues();
-    replot(rpQueuedReplot);
+    // One axis for every source: its table of rows is built once.
+    std::optional<analysis::DensityAxis> axis;
+    for (Series& s : series_) {
+        if (!s.density)
+            continue;
+        if (!axis)
+            axis.emplace(yAxis->range().lower, yAxis->range().upper,
+                         std::max(1, axisRect()->height()),
+                         yAxis->scaleType() == QCPAxis::stLogarithmic);
+        s.density->setDensity(s.count(range.lower, range.upper, columns, *axis));
+    }
 }
 
 void Plot::fitValues() {

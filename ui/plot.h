@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/plot_density.h"
 #include "analysis/plot_reduction.h"
 
 #include <qcustomplot.h>
@@ -11,12 +12,15 @@
 
 namespace ui {
 
+class DensityPlottable;
+
 // A plot as every plot of the program behaves: dragging pans and the wheel
 // zooms along the key axis, while the value axis fits what is in view; the
 // context menu saves the picture as PNG or PDF and goes back to the whole
 // data. Series are never handed all their samples: each asks its reduction
 // for the visible stretch only, at most one minimum and one maximum per
-// pixel column, whenever the view or the data changes.
+// pixel column, whenever the view or the data changes. Dragging with Shift
+// held selects a key range instead of panning.
 class Plot : public QCustomPlot {
     Q_OBJECT
 public:
@@ -27,7 +31,17 @@ public:
 
     Plot(const QString& keyLabel, const QString& valueLabel, QWidget* parent);
 
+    // The counts of the key range [from, to] in `columns` pixel columns and
+    // the rows of `axis`.
+    using Density = std::function<analysis::Density(double from, double to, int columns,
+                                                    const analysis::DensityAxis& axis)>;
+
     QCPGraph* addReducedSeries(const QString& name, const QColor& color, Reduce reduce);
+    // A series drawn as the density of its points (DensityPlottable) rather
+    // than a line. Its reduction, in a graph that is not drawn, gives the
+    // extremes the value axis fits; the density is counted for that axis.
+    QCPGraph* addDensitySeries(const QString& name, const QColor& color, Reduce reduce,
+                               Density density);
 
     // The key range the data spans. While the view follows the data (until
     // the user pans or zooms, and again after "show all") it shows all of it.
@@ -47,14 +61,23 @@ public:
 signals:
     // The user panned or zoomed.
     void keyRangeChanged(const QCPRange& range);
+    // The user dragged over a key range with Shift held.
+    void keyRangeSelected(const QCPRange& range);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     struct Series {
         QCPGraph* graph;
         Reduce reduce;
+        DensityPlottable* density = nullptr;
+        Density count;
     };
 
     void applyExtent();
+    // Reduces every series for the axes as they are now, without a replot.
+    void reduce();
     void fitValues();
     void openMenu(const QPoint& at);
     void chooseAndSave(const QString& filter, const QString& suffix);
@@ -65,6 +88,8 @@ private:
     QCPRange extent_{0, 1};
     bool following_ = true;
     bool settingRange_ = false;
+    // The axis rect's size at the last reduction: a new size needs another.
+    QSize reducedFor_;
 };
 
 // How a reduced series joins its points.

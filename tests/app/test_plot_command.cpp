@@ -1,0 +1,293 @@
+// `kestovan --plot`: the real program drawing pictures of crafted
+// recordings without a display, and the same picture on the analysis tab.
+#include "../analysis/evemu_text.h"
+#include "app/analysis_page.h"
+#include "form_fixture.h"
+#include "ui/fonts.h"
+#include "ui/plot.h"
+
+#include <QProcess>
+#include <QSvgRenderer>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+
+struct Frame {
+    std::int64_t timeUs;
+    int dx;
+    int dy;
+};
+
+void WriteRecording(const QString& path, const std::vector<Frame>& frames) {
+    QString text = QStringLiteral("# EVEMU 1.3\n# Kernel: 6.1.0\nN: Test Mouse\n"
+                                  "I: 0003 046d c077 0111\n");
+    for (const Frame& f : frames) {
+        if (f.dx)
+            text += EventLine(f.timeUs, 2, 0, f.dx);
+        if (f.dy)
+            text += EventLine(f.timeUs, 2, 1, f.dy);
+        text += EventLine(f.timeUs, 0, 0, 0);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// A mouse that hands its reports on in pairs 2 µs apart, a pair every
+// 250 µs, for `seconds`.
+std::vector<Frame> Bunched(int seconds) {
+    std::vector<Frame> frames;
+    for (std::int64_t t = 1'000'000; t < 1'000'000 + seconds * 1'000'000; t += 250) {
+        frames.push_back({t, 1, 0});
+        frames.push_back({t + 2, 1, 1});
+    }
+    return frames;
+}
+
+// 8000 Hz for 20,000 reports, with one pause of 400 ms in the middle.
+std::vector<Frame> OneLongGap() {
+    std::vector<Frame> frames;
+    std::int64_t t = 1'000'000;
+    for (int i = 0; i < 20'000; ++i) {
+        t += i == 10'000 ? 400'000 : 125;
+        frames.push_back({t, 1, 0});
+    }
+    return frames;
+}
+
+struct Run {
+    int exitCode = -1;
+    QStringList errorLines;
+};
+
+// The program, with no display to open: the picture needs none. In the
+// language the program is written in, as this test's form (which installs
+// no translation) shows it.
+Run Kestovan(const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_MESSAGES"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KESTOVAN_PROGRAM), arguments);
+    process.waitForFinished(120'000);
+    Run run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.errorLines = QString::fromUtf8(process.readAllStandardError())
+                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return run;
+}
+
+// The recording's colour on the tab (green) at any shade, against the
+// white, grey and black of the plot's frame.
+bool Coloured(QRgb pixel) {
+    return qGreen(pixel) > qRed(pixel) + 25 && qGreen(pixel) > qBlue(pixel) + 25;
+}
+
+// Runs of coloured pixels down column x.
+int BandsInColumn(const QImage& image, int x) {
+    int bands = 0;
+    bool inside = false;
+    for (int y = 0; y < image.height(); ++y) {
+        const bool coloured = Coloured(image.pixel(x, y));
+        bands += coloured && !inside;
+        inside = coloured;
+    }
+    return bands;
+}
+
+QImage Plotted(const QString& recording, const QString& picture, QSize size) {
+    const Run run =
+        Kestovan({"--plot", recording, "--output", picture, "--what", "intervals", "--size",
+                  QStringLiteral("%1x%2").arg(size.width()).arg(size.height())});
+    if (run.exitCode != 0)
+        qWarning() << run.errorLines;
+    return QImage(picture);
+}
+
+} // namespace
+
+class TestPlotCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bunchedStreamGivesTwoBands();
+    void loneLongGapIsSeen();
+    void writesThePictureAskedFor_data();
+    void writesThePictureAskedFor();
+    void failsWithOneLine_data();
+    void failsWithOneLine();
+    void tabShowsTheSamePicture();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestPlotCommand::bunchedStreamGivesTwoBands() {
+    const QString recording = dir_.filePath("bunched.evemu");
+    WriteRecording(recording, Bunched(10));
+    const QImage image = Plotted(recording, dir_.filePath("bunched.png"), QSize(900, 400));
+    QCOMPARE(image.size(), QSize(900, 400));
+    // Every column that shows intervals shows both kinds, apart.
+    int columns = 0;
+    int twoBands = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        const int bands = BandsInColumn(image, x);
+        columns += bands > 0;
+        twoBands += bands == 2;
+    }
+    QVERIFY2(columns > 700, qPrintable(QString::number(columns)));
+    QVERIFY2(twoBands >= columns * 95 / 100,
+             qPrintable(QStringLiteral("%1 of %2").arg(twoBands).arg(columns)));
+}
+
+void TestPlotCommand::loneLongGapIsSeen() {
+    const QString recording = dir_.filePath("gap.evemu");
+    WriteRecording(recording, OneLongGap());
+    const QImage image = Plotted(recording, dir_.filePath("gap.png"), QSize(900, 400));
+    QCOMPARE(image.size(), QSize(900, 400));
+    // The band of 125 µs lies low; the one interval of 400 ms far above it,
+    // in a mark of its own.
+    int bandTop = image.height();
+    int gapMarks = 0;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = image.height() - 1; y >= 0; --y)
+            if (Coloured(image.pixel(x, y)) && BandsInColumn(image, x) == 1)
+                bandTop = std::min(bandTop, y);
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < bandTop - 150; ++y)
+            gapMarks += Coloured(image.pixel(x, y));
+    QVERIFY2(
+        gapMarks >= 4,
+        qPrintable(QStringLiteral("%1 pixels of the gap, band top %2").arg(gapMarks).arg(bandTop)));
+}
+
+void TestPlotCommand::writesThePictureAskedFor_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("PNG intervals") << "a.png"
+                                   << "intervals" << QSize(640, 360);
+    QTest::newRow("PNG path") << "b.png"
+                              << "path" << QSize(500, 500);
+    QTest::newRow("PNG all") << "c.png"
+                             << "all" << QSize(1400, 900);
+    QTest::newRow("SVG velocity") << "d.svg"
+                                  << "velocity" << QSize(800, 300);
+    QTest::newRow("SVG all") << "e.svg"
+                             << "all" << QSize(1200, 800);
+    QTest::newRow("PDF histogram") << "f.pdf"
+                                   << "histogram" << QSize(700, 400);
+    QTest::newRow("PDF all") << "g.pdf"
+                             << "all" << QSize(1600, 1000);
+}
+
+void TestPlotCommand::writesThePictureAskedFor() {
+    QFETCH(QString, file);
+    QFETCH(QString, what);
+    QFETCH(QSize, size);
+    const QString recording = dir_.filePath("short.evemu");
+    WriteRecording(recording, Bunched(1));
+    const QString output = dir_.filePath(file);
+    const Run run = Kestovan({"--plot", recording, "--output", output, "--what", what, "--size",
+                              QStringLiteral("%1x%2").arg(size.width()).arg(size.height())});
+    QCOMPARE(run.errorLines, QStringList());
+    QCOMPARE(run.exitCode, 0);
+    if (file.endsWith(u".png")) {
+        const QImage image(output, "PNG");
+        QCOMPARE(image.size(), size);
+        // Something is drawn in the recording's colour.
+        bool coloured = false;
+        for (int y = 0; y < image.height() && !coloured; y += 2)
+            for (int x = 0; x < image.width() && !coloured; x += 2)
+                coloured = Coloured(image.pixel(x, y));
+        QVERIFY(coloured);
+    } else if (file.endsWith(u".svg")) {
+        QSvgRenderer svg(output);
+        QVERIFY(svg.isValid());
+        QCOMPARE(svg.viewBox().size(), size);
+    } else {
+        QFile pdf(output);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+        const QRegularExpression page(QStringLiteral("/MediaBox \\[0 0 %1(\\.0+)? %2(\\.0+)?\\]")
+                                          .arg(size.width())
+                                          .arg(size.height()));
+        QVERIFY(page.match(QString::fromLatin1(bytes)).hasMatch());
+    }
+}
+
+void TestPlotCommand::failsWithOneLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("says");
+    const QString recording = dir_.filePath("short.evemu");
+    const QString out = dir_.filePath("out.png");
+    QTest::newRow("no output") << QStringList{"--plot", recording} << "--output";
+    QTest::newRow("unknown format")
+        << QStringList{"--plot", recording, "--output", dir_.filePath("out.gif")} << ".gif";
+    QTest::newRow("unknown picture")
+        << QStringList{"--plot", recording, "--output", out, "--what", "speed"} << "speed";
+    QTest::newRow("size not WxH") << QStringList{"--plot", recording, "--output",
+                                                 out,      "--size",  "800"}
+                                  << "800";
+    QTest::newRow("size too small")
+        << QStringList{"--plot", recording, "--output", out, "--size", "50x50"} << "50x50";
+    QTest::newRow("missing recording")
+        << QStringList{"--plot", dir_.filePath("none.evemu"), "--output", out} << "none.evemu";
+    QTest::newRow("not a recording")
+        << QStringList{"--plot", out + ".txt", "--output", out} << "out.png.txt";
+    QTest::newRow("output not writable")
+        << QStringList{"--plot", recording, "--output", dir_.filePath("no/such/dir/a.png")}
+        << "a.png";
+}
+
+void TestPlotCommand::failsWithOneLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, says);
+    WriteRecording(dir_.filePath("short.evemu"), Bunched(1));
+    QFile text(dir_.filePath("out.png.txt"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("just some text\n");
+    text.close();
+    const Run run = Kestovan(arguments);
+    QVERIFY(run.exitCode > 0);
+    QCOMPARE(run.errorLines.size(), 1);
+    QVERIFY2(run.errorLines[0].startsWith(u"kestovan: ") && run.errorLines[0].contains(says),
+             qPrintable(run.errorLines[0]));
+    QVERIFY(!QFile::exists(dir_.filePath("out.png")));
+}
+
+void TestPlotCommand::tabShowsTheSamePicture() {
+    const QString recording = dir_.filePath("tab.evemu");
+    WriteRecording(recording, Bunched(3));
+    // The face the program loads at start-up.
+    ui::LoadTahoma();
+    FormFixture fixture;
+    TfrmTrevalo& form = fixture.show({1280, 900});
+    form.pctrlTrevalo->setCurrentWidget(form.tshAnalysis);
+    AnalysisPage& page = *form.analysisPage;
+    QSignalSpy opened(&page, &AnalysisPage::recordingOpened);
+    QVERIFY(page.openRecording(recording, AnalysisPage::Recording));
+    QVERIFY(opened.wait(60'000));
+    QVERIFY(opened.at(0).at(0).toBool());
+    auto* plot = page.findChild<ui::Plot*>(QStringLiteral("pltAnInterval"));
+    QVERIFY(plot);
+    QCoreApplication::processEvents();
+    plot->replot(QCustomPlot::rpImmediateRefresh);
+    const QImage shown = plot->toPixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage plotted = Plotted(recording, dir_.filePath("tab.png"), plot->size())
+                               .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(plotted.size(), shown.size());
+    QVERIFY(plotted == shown);
+}
+
+QTEST_MAIN(TestPlotCommand)
+#include "test_plot_command.moc"
