@@ -1,0 +1,105 @@
+#include "analysis/motion_jitter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace analysis {
+
+void MotionJitter::Deviation::add(std::int64_t x, std::int64_t y) {
+    constexpr std::size_t Size = 2 * Window + 1;
+    const std::size_t at = n_ % Size;
+    if (n_ >= Size) {
+        sumX_ -= x_[at];
+        sumY_ -= y_[at];
+    }
+    x_[at] = x;
+    y_[at] = y;
+    sumX_ += x;
+    sumY_ += y;
+    if (++n_ < Size)
+        return;
+    // The window is full: its middle position against its mean, across the
+    // chord from its first to its last position.
+    const std::size_t first = n_ % Size;
+    const std::size_t middle = (n_ - 1 - Window) % Size;
+    const double ux = double(x - x_[first]);
+    const double uy = double(y - y_[first]);
+    const double length = std::hypot(ux, uy);
+    if (length == 0)
+        return;
+    const double dx = double(x_[middle]) - double(sumX_) / double(Size);
+    const double dy = double(y_[middle]) - double(sumY_) / double(Size);
+    const double across = (dx * uy - dy * ux) / length;
+    sumSquares += across * across;
+    ++points;
+}
+
+void MotionJitter::add(const capture::Report& report) {
+    const StrokeSplitter::Step step = strokes_.add(report);
+    if (step == StrokeSplitter::Step::Ignored)
+        return;
+    if (step == StrokeSplitter::Step::Starts) {
+        if (strokes_.ended().reports > 0)
+            Close(strokes_.ended(), current_, totals_);
+        current_ = Current{};
+        current_.deviation.add(0, 0);
+    }
+    takeReport(report);
+}
+
+void MotionJitter::takeReport(const capture::Report& r) {
+    current_.x += r.dx;
+    current_.y += r.dy;
+    current_.deviation.add(current_.x, current_.y);
+    const std::int32_t counts[2] = {r.dx, r.dy};
+    for (int axis = 0; axis < 2; ++axis) {
+        const int sign = (counts[axis] > 0) - (counts[axis] < 0);
+        if (sign == 0)
+            continue;
+        if (current_.lastSign[axis] != 0 && sign != current_.lastSign[axis])
+            ++current_.reversals[axis];
+        current_.lastSign[axis] = sign;
+    }
+}
+
+void MotionJitter::Close(const Stroke& s, const Current& c, Totals& t) {
+    const double travel = Length(s.x, s.y);
+    if (AxisDeviationDeg(s.x, s.y) < MinDiagonalDeg ||
+        std::max(std::llabs(s.x), std::llabs(s.y)) < MinStrokeCounts ||
+        travel > MaxStepCounts * double(s.reports))
+        return;
+    Deviation ideal;
+    ideal.add(0, 0);
+    for (std::int64_t k = 1; k <= s.reports; ++k)
+        ideal.add(std::llround(double(s.x) * double(k) / double(s.reports)),
+                  std::llround(double(s.y) * double(k) / double(s.reports)));
+    const int minor = std::llabs(s.x) < std::llabs(s.y) ? 0 : 1;
+    t.sumSquares += c.deviation.sumSquares;
+    t.points += c.deviation.points;
+    t.idealSquares += ideal.sumSquares;
+    t.idealPoints += ideal.points;
+    t.reversals += c.reversals[std::size_t(minor)];
+    t.travel += travel;
+    ++t.strokes;
+}
+
+MotionJitterResult MotionJitter::result() const {
+    Totals t = totals_;
+    if (strokes_.current().reports > 0)
+        Close(strokes_.current(), current_, t);
+    MotionJitterResult r;
+    r.strokes = t.strokes;
+    r.travelCounts = t.travel;
+    if (t.strokes == 0 || t.points == 0 || t.idealPoints == 0)
+        return r;
+    r.deviationCounts = std::sqrt(t.sumSquares / double(t.points));
+    r.quantisationCounts = std::sqrt(t.idealSquares / double(t.idealPoints));
+    r.reversalsPer100 = 100 * double(t.reversals) / t.travel;
+    const bool jitter = r.reversalsPer100 >= MaxCleanReversals ||
+                        r.deviationCounts > r.quantisationCounts + MaxExcessCounts;
+    r.verdict = jitter ? JitterVerdict::Jitter : JitterVerdict::None;
+    return r;
+}
+
+} // namespace analysis
