@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace analysis {
 
@@ -17,14 +18,11 @@ constexpr std::int64_t BlockBins = LagMeter::BlockUs / LagMeter::BinUs;
 } // namespace
 
 void LagMeter::Sums::add(const Sums& o) {
-    for (std::size_t k = 0; k < cross.size(); ++k)
+    for (std::size_t k = 0; k < cross.size(); ++k) {
         cross[k] += o.cross[k];
+        bb[k] += o.bb[k];
+    }
     aa += o.aa;
-    bb += o.bb;
-    ax += o.ax;
-    ay += o.ay;
-    bx += o.bx;
-    by += o.by;
     bins += o.bins;
 }
 
@@ -46,7 +44,7 @@ void LagMeter::add(Mouse mouse, const capture::Report& r) {
     other.pathAtOtherLast = other.path;
     if (!started_) {
         started_ = true;
-        next_ = BinOf(r.timeUs - SpreadUs) - MaxLagBins;
+        next_ = BinOf(r.timeUs - SpreadUs) - MaxLagBins - 1;
     }
     maxUs_ = std::max(maxUs_, r.timeUs);
     spread(mouse, r, from);
@@ -64,14 +62,15 @@ void LagMeter::spread(Mouse mouse, const capture::Report& r, std::int64_t fromUs
     const std::int64_t first = BinOf(fromUs);
     const std::int64_t last = BinOf(r.timeUs - (span > 0 ? 1 : 0));
     for (std::int64_t bin = first; bin <= last; ++bin) {
+        // Bins already smoothed (B) or correlated (A) are closed.
+        if (bin < next_ + (mouse == Mouse::B ? MaxLagBins : 0)) {
+            ++late_;
+            continue;
+        }
         const double share =
             span > 0 ? double(std::min(r.timeUs, (bin + 1) * BinUs) - std::max(fromUs, bin * BinUs)) /
                            double(span)
                      : 1.0;
-        if (bin < next_ + MaxLagBins) {
-            ++late_;
-            continue;
-        }
         const std::size_t i = std::size_t(bin & (Ring - 1));
         if (mouse == Mouse::A) {
             ax_[i] += r.dx * share;
@@ -79,8 +78,6 @@ void LagMeter::spread(Mouse mouse, const capture::Report& r, std::int64_t fromUs
         } else {
             bx_[i] += r.dx * share;
             by_[i] += r.dy * share;
-            bx_[i + Ring] += r.dx * share;
-            by_[i + Ring] += r.dy * share;
         }
     }
 }
@@ -90,60 +87,81 @@ void LagMeter::processUpTo(std::int64_t bin) {
         processBin();
 }
 
-void LagMeter::processBin() {
-    const std::size_t i = std::size_t(next_ & (Ring - 1));
-    const double ax = ax_[i];
-    const double ay = ay_[i];
-    const bool both = sides_[0].any && sides_[1].any;
-    const std::int64_t from = BinOf(std::max(sides_[0].firstUs, sides_[1].firstUs));
-    if (both && next_ >= from) {
-        const std::size_t start = std::size_t((next_ - MaxLagBins) & (Ring - 1));
-        if (ax != 0 || ay != 0) {
-            const double* bx = bx_.data() + start;
-            const double* by = by_.data() + start;
-            double* cross = block_.cross.data();
-            for (int k = 0; k < Lags; ++k)
-                cross[k] += ax * bx[k] + ay * by[k];
-        }
-        const double bx0 = bx_[i];
-        const double by0 = by_[i];
-        block_.aa += ax * ax + ay * ay;
-        block_.bb += bx0 * bx0 + by0 * by0;
-        block_.ax += ax;
-        block_.ay += ay;
-        block_.bx += bx0;
-        block_.by += by0;
-        if (++block_.bins == BlockBins)
-            closeBlock();
-    }
-    ax_[i] = ay_[i] = 0;
-    const std::size_t done = std::size_t((next_ - MaxLagBins) & (Ring - 1));
-    bx_[done] = by_[done] = bx_[done + Ring] = by_[done + Ring] = 0;
-    ++next_;
+void LagMeter::smoothB(std::int64_t bin) {
+    const std::size_t i = std::size_t(bin & (Ring - 1));
+    const std::size_t old = std::size_t((bin - SmoothBins) & (Ring - 1));
+    sumBx_ += bx_[i] - bx_[old];
+    sumBy_ += by_[i] - by_[old];
+    bx_[old] = by_[old] = 0;
+    sbx_[i] = sbx_[i + Ring] = sumBx_;
+    sby_[i] = sby_[i + Ring] = sumBy_;
+    bPrefix_[std::size_t((bin + 1) & (Ring - 1))] =
+        bPrefix_[i] + sumBx_ * sumBx_ + sumBy_ * sumBy_;
 }
 
-std::optional<double> LagMeter::PeakLagBins(const Sums& s, int* at) {
-    if (s.aa <= 0 || s.bb <= 0)
+void LagMeter::prefixes(std::int64_t at, std::array<double, Lags>& out) const {
+    for (int k = 0; k < Lags; ++k)
+        out[std::size_t(k)] = bPrefix_[std::size_t((at + k - MaxLagBins) & (Ring - 1))];
+}
+
+void LagMeter::processBin() {
+    const std::int64_t p = next_++;
+    smoothB(p + MaxLagBins);
+    const std::size_t i = std::size_t(p & (Ring - 1));
+    const std::size_t old = std::size_t((p - SmoothBins) & (Ring - 1));
+    sumAx_ += ax_[i] - ax_[old];
+    sumAy_ += ay_[i] - ay_[old];
+    ax_[old] = ay_[old] = 0;
+    if (!sides_[0].any || !sides_[1].any ||
+        p < BinOf(std::max(sides_[0].firstUs, sides_[1].firstUs)))
+        return;
+    if (block_.bins == 0)
+        prefixes(p, block_.bb);
+    const double ax = sumAx_;
+    const double ay = sumAy_;
+    // A still mouse adds nothing; the moving sums of zeros can keep a trace
+    // of rounding.
+    if (std::abs(ax) + std::abs(ay) > 1e-9) {
+        const std::size_t start = std::size_t((p - MaxLagBins) & (Ring - 1));
+        const double* bx = sbx_.data() + start;
+        const double* by = sby_.data() + start;
+        double* cross = block_.cross.data();
+        for (int k = 0; k < Lags; ++k)
+            cross[k] += ax * bx[k] + ay * by[k];
+        block_.aa += ax * ax + ay * ay;
+    }
+    if (++block_.bins == BlockBins)
+        closeBlock();
+}
+
+std::optional<double> LagMeter::PeakLagBins(const Sums& s, double* correlation) {
+    if (s.aa <= 0)
         return std::nullopt;
-    const auto best = std::max_element(s.cross.begin(), s.cross.end());
-    const int k = int(best - s.cross.begin());
-    if (at)
-        *at = k;
+    std::array<double, Lags> ncc{};
+    for (std::size_t k = 0; k < ncc.size(); ++k)
+        ncc[k] = s.bb[k] > 0 ? s.cross[k] / std::sqrt(s.aa * s.bb[k]) : 0;
+    const auto best = std::max_element(ncc.begin(), ncc.end());
+    const int k = int(best - ncc.begin());
+    if (correlation)
+        *correlation = *best;
     if (k == 0 || k == Lags - 1 || *best <= 0)
         return std::nullopt; // the peak is beyond the lags searched
-    const double l = s.cross[std::size_t(k - 1)];
+    const double l = ncc[std::size_t(k - 1)];
     const double c = *best;
-    const double r = s.cross[std::size_t(k + 1)];
+    const double r = ncc[std::size_t(k + 1)];
     const double curve = l - 2 * c + r;
     const double shift = curve < 0 ? 0.5 * (l - r) / curve : 0;
     return double(k - MaxLagBins) + shift;
 }
 
 void LagMeter::closeBlock() {
-    int at = 0;
-    const std::optional<double> lag = PeakLagBins(block_, &at);
-    if (lag && block_.cross[std::size_t(at)] / std::sqrt(block_.aa * block_.bb) >=
-                   MinBlockCorrelation) {
+    std::array<double, Lags> end{};
+    prefixes(next_, end);
+    for (std::size_t k = 0; k < end.size(); ++k)
+        block_.bb[k] = end[k] - block_.bb[k];
+    double correlation = 0;
+    const std::optional<double> lag = PeakLagBins(block_, &correlation);
+    if (lag && correlation >= MinBlockCorrelation && block_.bins * 2 >= BlockBins) {
         ++blocks_;
         const double delta = *lag - lagMean_;
         lagMean_ += delta / double(blocks_);
@@ -160,11 +178,8 @@ void LagMeter::finish() {
     if (!sides_[0].any || !sides_[1].any)
         return;
     processUpTo(BinOf(std::min(sides_[0].lastUs, sides_[1].lastUs)) + 1);
-    if (block_.bins * 2 >= BlockBins)
+    if (block_.bins > 0)
         closeBlock();
-    else
-        total_.add(block_);
-    block_ = Sums{};
 }
 
 LagResult LagMeter::result() const {
@@ -184,18 +199,13 @@ LagResult LagMeter::result() const {
     const double pathB = b.lastUs > a.lastUs ? b.pathAtOtherLast : b.path;
     if (pathA > 0 && pathB > 0)
         r.countsRatio = pathB / pathA;
-    const Sums& s = total_;
-    int at = 0;
-    const std::optional<double> lag = PeakLagBins(s, &at);
-    if (!lag || s.bins == 0)
+    double correlation = 0;
+    const std::optional<double> lag = PeakLagBins(total_, &correlation);
+    if (!lag)
         return r;
     r.measured = true;
     r.lagMs = *lag * double(BinUs) / 1000;
-    const double n = double(s.bins);
-    const double mean = (s.ax * s.bx + s.ay * s.by) / n;
-    const double va = s.aa - (s.ax * s.ax + s.ay * s.ay) / n;
-    const double vb = s.bb - (s.bx * s.bx + s.by * s.by) / n;
-    r.correlation = va > 0 && vb > 0 ? (s.cross[std::size_t(at)] - mean) / std::sqrt(va * vb) : 0;
+    r.correlation = correlation;
     r.blocks = blocks_;
     if (blocks_ >= MinBlocks)
         r.uncertaintyMs = std::sqrt(lagM2_ / double(blocks_ - 1) / double(blocks_)) *

@@ -16,10 +16,19 @@ namespace analysis {
 //
 // Each mouse's velocity is laid on a common grid of BinUs bins: a report's
 // counts are spread evenly over the time since its mouse's previous report
-// (at most SpreadUs), the time in which the sensor counted them. The two
-// velocity profiles (X and Y together) are cross-correlated at every lag
-// within ±MaxLagUs; the peak, refined between bins by a parabola through it
-// and its neighbours, is the lag of B after A (negative when B leads).
+// (at most SpreadUs), the time in which the sensor counted them. Both
+// profiles are smoothed alike by a moving average of SmoothUs: whole counts
+// make each report's velocity wrong by up to a count, a noise at no
+// frequency a hand makes, which would otherwise pull the peak towards the
+// nearest report. They are then cross-correlated (X and Y together) at
+// every lag within ±MaxLagUs, each lag normalised by the energy of the part
+// of B it reads, so that for B a delayed copy of A the correlation is 1 at
+// the delay and less at every other lag however a stretch of motion happens
+// to start and end. The peak, refined between bins by a parabola through it
+// and its neighbours, is the lag of B after A (negative when B leads). A
+// linear smoothing in B (a moving average over its reports) shows as its
+// delay, half the span averaged.
+//
 // The uncertainty is the standard error of the peaks of the recording's
 // seconds taken one at a time (at least MinBlocks seconds whose peak
 // correlation reaches MinBlockCorrelation). The counts ratio is B's path
@@ -47,6 +56,8 @@ public:
     static constexpr std::int64_t BinUs = 250;
     static constexpr std::int64_t MaxLagUs = 50'000;
     static constexpr int MaxLagBins = int(MaxLagUs / BinUs);
+    static constexpr std::int64_t SmoothUs = 8'000;
+    static constexpr int SmoothBins = int(SmoothUs / BinUs);
     static constexpr std::int64_t SpreadUs = 4'000;
     static constexpr std::int64_t SlackUs = 10'000;
     static constexpr std::int64_t BlockUs = 1'000'000;
@@ -65,19 +76,22 @@ private:
     // Ahead of the slower mouse by more than this, the faster one moves the
     // correlation on: the slower is still, or has ended.
     static constexpr std::int64_t AheadUs = 80'000;
-    static_assert(Ring > 2 * MaxLagBins + (AheadUs + SpreadUs + SlackUs) / BinUs + 2);
+    static_assert(Ring > 2 * MaxLagBins + SmoothBins + (AheadUs + SpreadUs + SlackUs) / BinUs + 2);
 
     struct Side {
         bool any = false;
         std::int64_t firstUs = 0;
         std::int64_t lastUs = 0;
-        double path = 0;          // counts' path length so far
+        double path = 0;            // counts' path length so far
         double pathAtOtherLast = 0; // at the other mouse's latest report
     };
+    // One stretch's sums: A against B at each lag, A's energy, and B's
+    // energy at each lag (the prefix sums of B's energy at the stretch's
+    // start, turned into the energies when it closes).
     struct Sums {
         std::array<double, Lags> cross{};
-        double aa = 0, bb = 0; // energies
-        double ax = 0, ay = 0, bx = 0, by = 0;
+        std::array<double, Lags> bb{};
+        double aa = 0;
         std::int64_t bins = 0;
         void add(const Sums& other);
     };
@@ -85,24 +99,32 @@ private:
     void spread(Mouse mouse, const capture::Report& report, std::int64_t fromUs);
     void processUpTo(std::int64_t bin);
     void processBin();
+    void smoothB(std::int64_t bin);
+    // B's energy prefix at each lag from bin `at`.
+    void prefixes(std::int64_t at, std::array<double, Lags>& out) const;
     void closeBlock();
-    static std::optional<double> PeakLagBins(const Sums& sums, int* at = nullptr);
+    static std::optional<double> PeakLagBins(const Sums& sums, double* correlation = nullptr);
 
     Side sides_[2];
-    // Bins of B twice over (at i and i + Ring), so that the lags of one bin
-    // of A read one unbroken run of B.
-    std::array<double, 2 * Ring> bx_{};
-    std::array<double, 2 * Ring> by_{};
+    // Raw bins of both mice, and B smoothed twice over (at i and i + Ring)
+    // so that the lags of one bin of A read one unbroken run of it.
     std::array<double, Ring> ax_{};
     std::array<double, Ring> ay_{};
-    std::int64_t next_ = 0;      // the next bin of A to correlate
+    std::array<double, Ring> bx_{};
+    std::array<double, Ring> by_{};
+    std::array<double, 2 * Ring> sbx_{};
+    std::array<double, 2 * Ring> sby_{};
+    // The sum of B's smoothed energy over the bins before each bin.
+    std::array<double, Ring> bPrefix_{};
+    double sumAx_ = 0, sumAy_ = 0, sumBx_ = 0, sumBy_ = 0; // the moving sums
+    std::int64_t next_ = 0; // the next bin of A to correlate
     bool started_ = false;
     std::int64_t maxUs_ = 0;
-    std::int64_t late_ = 0;      // bins' shares dropped for coming too late
+    std::int64_t late_ = 0; // bins' shares dropped for coming too late
     Sums block_;
     Sums total_;
     std::size_t blocks_ = 0;
-    double lagMean_ = 0;         // Welford's running mean and sum of squares
+    double lagMean_ = 0; // Welford's running mean and sum of squares
     double lagM2_ = 0;
     bool finished_ = false;
 };
