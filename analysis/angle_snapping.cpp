@@ -39,8 +39,8 @@ AngleSnappingResult AngleSnapping::result() const {
         t.largestDeg > t.smallestDeg ? t.largestDeg - t.smallestDeg : NearAxisDeg - t.smallestDeg;
     const double perDeg = double(t.offAxis) / std::max(width, 0.1);
     const double missing = perDeg * t.smallestDeg;
-    const bool snapping = t.onAxis >= MinPile && missing >= double(MinPile) &&
-                          double(t.onAxis) >= missing / 3;
+    const bool snapping =
+        t.onAxis >= MinPile && missing >= double(MinPile) && double(t.onAxis) >= missing / 3;
     r.verdict = snapping ? SnapVerdict::Snapping : SnapVerdict::None;
     if (snapping)
         r.belowDeg = t.smallestDeg;

@@ -28,7 +28,7 @@ enum class SnapVerdict : std::uint8_t { Unknown, None, Snapping };
 
 struct AngleSnappingResult {
     SnapVerdict verdict = SnapVerdict::Unknown;
-    double belowDeg = 0; // with Snapping only
+    double belowDeg = 0;     // with Snapping only
     std::size_t strokes = 0; // judged: near an axis, long enough
     std::size_t onAxis = 0;  // of them at exactly 0°
 };

@@ -58,8 +58,8 @@ void Clipping::add(const capture::Report& r) {
     if (!r.moved())
         return;
     const std::int64_t interval = r.timeUs - lastUs_;
-    const bool timed = any_ && !(r.flags & capture::flag::AfterLoss) && interval > 0 &&
-                       interval <= MaxIntervalUs;
+    const bool timed =
+        any_ && !(r.flags & capture::flag::AfterLoss) && interval > 0 && interval <= MaxIntervalUs;
     const double speed =
         timed ? std::hypot(double(r.dx), double(r.dy)) * 1e6 / double(interval) : 0;
     x_.take(r.dx, r.timeUs, speed);

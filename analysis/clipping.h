@@ -25,10 +25,10 @@ namespace analysis {
 // report before, the speed the data path could carry at most.
 struct ClippingResult {
     bool detected = false;
-    std::int32_t limit = 0;     // 0 when neither known nor inferred
+    std::int32_t limit = 0; // 0 when neither known nor inferred
     bool fromDescriptor = false;
-    double countsPerS = 0;      // with detected
-    std::int64_t startUs = 0;   // with detected
+    double countsPerS = 0;    // with detected
+    std::int64_t startUs = 0; // with detected
     std::size_t clippedReports = 0;
 };
 

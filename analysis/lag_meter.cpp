@@ -68,9 +68,10 @@ void LagMeter::spread(Mouse mouse, const capture::Report& r, std::int64_t fromUs
             continue;
         }
         const double share =
-            span > 0 ? double(std::min(r.timeUs, (bin + 1) * BinUs) - std::max(fromUs, bin * BinUs)) /
-                           double(span)
-                     : 1.0;
+            span > 0
+                ? double(std::min(r.timeUs, (bin + 1) * BinUs) - std::max(fromUs, bin * BinUs)) /
+                      double(span)
+                : 1.0;
         const std::size_t i = std::size_t(bin & (Ring - 1));
         if (mouse == Mouse::A) {
             ax_[i] += r.dx * share;
@@ -95,8 +96,7 @@ void LagMeter::smoothB(std::int64_t bin) {
     bx_[old] = by_[old] = 0;
     sbx_[i] = sbx_[i + Ring] = sumBx_;
     sby_[i] = sby_[i + Ring] = sumBy_;
-    bPrefix_[std::size_t((bin + 1) & (Ring - 1))] =
-        bPrefix_[i] + sumBx_ * sumBx_ + sumBy_ * sumBy_;
+    bPrefix_[std::size_t((bin + 1) & (Ring - 1))] = bPrefix_[i] + sumBx_ * sumBx_ + sumBy_ * sumBy_;
 }
 
 void LagMeter::prefixes(std::int64_t at, std::array<double, Lags>& out) const {
@@ -208,8 +208,8 @@ LagResult LagMeter::result() const {
     r.correlation = correlation;
     r.blocks = blocks_;
     if (blocks_ >= MinBlocks)
-        r.uncertaintyMs = std::sqrt(lagM2_ / double(blocks_ - 1) / double(blocks_)) *
-                          double(BinUs) / 1000;
+        r.uncertaintyMs =
+            std::sqrt(lagM2_ / double(blocks_ - 1) / double(blocks_)) * double(BinUs) / 1000;
     return r;
 }
 

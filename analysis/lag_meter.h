@@ -117,7 +117,7 @@ private:
     // The sum of B's smoothed energy over the bins before each bin.
     std::array<double, Ring> bPrefix_{};
     double sumAx_ = 0, sumAy_ = 0, sumBx_ = 0, sumBy_ = 0; // the moving sums
-    std::int64_t next_ = 0; // the next bin of A to correlate
+    std::int64_t next_ = 0;                                // the next bin of A to correlate
     bool started_ = false;
     std::int64_t maxUs_ = 0;
     std::int64_t late_ = 0; // bins' shares dropped for coming too late

@@ -30,8 +30,8 @@ StrokeSplitter::Step StrokeSplitter::add(const capture::Report& r) {
 }
 
 double AxisDeviationDeg(std::int64_t x, std::int64_t y) {
-    const double a = std::atan2(double(std::llabs(y)), double(std::llabs(x))) * 180 /
-                     std::numbers::pi;
+    const double a =
+        std::atan2(double(std::llabs(y)), double(std::llabs(x))) * 180 / std::numbers::pi;
     return std::min(a, 90 - a);
 }
 

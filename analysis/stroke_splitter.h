@@ -25,10 +25,10 @@ public:
 
     // What `add` says of the report it was given.
     enum class Step : std::uint8_t {
-        Ignored,    // no motion
-        Continues,  // part of the stroke under way
-        Starts,     // the first report of a new stroke; ended() is the one
-                    // before it, if there was one (reports > 0)
+        Ignored,   // no motion
+        Continues, // part of the stroke under way
+        Starts,    // the first report of a new stroke; ended() is the one
+                   // before it, if there was one (reports > 0)
     };
     Step add(const capture::Report& report);
 

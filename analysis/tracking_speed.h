@@ -28,9 +28,9 @@ namespace analysis {
 // Both are counted only at speeds where a report carries at least
 // MinFlipCounts, so the sporadic reports of slow motion never count.
 struct SpinOut {
-    std::int64_t timeUs = 0;  // the last report before the loss of tracking
-    double countsPerS = 0;    // the speed then
-    bool flip = false;        // direction flipped; else counts collapsed
+    std::int64_t timeUs = 0; // the last report before the loss of tracking
+    double countsPerS = 0;   // the speed then
+    bool flip = false;       // direction flipped; else counts collapsed
 };
 
 struct TrackingSpeedResult {

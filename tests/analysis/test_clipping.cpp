@@ -67,16 +67,14 @@ void TestClipping::findsTheSaturatedRun_data() {
         return std::hypot(limit, 1.0) * 1e6 / periodUs;
     };
     QTest::newRow("8 bits, descriptor")
-        << Ramp(1000, 300, 50, 200, 127) << Fields(127, 8) << true << 127 << true
-        << at(127, 1000);
+        << Ramp(1000, 300, 50, 200, 127) << Fields(127, 8) << true << 127 << true << at(127, 1000);
     QTest::newRow("8 bits, inferred")
         << Ramp(1000, 300, 50, 200, 127) << none << true << 127 << false << at(127, 1000);
     QTest::newRow("16 bits at 8000 Hz, descriptor")
         << Ramp(125, 300, 20000, 40000, 32767) << Fields(32767, 16) << true << 32767 << true
         << at(32767, 125);
     QTest::newRow("16 bits at 8000 Hz, inferred")
-        << Ramp(125, 300, 20000, 40000, 32767) << none << true << 32767 << false
-        << at(32767, 125);
+        << Ramp(125, 300, 20000, 40000, 32767) << none << true << 32767 << false << at(32767, 125);
     QTest::newRow("fast and clean, descriptor")
         << Ramp(1000, 300, 20, 120, 0) << Fields(127, 8) << false << 127 << true << 0.0;
     QTest::newRow("fast and clean, inferred")

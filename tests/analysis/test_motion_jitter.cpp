@@ -88,11 +88,13 @@ void TestMotionJitter::measuresTheStaircase() {
     // stroke does; the jittery one clearly more.
     if (verdict == JitterVerdict::None)
         QVERIFY2(qAbs(result.deviationCounts - result.quantisationCounts) < 0.05,
-                 qPrintable(QStringLiteral("%1 %2").arg(result.deviationCounts)
+                 qPrintable(QStringLiteral("%1 %2")
+                                .arg(result.deviationCounts)
                                 .arg(result.quantisationCounts)));
     else
         QVERIFY2(result.deviationCounts > result.quantisationCounts + 0.1,
-                 qPrintable(QStringLiteral("%1 %2").arg(result.deviationCounts)
+                 qPrintable(QStringLiteral("%1 %2")
+                                .arg(result.deviationCounts)
                                 .arg(result.quantisationCounts)));
 }
 

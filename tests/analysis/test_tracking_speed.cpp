@@ -13,49 +13,10 @@ namespace {
 
 constexpr std::int64_t Start = 1'000'000;
 
-// A fast stroke along a diagonal at 1000 Hz: 100 ms speeding up evenly to
-// `top` counts a ms, 300 ms at it, 100 ms slowing to a stop.
-double Distance(double ms, double top) {
-    if (ms <= 100)
-        return top * ms * ms / 200;
-    if (ms <= 400)
-        return top * 50 + top * (ms - 100);
-    const double left = std::max(0.0, 500 - ms);
-    return top * 400 - top * left * left / 200;
-}
-
-Reports Stroke(double top) {
-    Reports out;
-    sensor_stream::Follow(out, Start, 1000, 520, [top](int i, double& x, double& y) {
-        x = Distance(i, top) * 0.8;
-        y = Distance(i, top) * 0.6;
-    });
-    return out;
-}
-
-// The reports between `fromMs` and `fromMs + ms` after the start left out:
-// the sensor lost the surface and counted nothing.
-Reports Dropout(Reports r, int fromMs, int ms) {
-    std::erase_if(r, [&](const capture::Report& x) {
-        return x.timeUs > Start + fromMs * 1000 && x.timeUs <= Start + (fromMs + ms) * 1000;
-    });
-    return r;
-}
-
-// The report `atMs` after the start turned back.
-Reports Flip(Reports r, int atMs) {
-    for (capture::Report& x : r)
-        if (x.timeUs == Start + atMs * 1000) {
-            x.dx = -x.dx;
-            x.dy = -x.dy;
-        }
-    return r;
-}
-
 // Two strokes with a calm stop between them, the second after 30 ms.
 Reports TwoStrokes(double top) {
-    Reports out = Stroke(top);
-    for (capture::Report r : Stroke(top)) {
+    Reports out = sensor_stream::FastStroke(Start, top);
+    for (capture::Report r : sensor_stream::FastStroke(Start, top)) {
         r.timeUs += 530'000;
         out.push_back(r);
     }
@@ -88,17 +49,17 @@ void TestTrackingSpeed::findsSpinOutsAtTheirSpeed_data() {
     QTest::addColumn<QList<std::int64_t>>("spinOutsUs");
     QTest::addColumn<QList<bool>>("flips");
     QTest::addColumn<double>("spinOutCountsPerS");
-    QTest::newRow("clean at 60000 counts/s")
-        << Stroke(60) << 60000.0 << QList<std::int64_t>{} << QList<bool>{} << 0.0;
+    QTest::newRow("clean at 60000 counts/s") << sensor_stream::FastStroke(Start, 60) << 60000.0
+                                             << QList<std::int64_t>{} << QList<bool>{} << 0.0;
     QTest::newRow("counts gone for 8 ms at 60000 counts/s")
-        << Dropout(Stroke(60), 200, 8) << 60000.0 << QList<std::int64_t>{Start + 200'000}
-        << QList<bool>{false} << 60000.0;
+        << sensor_stream::Dropout(Start, sensor_stream::FastStroke(Start, 60), 200, 8) << 60000.0
+        << QList<std::int64_t>{Start + 200'000} << QList<bool>{false} << 60000.0;
     QTest::newRow("direction flipped at 60000 counts/s")
-        << Flip(Stroke(60), 250) << 60000.0 << QList<std::int64_t>{Start + 249'000}
-        << QList<bool>{true} << 60000.0;
+        << sensor_stream::Flip(Start, sensor_stream::FastStroke(Start, 60), 250) << 60000.0
+        << QList<std::int64_t>{Start + 249'000} << QList<bool>{true} << 60000.0;
     QTest::newRow("counts gone while speeding up, at 30000 counts/s")
-        << Dropout(Stroke(60), 50, 8) << 60000.0 << QList<std::int64_t>{Start + 50'000}
-        << QList<bool>{false} << 30000.0;
+        << sensor_stream::Dropout(Start, sensor_stream::FastStroke(Start, 60), 50, 8) << 60000.0
+        << QList<std::int64_t>{Start + 50'000} << QList<bool>{false} << 30000.0;
     QTest::newRow("a calm stop and a new stroke")
         << TwoStrokes(60) << 60000.0 << QList<std::int64_t>{} << QList<bool>{} << 0.0;
     QTest::newRow("slow sporadic reports")
