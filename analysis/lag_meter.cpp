@@ -90,13 +90,12 @@ void LagMeter::processUpTo(std::int64_t bin) {
 
 void LagMeter::smoothB(std::int64_t bin) {
     const std::size_t i = std::size_t(bin & (Ring - 1));
-    const std::size_t old = std::size_t((bin - SmoothBins) & (Ring - 1));
-    sumBx_ += bx_[i] - bx_[old];
-    sumBy_ += by_[i] - by_[old];
-    bx_[old] = by_[old] = 0;
-    sbx_[i] = sbx_[i + Ring] = sumBx_;
-    sby_[i] = sby_[i + Ring] = sumBy_;
-    bPrefix_[std::size_t((bin + 1) & (Ring - 1))] = bPrefix_[i] + sumBx_ * sumBx_ + sumBy_ * sumBy_;
+    const double x = bx_s_.push(bx_[i]);
+    const double y = by_s_.push(by_[i]);
+    bx_[i] = by_[i] = 0;
+    sbx_[i] = sbx_[i + Ring] = x;
+    sby_[i] = sby_[i + Ring] = y;
+    bPrefix_[std::size_t((bin + Stride) & (Ring - 1))] = bPrefix_[i] + x * x + y * y;
 }
 
 void LagMeter::prefixes(std::int64_t at, std::array<double, Lags>& out) const {
@@ -108,17 +107,14 @@ void LagMeter::processBin() {
     const std::int64_t p = next_++;
     smoothB(p + MaxLagBins);
     const std::size_t i = std::size_t(p & (Ring - 1));
-    const std::size_t old = std::size_t((p - SmoothBins) & (Ring - 1));
-    sumAx_ += ax_[i] - ax_[old];
-    sumAy_ += ay_[i] - ay_[old];
-    ax_[old] = ay_[old] = 0;
+    const double ax = ax_s_.push(ax_[i]);
+    const double ay = ay_s_.push(ay_[i]);
+    ax_[i] = ay_[i] = 0;
     if (!sides_[0].any || !sides_[1].any ||
-        p < BinOf(std::max(sides_[0].firstUs, sides_[1].firstUs)))
+        p < BinOf(std::max(sides_[0].firstUs, sides_[1].firstUs)) || (p & (Stride - 1)) != 0)
         return;
     if (block_.bins == 0)
         prefixes(p, block_.bb);
-    const double ax = sumAx_;
-    const double ay = sumAy_;
     // A still mouse adds nothing; the moving sums of zeros can keep a trace
     // of rounding.
     if (std::abs(ax) + std::abs(ay) > 1e-9) {
@@ -130,7 +126,8 @@ void LagMeter::processBin() {
             cross[k] += ax * bx[k] + ay * by[k];
         block_.aa += ax * ax + ay * ay;
     }
-    if (++block_.bins == BlockBins)
+    block_.bins += Stride;
+    if (block_.bins == BlockBins)
         closeBlock();
 }
 
@@ -155,8 +152,9 @@ std::optional<double> LagMeter::PeakLagBins(const Sums& s, double* correlation) 
 }
 
 void LagMeter::closeBlock() {
+    // The block's last correlated bin is behind next_ by less than a stride.
     std::array<double, Lags> end{};
-    prefixes(next_, end);
+    prefixes((next_ + Stride - 1) & ~(Stride - 1), end);
     for (std::size_t k = 0; k < end.size(); ++k)
         block_.bb[k] = end[k] - block_.bb[k];
     double correlation = 0;

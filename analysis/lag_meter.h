@@ -17,11 +17,14 @@ namespace analysis {
 // Each mouse's velocity is laid on a common grid of BinUs bins: a report's
 // counts are spread evenly over the time since its mouse's previous report
 // (at most SpreadUs), the time in which the sensor counted them. Both
-// profiles are smoothed alike by a moving average of SmoothUs: whole counts
+// profiles are smoothed alike by a moving average of SmoothUs, twice: whole counts
 // make each report's velocity wrong by up to a count, a noise at no
 // frequency a hand makes, which would otherwise pull the peak towards the
 // nearest report. They are then cross-correlated (X and Y together) at
-// every lag within ±MaxLagUs, each lag normalised by the energy of the part
+// every lag within ±MaxLagUs, on every Stride-th bin of A (the smoothed
+// profiles hold nothing faster than a few hundred hertz, so the sums of
+// every millisecond are those of every bin, a quarter of the work), each
+// lag normalised by the energy of the part
 // of B it reads, so that for B a delayed copy of A the correlation is 1 at
 // the delay and less at every other lag however a stretch of motion happens
 // to start and end. The peak, refined between bins by a parabola through it
@@ -58,6 +61,7 @@ public:
     static constexpr int MaxLagBins = int(MaxLagUs / BinUs);
     static constexpr std::int64_t SmoothUs = 8'000;
     static constexpr int SmoothBins = int(SmoothUs / BinUs);
+    static constexpr std::int64_t Stride = 4;
     static constexpr std::int64_t SpreadUs = 4'000;
     static constexpr std::int64_t SlackUs = 10'000;
     static constexpr std::int64_t BlockUs = 1'000'000;
@@ -76,7 +80,8 @@ private:
     // Ahead of the slower mouse by more than this, the faster one moves the
     // correlation on: the slower is still, or has ended.
     static constexpr std::int64_t AheadUs = 80'000;
-    static_assert(Ring > 2 * MaxLagBins + SmoothBins + (AheadUs + SpreadUs + SlackUs) / BinUs + 2);
+    static_assert(Ring > 2 * MaxLagBins + SmoothBins + Stride +
+                             (AheadUs + SpreadUs + SlackUs) / BinUs + 2);
 
     struct Side {
         bool any = false;
@@ -100,7 +105,7 @@ private:
     void processUpTo(std::int64_t bin);
     void processBin();
     void smoothB(std::int64_t bin);
-    // B's energy prefix at each lag from bin `at`.
+    // B's energy prefix at each lag from bin `at` (a multiple of Stride).
     void prefixes(std::int64_t at, std::array<double, Lags>& out) const;
     void closeBlock();
     static std::optional<double> PeakLagBins(const Sums& sums, double* correlation = nullptr);
@@ -114,10 +119,30 @@ private:
     std::array<double, Ring> by_{};
     std::array<double, 2 * Ring> sbx_{};
     std::array<double, 2 * Ring> sby_{};
-    // The sum of B's smoothed energy over the bins before each bin.
+    // The sum of B's smoothed energy over the bins before each bin that are
+    // a whole number of strides before it.
     std::array<double, Ring> bPrefix_{};
-    double sumAx_ = 0, sumAy_ = 0, sumBx_ = 0, sumBy_ = 0; // the moving sums
-    std::int64_t next_ = 0;                                // the next bin of A to correlate
+    // A moving sum over the last SmoothBins values given.
+    struct Box {
+        std::array<double, SmoothBins> held{};
+        std::size_t at = 0;
+        double sum = 0;
+        double push(double value) {
+            sum += value - held[at];
+            held[at] = value;
+            at = (at + 1) % held.size();
+            return sum;
+        }
+    };
+    // One axis smoothed twice over (a triangle: the box's sidelobes would
+    // let whole-count noise through).
+    struct Smooth {
+        Box first;
+        Box second;
+        double push(double value) { return second.push(first.push(value)); }
+    };
+    Smooth ax_s_, ay_s_, bx_s_, by_s_;
+    std::int64_t next_ = 0; // the next bin of A to correlate
     bool started_ = false;
     std::int64_t maxUs_ = 0;
     std::int64_t late_ = 0; // bins' shares dropped for coming too late
