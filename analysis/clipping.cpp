@@ -1,5 +1,7 @@
 #include "analysis/clipping.h"
 
+#include "analysis/stroke_splitter.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -60,8 +62,7 @@ void Clipping::add(const capture::Report& r) {
     const std::int64_t interval = r.timeUs - lastUs_;
     const bool timed =
         any_ && !(r.flags & capture::flag::AfterLoss) && interval > 0 && interval <= MaxIntervalUs;
-    const double speed =
-        timed ? std::hypot(double(r.dx), double(r.dy)) * 1e6 / double(interval) : 0;
+    const double speed = timed ? Norm(double(r.dx), double(r.dy)) * 1e6 / double(interval) : 0;
     x_.take(r.dx, r.timeUs, speed);
     y_.take(r.dy, r.timeUs, speed);
     lastUs_ = r.timeUs;

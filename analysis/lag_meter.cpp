@@ -1,5 +1,7 @@
 #include "analysis/lag_meter.h"
 
+#include "analysis/stroke_splitter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -40,7 +42,7 @@ void LagMeter::add(Mouse mouse, const capture::Report& r) {
         side.firstUs = r.timeUs;
     }
     side.lastUs = std::max(side.lastUs, r.timeUs);
-    side.path += std::hypot(double(r.dx), double(r.dy));
+    side.path += Norm(double(r.dx), double(r.dy));
     other.pathAtOtherLast = other.path;
     if (!started_) {
         started_ = true;

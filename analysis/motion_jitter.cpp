@@ -8,24 +8,23 @@ namespace analysis {
 
 void MotionJitter::Deviation::add(std::int64_t x, std::int64_t y) {
     constexpr std::size_t Size = 2 * Window + 1;
-    const std::size_t at = n_ % Size;
     if (n_ >= Size) {
-        sumX_ -= x_[at];
-        sumY_ -= y_[at];
+        sumX_ -= x_[at_];
+        sumY_ -= y_[at_];
     }
-    x_[at] = x;
-    y_[at] = y;
+    x_[at_] = x;
+    y_[at_] = y;
     sumX_ += x;
     sumY_ += y;
+    at_ = at_ + 1 == Size ? 0 : at_ + 1;
     if (++n_ < Size)
         return;
     // The window is full: its middle position against its mean, across the
-    // chord from its first to its last position.
-    const std::size_t first = n_ % Size;
-    const std::size_t middle = (n_ - 1 - Window) % Size;
-    const double ux = double(x - x_[first]);
-    const double uy = double(y - y_[first]);
-    const double length = std::hypot(ux, uy);
+    // chord from its first (now at at_) to its last position.
+    const std::size_t middle = at_ + Window < Size ? at_ + Window : at_ + Window - Size;
+    const double ux = double(x - x_[at_]);
+    const double uy = double(y - y_[at_]);
+    const double length = Norm(ux, uy);
     if (length == 0)
         return;
     const double dx = double(x_[middle]) - double(sumX_) / double(Size);

@@ -64,6 +64,7 @@ public:
         std::int64_t sumX_ = 0;
         std::int64_t sumY_ = 0;
         std::size_t n_ = 0;
+        std::size_t at_ = 0; // where the next position goes: the oldest held
     };
 
 private:

@@ -36,7 +36,7 @@ double AxisDeviationDeg(std::int64_t x, std::int64_t y) {
 }
 
 double Length(std::int64_t x, std::int64_t y) {
-    return std::hypot(double(x), double(y));
+    return Norm(double(x), double(y));
 }
 
 } // namespace analysis

@@ -2,6 +2,7 @@
 
 #include "capture/report.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace analysis {
@@ -45,5 +46,11 @@ private:
 // The stroke's angle off the nearer axis in degrees, 0 to 45, and its length.
 double AxisDeviationDeg(std::int64_t x, std::int64_t y);
 double Length(std::int64_t x, std::int64_t y);
+
+// The length of a vector. std::hypot guards against overflow that counts
+// never reach, at several times the cost, once a report in every analysis.
+inline double Norm(double x, double y) {
+    return std::sqrt(x * x + y * y);
+}
 
 } // namespace analysis

@@ -1,5 +1,8 @@
 #include "analysis/tracking_speed.h"
 
+#include "analysis/stroke_splitter.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace analysis {
@@ -7,37 +10,31 @@ namespace analysis {
 void TrackingSpeed::restart(const capture::Report& r) {
     flipPending_ = false;
     ring_[0] = Entry{r.timeUs, 0, 0};
-    count_ = 1;
-    next_ = 1;
+    seq_ = 1;
+    start_ = 0;
 }
 
 void TrackingSpeed::push(const capture::Report& r) {
-    const Entry& last = ring_[(next_ + Ring - 1) % Ring];
-    ring_[next_] = Entry{r.timeUs, last.x + r.dx, last.y + r.dy};
-    next_ = (next_ + 1) % Ring;
-    if (count_ < Ring)
-        ++count_;
+    const Entry& last = at(seq_ - 1);
+    ring_[seq_ & (Ring - 1)] = Entry{r.timeUs, last.x + r.dx, last.y + r.dy};
+    ++seq_;
+    while (start_ + 2 < seq_ && at(start_ + 1).timeUs <= r.timeUs - WindowUs)
+        ++start_;
 }
 
 bool TrackingSpeed::velocity(double& vx, double& vy, double& intervalUs) const {
-    if (count_ < 2)
+    if (seq_ < 2)
         return false;
-    const Entry& newest = ring_[(next_ + Ring - 1) % Ring];
-    // The newest entry at least WindowUs before the newest report, or the
-    // oldest held when the ring is too short for the window.
-    std::size_t back = 1;
-    while (back + 1 < count_ &&
-           newest.timeUs - ring_[(next_ + Ring - 1 - back) % Ring].timeUs < WindowUs)
-        ++back;
-    const Entry& start = ring_[(next_ + Ring - 1 - back) % Ring];
-    const double span = double(newest.timeUs - start.timeUs);
-    if (newest.timeUs - start.timeUs < WindowUs && count_ < Ring)
+    const Entry& newest = at(seq_ - 1);
+    // The oldest held, when the ring is too short for the window.
+    const std::uint64_t from = seq_ > Ring ? std::max(start_, seq_ - Ring) : start_;
+    const Entry& start = at(from);
+    const std::int64_t span = newest.timeUs - start.timeUs;
+    if ((span < WindowUs && seq_ < Ring) || span <= 0)
         return false;
-    if (span <= 0)
-        return false;
-    vx = double(newest.x - start.x) * 1e6 / span;
-    vy = double(newest.y - start.y) * 1e6 / span;
-    intervalUs = span / double(back);
+    vx = double(newest.x - start.x) * 1e6 / double(span);
+    vy = double(newest.y - start.y) * 1e6 / double(span);
+    intervalUs = double(span) / double(seq_ - 1 - from);
     return true;
 }
 
@@ -50,8 +47,8 @@ void TrackingSpeed::spinOut(std::int64_t timeUs, double speed, bool flip) {
 void TrackingSpeed::add(const capture::Report& r) {
     if (!r.moved())
         return;
-    const Entry& last = ring_[(next_ + Ring - 1) % Ring];
-    if (count_ == 0 || (r.flags & capture::flag::AfterLoss) || r.timeUs - last.timeUs > BreakUs ||
+    const Entry& last = at(seq_ - 1);
+    if (seq_ == 0 || (r.flags & capture::flag::AfterLoss) || r.timeUs - last.timeUs > BreakUs ||
         r.timeUs < last.timeUs) {
         restart(r);
         return;
@@ -60,8 +57,8 @@ void TrackingSpeed::add(const capture::Report& r) {
     double vy = 0;
     double interval = 0;
     const bool moving = velocity(vx, vy, interval);
-    const double speed = std::hypot(vx, vy);
-    const double counts = std::hypot(double(r.dx), double(r.dy));
+    const double speed = Norm(vx, vy);
+    const double counts = Norm(double(r.dx), double(r.dy));
     const std::int64_t gap = r.timeUs - last.timeUs;
     const double perReport = speed * interval * 1e-6;
 
@@ -95,7 +92,7 @@ void TrackingSpeed::add(const capture::Report& r) {
     double ny = 0;
     double ni = 0;
     if (velocity(nx, ny, ni)) {
-        const double now = std::hypot(nx, ny);
+        const double now = Norm(nx, ny);
         if (now > result_.maxCountsPerS) {
             result_.maxCountsPerS = now;
             result_.maxAtUs = r.timeUs;

@@ -69,9 +69,12 @@ private:
     bool velocity(double& vx, double& vy, double& intervalUs) const;
     void spinOut(std::int64_t timeUs, double speed, bool flip);
 
+    const Entry& at(std::uint64_t seq) const { return ring_[seq & (Ring - 1)]; }
+
     std::array<Entry, Ring> ring_{};
-    std::size_t count_ = 0; // entries held, at most Ring
-    std::size_t next_ = 0;
+    std::uint64_t seq_ = 0;   // entries since the stroke began; the newest is seq_ - 1
+    std::uint64_t start_ = 0; // the window's start: the newest entry WindowUs
+                              // or more before the newest
     // A flip waiting for the motion to resume its old direction.
     bool flipPending_ = false;
     std::int64_t flipUs_ = 0;
