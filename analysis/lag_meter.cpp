@@ -1,7 +1,5 @@
 #include "analysis/lag_meter.h"
 
-#include "analysis/stroke_splitter.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -42,8 +40,8 @@ void LagMeter::add(Mouse mouse, const capture::Report& r) {
         side.firstUs = r.timeUs;
     }
     side.lastUs = std::max(side.lastUs, r.timeUs);
-    side.path += Norm(double(r.dx), double(r.dy));
-    other.pathAtOtherLast = other.path;
+    side.counts += std::abs(double(r.dx)) + std::abs(double(r.dy));
+    other.countsAtOtherLast = other.counts;
     if (!started_) {
         started_ = true;
         next_ = BinOf(r.timeUs - SpreadUs) - MaxLagBins - 1;
@@ -193,12 +191,12 @@ LagResult LagMeter::result() const {
     r.overlap = std::max(a.firstUs, b.firstUs) < std::min(a.lastUs, b.lastUs);
     if (!r.overlap)
         return r;
-    // The path each mouse made while both were recording: the one that went
+    // The counts of each mouse while both were recording: the one that went
     // on longer is taken at the other's last report.
-    const double pathA = a.lastUs > b.lastUs ? a.pathAtOtherLast : a.path;
-    const double pathB = b.lastUs > a.lastUs ? b.pathAtOtherLast : b.path;
-    if (pathA > 0 && pathB > 0)
-        r.countsRatio = pathB / pathA;
+    const double countsA = a.lastUs > b.lastUs ? a.countsAtOtherLast : a.counts;
+    const double countsB = b.lastUs > a.lastUs ? b.countsAtOtherLast : b.counts;
+    if (countsA > 0 && countsB > 0)
+        r.countsRatio = countsB / countsA;
     double correlation = 0;
     const std::optional<double> lag = PeakLagBins(total_, &correlation);
     if (!lag)

@@ -34,9 +34,13 @@ namespace analysis {
 //
 // The uncertainty is the standard error of the peaks of the recording's
 // seconds taken one at a time (at least MinBlocks seconds whose peak
-// correlation reaches MinBlockCorrelation). The counts ratio is B's path
-// length in counts over A's, over the time both were recording: the
-// resolution of B relative to A.
+// correlation reaches MinBlockCorrelation). The counts ratio is B's counts
+// over A's, each the sum of its counts' magnitudes on both axes, over the
+// time both were recording: the resolution of B relative to A. Summed per
+// axis, a stroke's whole counts add up to its length along that axis
+// however it was cut into reports; a length along the path would grow with
+// the staircase that rounding makes of a slow diagonal, more for the mouse
+// with fewer counts.
 //
 // Streaming: reports of both mice come in time order (each mouse's own, and
 // the two interleaved within SlackUs of each other); the memory is a ring
@@ -87,8 +91,8 @@ private:
         bool any = false;
         std::int64_t firstUs = 0;
         std::int64_t lastUs = 0;
-        double path = 0;            // counts' path length so far
-        double pathAtOtherLast = 0; // at the other mouse's latest report
+        double counts = 0;            // |X| + |Y| counts so far
+        double countsAtOtherLast = 0; // at the other mouse's latest report
     };
     // One stretch's sums: A against B at each lag, A's energy, and B's
     // energy at each lag (the prefix sums of B's energy at the stretch's

@@ -50,10 +50,10 @@ void PrintTable(const QString& a, const QString& b, const analysis::LagResult& r
             "cli", "Opóźnienie B względem A: nie wiadomo; za mało wspólnego ruchu obu myszek")));
     } else {
         QString lag = QCoreApplication::translate("cli", "Opóźnienie B względem A: %1 ms")
-                          .arg(UngroupedNumber(r.lagMs, 2));
+                          .arg(UngroupedNumber(r.lagMs, 3));
         lag += r.uncertaintyMs
                    ? QCoreApplication::translate("cli", " ± %1 ms (z %2 sekund ruchu)")
-                         .arg(UngroupedNumber(*r.uncertaintyMs, 2))
+                         .arg(UngroupedNumber(*r.uncertaintyMs, 3))
                          .arg(r.blocks)
                    : QCoreApplication::translate(
                          "cli", " (niepewność nieznana: za mało sekund ruchu, by ją ocenić)");

@@ -10,16 +10,11 @@
 
 namespace capture {
 
-namespace {
-
-constexpr std::size_t Batch = 4096;
-
-} // namespace
-
 RecordingStream::RecordingStream(const char* path) {
     const OpenedFile opened = OpenRecordingToRead(path);
     if (opened.fd < 0) {
-        openError_.osError = opened.error;
+        error_.osError = opened.error;
+        done_ = true;
         return;
     }
     fd_ = opened.fd;
@@ -30,29 +25,69 @@ RecordingStream::RecordingStream(const char* path) {
                 readError_ = errno;
             return n;
         });
-    reader_->readHeader();
-    batch_.reserve(Batch);
+    if (!reader_->readHeader()) {
+        finish();
+        done_ = true;
+        return;
+    }
+    device_ = reader_->device();
+    parser_ = std::thread([this] { parse(); });
 }
 
 RecordingStream::~RecordingStream() {
-    reader_.reset();
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    if (parser_.joinable())
+        parser_.join();
     if (fd_ >= 0)
         ::close(fd_);
 }
 
-const DeviceInfo& RecordingStream::device() const {
-    return reader_ ? reader_->device() : none_;
+// Runs on the parsing thread: the reader is its own from here on.
+void RecordingStream::parse() {
+    for (;;) {
+        std::vector<Report> batch;
+        batch.reserve(Batch);
+        const bool more = reader_->nextReports(batch, Batch) > 0;
+        std::unique_lock lock(mutex_);
+        if (!more) {
+            finish();
+            done_ = true;
+            changed_.notify_all();
+            return;
+        }
+        changed_.wait(lock, [this] { return stop_ || ready_.size() < AheadBatches; });
+        if (stop_)
+            return;
+        ready_.push_back(std::move(batch));
+        changed_.notify_all();
+    }
 }
 
-bool RecordingStream::fill() {
-    batch_.clear();
-    at_ = 0;
-    return reader_ && reader_->nextReports(batch_, Batch) > 0;
+// Keeps why the reader stopped; under the lock once the thread runs.
+void RecordingStream::finish() {
+    if (reader_->error() == EvemuError::Read) {
+        error_.osError = readError_ != 0 ? readError_ : EIO;
+    } else if (reader_->error() != EvemuError::None) {
+        error_.error = reader_->error();
+        error_.line = reader_->errorLine();
+    }
 }
 
 const Report* RecordingStream::peek() {
-    if (at_ == batch_.size() && !fill())
+    if (at_ < batch_.size())
+        return &batch_[at_];
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return done_ || !ready_.empty(); });
+    if (ready_.empty())
         return nullptr;
+    batch_ = std::move(ready_.front());
+    ready_.pop_front();
+    at_ = 0;
+    changed_.notify_all();
     return &batch_[at_];
 }
 
@@ -62,16 +97,8 @@ void RecordingStream::pop() {
 }
 
 RecordingError RecordingStream::error() const {
-    if (!reader_)
-        return openError_;
-    RecordingError result;
-    if (reader_->error() == EvemuError::Read)
-        result.osError = readError_ != 0 ? readError_ : EIO;
-    else if (reader_->error() != EvemuError::None) {
-        result.error = reader_->error();
-        result.line = reader_->errorLine();
-    }
-    return result;
+    const std::lock_guard lock(mutex_);
+    return error_;
 }
 
 } // namespace capture
