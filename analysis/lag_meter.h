@@ -74,6 +74,8 @@ public:
 
     LagMeter();
     void add(Mouse mouse, const capture::Report& report);
+    // result() may be asked at any time, as a live view does: it covers the
+    // seconds closed so far. finish() closes the last part.
     // Correlates what is left; add() must not be called after it.
     void finish();
     LagResult result() const;
