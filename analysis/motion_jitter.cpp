@@ -24,13 +24,15 @@ void MotionJitter::Deviation::add(std::int64_t x, std::int64_t y) {
     const std::size_t middle = at_ + Window < Size ? at_ + Window : at_ + Window - Size;
     const double ux = double(x - x_[at_]);
     const double uy = double(y - y_[at_]);
-    const double length = Norm(ux, uy);
-    if (length == 0)
+    const double chord = ux * ux + uy * uy;
+    if (chord == 0)
         return;
-    const double dx = double(x_[middle]) - double(sumX_) / double(Size);
-    const double dy = double(y_[middle]) - double(sumY_) / double(Size);
-    const double across = (dx * uy - dy * ux) / length;
-    sumSquares += across * across;
+    // The middle position's offset from the mean, times Size to stay whole,
+    // and its square across the chord: one division, no root.
+    const double dx = double(std::int64_t(Size) * x_[middle] - sumX_);
+    const double dy = double(std::int64_t(Size) * y_[middle] - sumY_);
+    const double across = dx * uy - dy * ux;
+    sumSquares += across * across / (chord * double(Size * Size));
     ++points;
 }
 
