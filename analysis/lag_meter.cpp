@@ -63,10 +63,8 @@ void LagMeter::spread(Mouse mouse, const capture::Report& r, std::int64_t fromUs
     const std::int64_t last = BinOf(r.timeUs - (span > 0 ? 1 : 0));
     for (std::int64_t bin = first; bin <= last; ++bin) {
         // Bins already smoothed (B) or correlated (A) are closed.
-        if (bin < next_ + (mouse == Mouse::B ? MaxLagBins : 0)) {
-            ++late_;
+        if (bin < next_ + (mouse == Mouse::B ? MaxLagBins : 0))
             continue;
-        }
         const double share =
             span > 0
                 ? double(std::min(r.timeUs, (bin + 1) * BinUs) - std::max(fromUs, bin * BinUs)) /

@@ -151,7 +151,6 @@ private:
     std::int64_t next_ = 0; // the next bin of A to correlate
     bool started_ = false;
     std::int64_t maxUs_ = 0;
-    std::int64_t late_ = 0; // bins' shares dropped for coming too late
     Sums block_;
     Sums total_;
     std::size_t blocks_ = 0;
