@@ -40,8 +40,8 @@ bool WriteRecording(const std::string& path, std::int64_t delayUs, double scale)
         std::int64_t py = 0;
         for (std::int64_t i = 1; i <= Minutes * 60'000'000 / PeriodUs; ++i) {
             const double s = double(i * PeriodUs) * 1e-6;
-            const auto x = std::llround(scale * (1800 * std::sin(tau * 1.3 * s) +
-                                                 700 * std::sin(tau * 2.9 * s + 1)));
+            const auto x = std::llround(
+                scale * (1800 * std::sin(tau * 1.3 * s) + 700 * std::sin(tau * 2.9 * s + 1)));
             const auto y = std::llround(scale * (1200 * std::sin(tau * 0.7 * s + 0.5) +
                                                  500 * std::sin(tau * 3.3 * s + 2.5)));
             capture::Report r;

@@ -25,8 +25,8 @@ const std::vector<capture::Report>& TenSeconds() {
         std::int64_t py = 0;
         for (std::int64_t i = 1; i <= 10'000'000 / PeriodUs; ++i) {
             const double s = double(i * PeriodUs) * 1e-6;
-            const auto x = std::llround(1800 * std::sin(tau * 1.3 * s) +
-                                        700 * std::sin(tau * 2.9 * s + 1));
+            const auto x =
+                std::llround(1800 * std::sin(tau * 1.3 * s) + 700 * std::sin(tau * 2.9 * s + 1));
             const auto y = std::llround(1200 * std::sin(tau * 0.7 * s + 0.5) +
                                         500 * std::sin(tau * 3.3 * s + 2.5));
             capture::Report r;
@@ -60,8 +60,9 @@ void BM_SensorFlaws(benchmark::State& state) {
         benchmark::DoNotOptimize(flaws.jitter().deviationCounts);
     }
     state.SetItemsProcessed(state.iterations() * fed);
-    state.counters["ns_per_report"] = benchmark::Counter(
-        double(state.iterations() * fed), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_report"] =
+        benchmark::Counter(double(state.iterations() * fed),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["state_bytes"] = double(sizeof(analysis::SensorFlaws));
 }
 BENCHMARK(BM_SensorFlaws)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond);
@@ -86,8 +87,9 @@ void BM_LagMeter(benchmark::State& state) {
         benchmark::DoNotOptimize(meter.result().lagMs);
     }
     state.SetItemsProcessed(state.iterations() * fed);
-    state.counters["ns_per_report"] = benchmark::Counter(
-        double(state.iterations() * fed), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_report"] =
+        benchmark::Counter(double(state.iterations() * fed),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["state_bytes"] = double(sizeof(analysis::LagMeter));
 }
 BENCHMARK(BM_LagMeter)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond);

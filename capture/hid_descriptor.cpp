@@ -149,14 +149,13 @@ MotionFields ParseMotionFields(std::span<const std::uint8_t> d) {
             if (tag == Input && !(raw & Constant) && (raw & Relative) && g.reportSize > 0 &&
                 g.reportSize <= 32) {
                 // A minimum of 0 or more makes the maximum unsigned.
-                const std::int64_t max =
-                    g.logicalMin >= 0 && g.logicalMax < 0 ? std::int64_t(g.logicalMaxRaw)
-                                                          : g.logicalMax;
-                const MotionRange range{std::int32_t(std::clamp<std::int64_t>(
-                                            g.logicalMin, INT32_MIN, INT32_MAX)),
-                                        std::int32_t(std::clamp<std::int64_t>(max, INT32_MIN,
-                                                                              INT32_MAX)),
-                                        int(g.reportSize)};
+                const std::int64_t max = g.logicalMin >= 0 && g.logicalMax < 0
+                                             ? std::int64_t(g.logicalMaxRaw)
+                                             : g.logicalMax;
+                const MotionRange range{
+                    std::int32_t(std::clamp<std::int64_t>(g.logicalMin, INT32_MIN, INT32_MAX)),
+                    std::int32_t(std::clamp<std::int64_t>(max, INT32_MIN, INT32_MAX)),
+                    int(g.reportSize)};
                 for (std::size_t f = 0; f < g.reportCount; ++f) {
                     const std::optional<std::uint32_t> u = locals.usage(f);
                     if (u == ((GenericDesktop << 16) | X))

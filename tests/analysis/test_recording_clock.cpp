@@ -40,7 +40,8 @@ private slots:
         QTest::addColumn<RecordingClock>("a");
         QTest::addColumn<RecordingClock>("b");
         QTest::addColumn<bool>("same");
-        QTest::newRow("monotonic") << RecordingClock::Monotonic << RecordingClock::Monotonic << true;
+        QTest::newRow("monotonic")
+            << RecordingClock::Monotonic << RecordingClock::Monotonic << true;
         QTest::newRow("realtime") << RecordingClock::Realtime << RecordingClock::Realtime << true;
         QTest::newRow("each from its first event")
             << RecordingClock::FromFirstEvent << RecordingClock::FromFirstEvent << false;
