@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/hid_descriptor.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -35,6 +37,10 @@ struct Capabilities {
     bool operator==(const Capabilities&) const = default;
 };
 
+// The clock a device's event stamps are on: the node is asked for
+// CLOCK_MONOTONIC, and a driver that refuses stays on the realtime clock.
+enum class StampClock : std::uint8_t { Unknown, Monotonic, Realtime };
+
 // What identifies one input device: where its node is, what it calls itself
 // and the ids a udev rule or hwdb entry matches on.
 struct DeviceInfo {
@@ -46,6 +52,10 @@ struct DeviceInfo {
     std::uint16_t version = 0;
     std::string sysPath; // the udev device's sysfs path; empty for a recording
     Capabilities caps;
+    // The motion fields' ranges from the HID report descriptor, when sysfs
+    // gives it (or an evemu header carries it).
+    MotionFields motion;
+    StampClock clock = StampClock::Unknown;
 
     bool operator==(const DeviceInfo&) const = default;
 };

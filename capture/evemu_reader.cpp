@@ -165,6 +165,35 @@ void ParseVersion(std::string_view comment, int& major, int& minor) {
     }
 }
 
+// "# kestovan: <what> <values>": the notes EvemuWriter adds.
+void ParseNote(std::string_view comment, DeviceInfo& device) {
+    constexpr std::string_view Mark = "# kestovan: ";
+    if (!comment.starts_with(Mark))
+        return;
+    const std::string_view note = comment.substr(Mark.size());
+    if (note == "clock monotonic" || note == "clock realtime") {
+        device.clock = note.ends_with("monotonic") ? StampClock::Monotonic : StampClock::Realtime;
+        return;
+    }
+    const std::size_t space = note.find(' ');
+    const std::string_view axes = note.substr(0, space);
+    if (space == std::string_view::npos ||
+        (axes != "xy-range" && axes != "x-range" && axes != "y-range"))
+        return;
+    Cursor c(note.substr(space));
+    MotionRange range;
+    std::uint64_t bits = 0;
+    if (!(c.blanks() && c.int32(range.min) && c.blanks() && c.int32(range.max) && c.blanks() &&
+          c.decimal(2, bits) && bits >= 1 && bits <= 32 && c.blanks() &&
+          c.rest() == "descriptor" && range.min < range.max))
+        return;
+    range.bits = int(bits);
+    if (axes != "y-range")
+        device.motion.x = range;
+    if (axes != "x-range")
+        device.motion.y = range;
+}
+
 std::string_view TrimName(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
@@ -341,6 +370,8 @@ bool EvemuReader::State::nextEventLine(InputEvent& ev) {
             if (!headerRead && !tooLong && text.starts_with("# EVEMU ")) {
                 recognised = true;
                 ParseVersion(text, major, minor);
+            } else if (!headerRead && !tooLong) {
+                ParseNote(text, device);
             }
             break;
         case Kind::Blank:

@@ -37,6 +37,10 @@ enum class EvemuError : std::uint8_t {
 // of the rest: comments, A:, L:, S: lines, blank lines, lines of other
 // tools, and lines of any length that are none of the above are skipped
 // (and counted). Header lines met after the first event are skipped too.
+// The comments this program's writer adds before the first event (the
+// motion fields' range, the clock; see EvemuWriter) fill the matching
+// members of device(); a file without them, or with ones it cannot read,
+// leaves them unknown.
 // Line ends may be "\n" or "\r\n"; a last line without its end counts.
 class EvemuReader {
 public:

@@ -47,6 +47,37 @@ std::string OneLine(std::string name) {
     return name;
 }
 
+void AppendRange(std::string& out, std::string_view axes, const MotionRange& range) {
+    out += "# kestovan: ";
+    out += axes;
+    out += "-range ";
+    AppendDecimal(out, range.min);
+    out += ' ';
+    AppendDecimal(out, range.max);
+    out += ' ';
+    AppendDecimal(out, range.bits);
+    out += " descriptor\n";
+}
+
+// What the kernel's events do not say but the analyses need: the motion
+// fields' ranges and the clock of the stamps.
+void AppendNotes(std::string& out, const DeviceInfo& device) {
+    const MotionFields& m = device.motion;
+    if (m.x && m.y && *m.x == *m.y) {
+        AppendRange(out, "xy", *m.x);
+    } else {
+        if (m.x)
+            AppendRange(out, "x", *m.x);
+        if (m.y)
+            AppendRange(out, "y", *m.y);
+    }
+    if (device.clock != StampClock::Unknown) {
+        out += "# kestovan: clock ";
+        out += device.clock == StampClock::Monotonic ? "monotonic" : "realtime";
+        out += '\n';
+    }
+}
+
 } // namespace
 
 EvemuWriter::EvemuWriter(ByteSink sink) : sink_(std::move(sink)) {
@@ -71,7 +102,9 @@ bool EvemuWriter::writeHeader(const DeviceInfo& device) {
     AppendHex4(buffer_, device.product);
     buffer_ += " version 0x";
     AppendHex4(buffer_, device.version);
-    buffer_ += "\n# Recorded by kestovan\nN: ";
+    buffer_ += "\n# Recorded by kestovan\n";
+    AppendNotes(buffer_, device);
+    buffer_ += "N: ";
     buffer_ += name;
     buffer_ += "\nI: ";
     AppendHex4(buffer_, device.bus);

@@ -14,6 +14,12 @@ namespace capture {
 // that EvemuReader reads back to the same reports:
 //   # EVEMU 1.3
 //   # comment lines naming the device and the program
+//   # kestovan: xy-range <min> <max> <bits> descriptor
+//                                                  the motion fields' range from
+//                                                  the HID report descriptor
+//                                                  (x-range and y-range lines
+//                                                  when they differ), when known
+//   # kestovan: clock monotonic|realtime           the stamps' clock, when known
 //   N: <name>
 //   I: <bus> <vendor> <product> <version>          4 hex digits each
 //   P: <8 property bytes in hex>

@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -27,6 +28,12 @@ struct Command {
     QString description;
     QList<QCommandLineOption> options;
     std::function<int(const QCommandLineParser&)> run;
+    // Other commands' options that this one reads as its own when both are
+    // given (`--sensor FILE --cpi 1600`).
+    QStringList borrows = {};
+    // The name of the one positional argument it takes (`--compare A B`),
+    // empty for none.
+    QString positional = {};
 };
 
 // Every command, one row each; defined in commands.cpp.

@@ -172,19 +172,21 @@ int RunCommandLine(int argc, char** argv, const DrawingCommands& drawing) {
                        .arg(Dashed(unknown.constFirst())));
         return Usage;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        Fail(QCoreApplication::translate("cli", "nieznany argument: %1; --help wymienia opcje")
-                 .arg(parser.positionalArguments().constFirst()));
-        return Usage;
-    }
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(Success);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
 
+    const auto borrowed = [&](const Command& command) {
+        for (const Command& other : commands)
+            if (&other != &command && parser.isSet(other.name) &&
+                other.borrows.contains(command.name))
+                return true;
+        return false;
+    };
     const Command* chosen = nullptr;
     for (const Command& command : commands) {
-        if (!parser.isSet(command.name))
+        if (!parser.isSet(command.name) || borrowed(command))
             continue;
         if (chosen) {
             Fail(QCoreApplication::translate("cli", "--%1 i --%2 nie mogą być użyte razem")
@@ -192,6 +194,13 @@ int RunCommandLine(int argc, char** argv, const DrawingCommands& drawing) {
             return Usage;
         }
         chosen = &command;
+    }
+    const QStringList positional = parser.positionalArguments();
+    const qsizetype allowed = chosen && !chosen->positional.isEmpty() ? 1 : 0;
+    if (positional.size() > allowed) {
+        Fail(QCoreApplication::translate("cli", "nieznany argument: %1; --help wymienia opcje")
+                 .arg(positional.at(allowed)));
+        return Usage;
     }
     if (!chosen) {
         Fail(QCoreApplication::translate("cli", "brak polecenia; --help wymienia polecenia"));

@@ -8,6 +8,8 @@ std::vector<Command> Commands() {
         RecordCommand(),
         AnalyzeCommand(),
         CpiCommand(),
+        SensorCommand(),
+        CompareCommand(),
     };
 }
 

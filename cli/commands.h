@@ -9,5 +9,7 @@ Command ListDevicesCommand();
 Command RecordCommand();
 Command AnalyzeCommand();
 Command CpiCommand();
+Command SensorCommand();
+Command CompareCommand();
 
 } // namespace cli

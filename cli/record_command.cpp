@@ -12,6 +12,7 @@
 #include "edge/fd_stream.h"
 #include "edge/monotonic_clock.h"
 #include "edge/recording_file.h"
+#include "edge/report_descriptor.h"
 #include "edge/thread_scheduling.h"
 #include "edge/udev_directory.h"
 #include "translations/file_failure.h"
@@ -296,6 +297,11 @@ int RecordDevice(const QCommandLineParser& parser) {
     if (opened.fd < 0)
         return Fail(OpenFailure(opened.error, info.node));
     capture::DescribeOpenDevice(opened.fd, info);
+    // Written into the header, so that an analysis of the file knows how far
+    // the motion fields reach and which clock the stamps are on.
+    if (const auto descriptor = capture::ReadReportDescriptor("/", info.sysPath))
+        info.motion = capture::ParseMotionFields(*descriptor);
+    info.clock = opened.monotonic ? capture::StampClock::Monotonic : capture::StampClock::Realtime;
 
     // The signals are taken before the file is made, so that a failure here
     // leaves nothing behind.

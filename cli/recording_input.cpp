@@ -7,8 +7,10 @@
 
 namespace cli {
 
-bool ReadRecording(const QString& path, const std::function<void(const capture::Report&)>& take) {
+bool ReadRecording(const QString& path, const std::function<void(const capture::Report&)>& take,
+                   const std::function<void(const capture::DeviceInfo&)>& device) {
     capture::RecordingConsumer consumer;
+    consumer.device = device;
     consumer.reports = [&take](std::span<const capture::Report> reports) {
         for (const capture::Report& report : reports)
             take(report);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/device_info.h"
 #include "capture/report.h"
 
 #include <QString>
@@ -12,7 +13,9 @@ namespace cli {
 // so a recording of any length needs the same memory. `path` is a name read
 // by ArgumentText() (file_name.h); only a regular file or a pipe is read.
 // False when the file cannot be opened or is damaged; the one line that
-// says why (with the line number) is printed by then.
-bool ReadRecording(const QString& path, const std::function<void(const capture::Report&)>& take);
+// says why (with the line number) is printed by then. `device`, when given,
+// gets the device its header describes before the first report.
+bool ReadRecording(const QString& path, const std::function<void(const capture::Report&)>& take,
+                   const std::function<void(const capture::DeviceInfo&)>& device = {});
 
 } // namespace cli

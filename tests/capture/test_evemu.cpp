@@ -20,6 +20,7 @@ namespace flag = capture::flag;
 using namespace fixture;
 
 Q_DECLARE_METATYPE(capture::EvemuError)
+Q_DECLARE_METATYPE(capture::DeviceInfo)
 
 namespace {
 
@@ -249,6 +250,10 @@ private slots:
     void endlessInputWithoutTheFormatStops_data();
     void endlessInputWithoutTheFormatStops();
     void headerHasEvemusLines();
+    void notesOfRangeAndClockReadBack_data();
+    void notesOfRangeAndClockReadBack();
+    void unreadableNotesLeaveTheDeviceUnknown_data();
+    void unreadableNotesLeaveTheDeviceUnknown();
     void writerRefusesTimesTheFormatCannotHold();
     void randomMutationsReadOrFail();
 };
@@ -567,6 +572,66 @@ void TestEvemu::headerHasEvemusLines() {
                         "B: 03" +
                         zeros + "B: 04" + zeros + "B: 05" + zeros + "B: 11" + zeros + "B: 12" +
                         zeros + "B: 15" + zeros + "B: 15" + zeros);
+}
+
+void TestEvemu::notesOfRangeAndClockReadBack_data() {
+    QTest::addColumn<DeviceInfo>("device");
+    QTest::addColumn<QString>("note");
+    DeviceInfo same = Mouse();
+    same.motion.x = same.motion.y = capture::MotionRange{-32767, 32767, 16};
+    same.clock = capture::StampClock::Monotonic;
+    QTest::newRow("one range, monotonic")
+        << same << "# kestovan: xy-range -32767 32767 16 descriptor\n"
+                   "# kestovan: clock monotonic\n";
+    DeviceInfo differ = Mouse();
+    differ.motion.x = capture::MotionRange{-127, 127, 8};
+    differ.motion.y = capture::MotionRange{-2047, 2047, 12};
+    differ.clock = capture::StampClock::Realtime;
+    QTest::newRow("ranges differ, realtime")
+        << differ << "# kestovan: x-range -127 127 8 descriptor\n"
+                     "# kestovan: y-range -2047 2047 12 descriptor\n"
+                     "# kestovan: clock realtime\n";
+    DeviceInfo onlyX = Mouse();
+    onlyX.motion.x = capture::MotionRange{-127, 127, 8};
+    QTest::newRow("x only, clock unknown")
+        << onlyX << "# kestovan: x-range -127 127 8 descriptor\n";
+}
+
+void TestEvemu::notesOfRangeAndClockReadBack() {
+    QFETCH(DeviceInfo, device);
+    QFETCH(QString, note);
+    const std::string text = Write(device, RandomReports(10, 5));
+    QVERIFY(text.find(note.toStdString()) != std::string::npos);
+    EvemuReader reader(capture::MemorySource(text, 65536));
+    QVERIFY(reader.readHeader());
+    QCOMPARE(reader.device(), device);
+}
+
+// A file of another writer, or notes damaged by hand: read as if absent.
+void TestEvemu::unreadableNotesLeaveTheDeviceUnknown_data() {
+    QTest::addColumn<QString>("note");
+    QTest::newRow("no bits") << "# kestovan: xy-range -127 127 descriptor";
+    QTest::newRow("not from a descriptor") << "# kestovan: xy-range -127 127 8 guessed";
+    QTest::newRow("empty range") << "# kestovan: xy-range 127 -127 8 descriptor";
+    QTest::newRow("unknown axis") << "# kestovan: z-range -127 127 8 descriptor";
+    QTest::newRow("unknown clock") << "# kestovan: clock boottime";
+    QTest::newRow("after the first event") << "E: 0.000001 0000 0000 0\n"
+                                              "# kestovan: xy-range -127 127 8 descriptor";
+}
+
+void TestEvemu::unreadableNotesLeaveTheDeviceUnknown() {
+    QFETCH(QString, note);
+    const std::string text = "# EVEMU 1.3\nN: M\n" + note.toStdString() + "\n" +
+                             "E: 0.000002 0002 0000 5\nE: 0.000002 0000 0000 0\n";
+    EvemuReader reader(capture::MemorySource(text, 65536));
+    QVERIFY(reader.readHeader());
+    QCOMPARE(reader.device().motion, capture::MotionFields{});
+    QCOMPARE(reader.device().clock, capture::StampClock::Unknown);
+    std::vector<Report> reports;
+    while (reader.nextReports(reports, 100) > 0) {
+    }
+    QCOMPARE(reader.error(), EvemuError::None);
+    QCOMPARE(reports.back().dx, 5);
 }
 
 void TestEvemu::writerRefusesTimesTheFormatCannotHold() {

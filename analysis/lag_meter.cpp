@@ -1,0 +1,212 @@
+#include "analysis/lag_meter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace analysis {
+
+namespace {
+
+std::int64_t BinOf(std::int64_t us) {
+    // Floor division: stamps are never negative in practice, but a bin is.
+    return us >= 0 ? us / LagMeter::BinUs : -((-us + LagMeter::BinUs - 1) / LagMeter::BinUs);
+}
+
+constexpr std::int64_t BlockBins = LagMeter::BlockUs / LagMeter::BinUs;
+
+} // namespace
+
+void LagMeter::Sums::add(const Sums& o) {
+    for (std::size_t k = 0; k < cross.size(); ++k) {
+        cross[k] += o.cross[k];
+        bb[k] += o.bb[k];
+    }
+    aa += o.aa;
+    bins += o.bins;
+}
+
+LagMeter::LagMeter() = default;
+
+void LagMeter::add(Mouse mouse, const capture::Report& r) {
+    if (finished_ || !r.moved())
+        return;
+    Side& side = sides_[int(mouse)];
+    Side& other = sides_[1 - int(mouse)];
+    const std::int64_t from =
+        side.any ? std::clamp(side.lastUs, r.timeUs - SpreadUs, r.timeUs) : r.timeUs - BinUs;
+    if (!side.any) {
+        side.any = true;
+        side.firstUs = r.timeUs;
+    }
+    side.lastUs = std::max(side.lastUs, r.timeUs);
+    side.counts += std::abs(double(r.dx)) + std::abs(double(r.dy));
+    other.countsAtOtherLast = other.counts;
+    if (!started_) {
+        started_ = true;
+        next_ = BinOf(r.timeUs - SpreadUs) - MaxLagBins - 1;
+    }
+    maxUs_ = std::max(maxUs_, r.timeUs);
+    spread(mouse, r, from);
+
+    // Bins a report of either mouse can still reach are not correlated yet.
+    std::int64_t ready = sides_[0].any && sides_[1].any
+                             ? std::min(sides_[0].lastUs, sides_[1].lastUs)
+                             : maxUs_ - AheadUs;
+    ready = std::max(ready, maxUs_ - AheadUs) - SpreadUs - SlackUs;
+    processUpTo(BinOf(ready) - MaxLagBins);
+}
+
+void LagMeter::spread(Mouse mouse, const capture::Report& r, std::int64_t fromUs) {
+    const std::int64_t span = r.timeUs - fromUs;
+    const std::int64_t first = BinOf(fromUs);
+    const std::int64_t last = BinOf(r.timeUs - (span > 0 ? 1 : 0));
+    for (std::int64_t bin = first; bin <= last; ++bin) {
+        // Bins already smoothed (B) or correlated (A) are closed.
+        if (bin < next_ + (mouse == Mouse::B ? MaxLagBins : 0))
+            continue;
+        const double share =
+            span > 0
+                ? double(std::min(r.timeUs, (bin + 1) * BinUs) - std::max(fromUs, bin * BinUs)) /
+                      double(span)
+                : 1.0;
+        const std::size_t i = std::size_t(bin & (Ring - 1));
+        if (mouse == Mouse::A) {
+            ax_[i] += r.dx * share;
+            ay_[i] += r.dy * share;
+        } else {
+            bx_[i] += r.dx * share;
+            by_[i] += r.dy * share;
+        }
+    }
+}
+
+void LagMeter::processUpTo(std::int64_t bin) {
+    while (next_ < bin)
+        processBin();
+}
+
+void LagMeter::smoothB(std::int64_t bin) {
+    const std::size_t i = std::size_t(bin & (Ring - 1));
+    const double x = bx_s_.push(bx_[i]);
+    const double y = by_s_.push(by_[i]);
+    bx_[i] = by_[i] = 0;
+    sbx_[i] = sbx_[i + Ring] = x;
+    sby_[i] = sby_[i + Ring] = y;
+    bPrefix_[std::size_t((bin + Stride) & (Ring - 1))] = bPrefix_[i] + x * x + y * y;
+}
+
+void LagMeter::prefixes(std::int64_t at, std::array<double, Lags>& out) const {
+    for (int k = 0; k < Lags; ++k)
+        out[std::size_t(k)] = bPrefix_[std::size_t((at + k - MaxLagBins) & (Ring - 1))];
+}
+
+void LagMeter::processBin() {
+    const std::int64_t p = next_++;
+    smoothB(p + MaxLagBins);
+    const std::size_t i = std::size_t(p & (Ring - 1));
+    const double ax = ax_s_.push(ax_[i]);
+    const double ay = ay_s_.push(ay_[i]);
+    ax_[i] = ay_[i] = 0;
+    if (!sides_[0].any || !sides_[1].any ||
+        p < BinOf(std::max(sides_[0].firstUs, sides_[1].firstUs)) || (p & (Stride - 1)) != 0)
+        return;
+    if (block_.bins == 0)
+        prefixes(p, block_.bb);
+    // A still mouse adds nothing; the moving sums of zeros can keep a trace
+    // of rounding.
+    if (std::abs(ax) + std::abs(ay) > 1e-9) {
+        const std::size_t start = std::size_t((p - MaxLagBins) & (Ring - 1));
+        const double* bx = sbx_.data() + start;
+        const double* by = sby_.data() + start;
+        double* cross = block_.cross.data();
+        for (int k = 0; k < Lags; ++k)
+            cross[k] += ax * bx[k] + ay * by[k];
+        block_.aa += ax * ax + ay * ay;
+    }
+    block_.bins += Stride;
+    if (block_.bins == BlockBins)
+        closeBlock();
+}
+
+std::optional<double> LagMeter::PeakLagBins(const Sums& s, double* correlation) {
+    if (s.aa <= 0)
+        return std::nullopt;
+    std::array<double, Lags> ncc{};
+    for (std::size_t k = 0; k < ncc.size(); ++k)
+        ncc[k] = s.bb[k] > 0 ? s.cross[k] / std::sqrt(s.aa * s.bb[k]) : 0;
+    const auto best = std::max_element(ncc.begin(), ncc.end());
+    const int k = int(best - ncc.begin());
+    if (correlation)
+        *correlation = *best;
+    if (k == 0 || k == Lags - 1 || *best <= 0)
+        return std::nullopt; // the peak is beyond the lags searched
+    const double l = ncc[std::size_t(k - 1)];
+    const double c = *best;
+    const double r = ncc[std::size_t(k + 1)];
+    const double curve = l - 2 * c + r;
+    const double shift = curve < 0 ? 0.5 * (l - r) / curve : 0;
+    return double(k - MaxLagBins) + shift;
+}
+
+void LagMeter::closeBlock() {
+    // The block's last correlated bin is behind next_ by less than a stride.
+    std::array<double, Lags> end{};
+    prefixes((next_ + Stride - 1) & ~(Stride - 1), end);
+    for (std::size_t k = 0; k < end.size(); ++k)
+        block_.bb[k] = end[k] - block_.bb[k];
+    double correlation = 0;
+    const std::optional<double> lag = PeakLagBins(block_, &correlation);
+    if (lag && correlation >= MinBlockCorrelation && block_.bins * 2 >= BlockBins) {
+        ++blocks_;
+        const double delta = *lag - lagMean_;
+        lagMean_ += delta / double(blocks_);
+        lagM2_ += delta * (*lag - lagMean_);
+    }
+    total_.add(block_);
+    block_ = Sums{};
+}
+
+void LagMeter::finish() {
+    if (finished_)
+        return;
+    finished_ = true;
+    if (!sides_[0].any || !sides_[1].any)
+        return;
+    processUpTo(BinOf(std::min(sides_[0].lastUs, sides_[1].lastUs)) + 1);
+    if (block_.bins > 0)
+        closeBlock();
+}
+
+LagResult LagMeter::result() const {
+    LagResult r;
+    r.any[0] = sides_[0].any;
+    r.any[1] = sides_[1].any;
+    if (!r.any[0] || !r.any[1])
+        return r;
+    const Side& a = sides_[0];
+    const Side& b = sides_[1];
+    r.overlap = std::max(a.firstUs, b.firstUs) < std::min(a.lastUs, b.lastUs);
+    if (!r.overlap)
+        return r;
+    // The counts of each mouse while both were recording: the one that went
+    // on longer is taken at the other's last report.
+    const double countsA = a.lastUs > b.lastUs ? a.countsAtOtherLast : a.counts;
+    const double countsB = b.lastUs > a.lastUs ? b.countsAtOtherLast : b.counts;
+    if (countsA > 0 && countsB > 0)
+        r.countsRatio = countsB / countsA;
+    double correlation = 0;
+    const std::optional<double> lag = PeakLagBins(total_, &correlation);
+    if (!lag)
+        return r;
+    r.measured = true;
+    r.lagMs = *lag * double(BinUs) / 1000;
+    r.correlation = correlation;
+    r.blocks = blocks_;
+    if (blocks_ >= MinBlocks)
+        r.uncertaintyMs =
+            std::sqrt(lagM2_ / double(blocks_ - 1) / double(blocks_)) * double(BinUs) / 1000;
+    return r;
+}
+
+} // namespace analysis

@@ -1,0 +1,149 @@
+#include "analysis/lag_meter.h"
+#include "analysis/recording_clock.h"
+#include "cli/commands.h"
+#include "cli/file_name.h"
+#include "cli/table_number.h"
+#include "edge/recording_stream.h"
+#include "translations/recording_failure.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <cstdio>
+
+namespace cli {
+
+namespace {
+
+QJsonValue OrNull(bool known, double value) {
+    return known ? QJsonValue(value) : QJsonValue();
+}
+
+// Why the lag is missing, as a key a script can test; null when it is there.
+const char* LagReason(const analysis::LagResult& r) {
+    if (!r.measured)
+        return "too_little_motion_together";
+    if (!r.uncertaintyMs)
+        return "too_few_seconds_of_motion_for_an_uncertainty";
+    return nullptr;
+}
+
+QJsonObject Json(const analysis::LagResult& r) {
+    const char* reason = LagReason(r);
+    return QJsonObject{
+        {QStringLiteral("lag_ms"), OrNull(r.measured, r.lagMs)},
+        {QStringLiteral("lag_uncertainty_ms"),
+         r.uncertaintyMs ? QJsonValue(*r.uncertaintyMs) : QJsonValue()},
+        {QStringLiteral("correlation"), OrNull(r.measured, r.correlation)},
+        {QStringLiteral("counts_ratio"), r.countsRatio ? QJsonValue(*r.countsRatio) : QJsonValue()},
+        {QStringLiteral("seconds_measured"), double(r.blocks)},
+        {QStringLiteral("reason"), reason ? QJsonValue(QString::fromLatin1(reason)) : QJsonValue()},
+    };
+}
+
+void PrintTable(const QString& a, const QString& b, const analysis::LagResult& r) {
+    std::puts(qPrintable(QCoreApplication::translate("cli", "A: %1, B: %2").arg(a, b)));
+    if (!r.measured) {
+        std::puts(qPrintable(QCoreApplication::translate(
+            "cli", "Opóźnienie B względem A: nie wiadomo; za mało wspólnego ruchu obu myszek")));
+    } else {
+        QString lag = QCoreApplication::translate("cli", "Opóźnienie B względem A: %1 ms")
+                          .arg(UngroupedNumber(r.lagMs, 3));
+        lag += r.uncertaintyMs
+                   ? QCoreApplication::translate("cli", " ± %1 ms (z %2 sekund ruchu)")
+                         .arg(UngroupedNumber(*r.uncertaintyMs, 3))
+                         .arg(r.blocks)
+                   : QCoreApplication::translate(
+                         "cli", " (niepewność nieznana: za mało sekund ruchu, by ją ocenić)");
+        std::puts(qPrintable(lag));
+        std::puts(qPrintable(QCoreApplication::translate("cli", "Korelacja prędkości: %1")
+                                 .arg(UngroupedNumber(r.correlation, 3))));
+    }
+    if (r.countsRatio)
+        std::puts(qPrintable(
+            QCoreApplication::translate("cli", "Stosunek zliczeń B do A (względne CPI): %1")
+                .arg(UngroupedNumber(*r.countsRatio, 3))));
+}
+
+// A recording that could not be read, told; true when it is fine.
+bool Readable(const capture::RecordingStream& stream, const QString& path) {
+    const capture::RecordingError error = stream.error();
+    if (!error.failed())
+        return true;
+    Fail(translations::RecordingFailure(error, path));
+    return false;
+}
+
+int Compare(const QCommandLineParser& parser) {
+    const QString pathA = parser.value(QStringLiteral("compare"));
+    const QStringList rest = parser.positionalArguments();
+    if (rest.isEmpty()) {
+        Fail(QCoreApplication::translate("cli", "--compare wymaga dwóch plików: --compare A B"));
+        return Usage;
+    }
+    const QString pathB = rest.constFirst();
+    capture::RecordingStream a(FileName(pathA).constData());
+    if (!Readable(a, pathA))
+        return Failure;
+    capture::RecordingStream b(FileName(pathB).constData());
+    if (!Readable(b, pathB))
+        return Failure;
+
+    const capture::Report* nextA = a.peek();
+    const capture::Report* nextB = b.peek();
+    if (nextA && nextB &&
+        !analysis::SameClock(analysis::ClockOf(a.device().clock, nextA->timeUs),
+                             analysis::ClockOf(b.device().clock, nextB->timeUs)))
+        return Fail(QCoreApplication::translate(
+                        "cli", "%1 i %2 są na różnych zegarach; porównać można tylko nagrania "
+                               "obu myszek zrobione jednocześnie na tym samym komputerze")
+                        .arg(pathA, pathB));
+
+    // Both read side by side in time order, as the two event nodes gave them.
+    analysis::LagMeter meter;
+    while (nextA || nextB) {
+        if (nextA && (!nextB || nextA->timeUs <= nextB->timeUs)) {
+            meter.add(analysis::Mouse::A, *nextA);
+            a.pop();
+            nextA = a.peek();
+        } else {
+            meter.add(analysis::Mouse::B, *nextB);
+            b.pop();
+            nextB = b.peek();
+        }
+    }
+    if (!Readable(a, pathA) || !Readable(b, pathB))
+        return Failure;
+    meter.finish();
+    const analysis::LagResult result = meter.result();
+    if (result.any[0] && result.any[1] && !result.overlap)
+        return Fail(QCoreApplication::translate(
+                        "cli", "%1 i %2 nie zachodzą na siebie w czasie; porównać można tylko "
+                               "nagrania obu myszek zrobione jednocześnie")
+                        .arg(pathA, pathB));
+    if (parser.isSet(QStringLiteral("json")))
+        std::fputs(QJsonDocument(Json(result)).toJson(QJsonDocument::Indented).constData(), stdout);
+    else
+        PrintTable(pathA, pathB, result);
+    return Success;
+}
+
+} // namespace
+
+Command CompareCommand() {
+    return {QStringLiteral("compare"),
+            QCoreApplication::translate("cli", "PLIK_A"),
+            QCoreApplication::translate(
+                "cli", "Porównuje dwie myszki poruszane razem (--compare PLIK_A PLIK_B, nagrania "
+                       "evemu z tego samego zegara): opóźnienie B względem A w ms z "
+                       "niepewnością i stosunek zliczeń."),
+            {QCommandLineOption(QStringLiteral("json"),
+                                QCoreApplication::translate("cli", "Wynik w formacie JSON."))},
+            Compare,
+            {},
+            QStringLiteral("PLIK_B")};
+}
+
+} // namespace cli

@@ -1,0 +1,104 @@
+#include "edge/recording_stream.h"
+
+#include "capture/evemu_reader.h"
+#include "edge/fd_stream.h"
+#include "edge/recording_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace capture {
+
+RecordingStream::RecordingStream(const char* path) {
+    const OpenedFile opened = OpenRecordingToRead(path);
+    if (opened.fd < 0) {
+        error_.osError = opened.error;
+        done_ = true;
+        return;
+    }
+    fd_ = opened.fd;
+    reader_ = std::make_unique<EvemuReader>(
+        [this, source = FdSource(fd_)](char* buffer, std::size_t size) {
+            const std::ptrdiff_t n = source(buffer, size);
+            if (n < 0)
+                readError_ = errno;
+            return n;
+        });
+    if (!reader_->readHeader()) {
+        finish();
+        done_ = true;
+        return;
+    }
+    device_ = reader_->device();
+    parser_ = std::thread([this] { parse(); });
+}
+
+RecordingStream::~RecordingStream() {
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    if (parser_.joinable())
+        parser_.join();
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+// Runs on the parsing thread: the reader is its own from here on.
+void RecordingStream::parse() {
+    for (;;) {
+        std::vector<Report> batch;
+        batch.reserve(Batch);
+        const bool more = reader_->nextReports(batch, Batch) > 0;
+        std::unique_lock lock(mutex_);
+        if (!more) {
+            finish();
+            done_ = true;
+            changed_.notify_all();
+            return;
+        }
+        changed_.wait(lock, [this] { return stop_ || ready_.size() < AheadBatches; });
+        if (stop_)
+            return;
+        ready_.push_back(std::move(batch));
+        changed_.notify_all();
+    }
+}
+
+// Keeps why the reader stopped; under the lock once the thread runs.
+void RecordingStream::finish() {
+    if (reader_->error() == EvemuError::Read) {
+        error_.osError = readError_ != 0 ? readError_ : EIO;
+    } else if (reader_->error() != EvemuError::None) {
+        error_.error = reader_->error();
+        error_.line = reader_->errorLine();
+    }
+}
+
+const Report* RecordingStream::peek() {
+    if (at_ < batch_.size())
+        return &batch_[at_];
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return done_ || !ready_.empty(); });
+    if (ready_.empty())
+        return nullptr;
+    batch_ = std::move(ready_.front());
+    ready_.pop_front();
+    at_ = 0;
+    changed_.notify_all();
+    return &batch_[at_];
+}
+
+void RecordingStream::pop() {
+    if (at_ < batch_.size())
+        ++at_;
+}
+
+RecordingError RecordingStream::error() const {
+    const std::lock_guard lock(mutex_);
+    return error_;
+}
+
+} // namespace capture

@@ -1,0 +1,135 @@
+#include "capture/evemu_writer.h"
+#include "cli/command.h"
+#include "command_run.h"
+#include "sensor_stream.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using sensor_stream::MouseB;
+using sensor_stream::Reports;
+
+Q_DECLARE_METATYPE(capture::StampClock)
+
+namespace {
+
+QByteArray Recording(const Reports& reports, capture::StampClock clock) {
+    std::string text;
+    capture::EvemuWriter writer([&text](std::string_view bytes) {
+        text.append(bytes);
+        return true;
+    });
+    capture::DeviceInfo mouse;
+    mouse.name = "Test Mouse";
+    mouse.clock = clock;
+    writer.writeHeader(mouse);
+    for (const capture::Report& r : reports)
+        writer.writeReport(r);
+    writer.flush();
+    return QByteArray::fromStdString(text);
+}
+
+Reports Shifted(Reports r, std::int64_t us) {
+    for (capture::Report& x : r)
+        x.timeUs += us;
+    return r;
+}
+
+} // namespace
+
+class TestCompareCommand : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir directory_;
+
+    QString write(const QString& name, const QByteArray& bytes) {
+        const QString path = directory_.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+private slots:
+    // B smooths over 4 reports (1.5 ms) and is read 2 ms later: 3.5 ms.
+    void lagOfBAfterA() {
+        Reports a;
+        Reports b;
+        sensor_stream::TwoMice(MouseB{.delayMs = 2, .average = 4, .ratio = 2}, 5, a, b);
+        const auto clock = capture::StampClock::Monotonic;
+        const Run run = RunKestovan({"--compare", write("a", Recording(a, clock)),
+                                     write("b", Recording(b, clock)), "--json"},
+                                    directory_.path());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+        const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+        QVERIFY(qAbs(json.value("lag_ms").toDouble() - 3.5) <= 0.1);
+        QVERIFY(json.value("lag_uncertainty_ms").toDouble() < 0.1);
+        QVERIFY(json.value("correlation").toDouble() > 0.95);
+        QVERIFY(qAbs(json.value("counts_ratio").toDouble() - 2) < 0.04);
+        QVERIFY(json.value("reason").isNull());
+
+        // Swapped, A is the one behind.
+        const Run swapped =
+            RunKestovan({"--compare", directory_.filePath("b"), directory_.filePath("a"), "--json"},
+                        directory_.path());
+        QVERIFY(qAbs(QJsonDocument::fromJson(swapped.out).object().value("lag_ms").toDouble() +
+                     3.5) <= 0.1);
+        const Run table = RunKestovan(
+            {"--compare", directory_.filePath("a"), directory_.filePath("b")}, directory_.path());
+        QCOMPARE(table.exitCode, 0);
+        QVERIFY(table.out.contains("Opóźnienie B względem A"));
+    }
+
+    void failsWithOneLine_data() {
+        QTest::addColumn<capture::StampClock>("clockB");
+        QTest::addColumn<qint64>("shiftB");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("different clocks")
+            << capture::StampClock::Realtime << qint64(0) << "różnych zegarach";
+        QTest::newRow("no overlap")
+            << capture::StampClock::Monotonic << qint64(10'000'000) << "nie zachodzą na siebie";
+    }
+    void failsWithOneLine() {
+        QFETCH(capture::StampClock, clockB);
+        QFETCH(qint64, shiftB);
+        QFETCH(QString, message);
+        Reports a;
+        Reports b;
+        sensor_stream::TwoMice(MouseB{.delayMs = 1}, 2, a, b);
+        const Run run =
+            RunKestovan({"--compare", write("a", Recording(a, capture::StampClock::Monotonic)),
+                         write("b", Recording(Shifted(b, shiftB), clockB)), "--json"},
+                        directory_.path());
+        QCOMPARE(run.exitCode, cli::Failure);
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+        QVERIFY(run.out.isEmpty());
+    }
+
+    // Recordings of evemu-record start at their first event: each is on a
+    // clock of its own.
+    void recordingsFromTheirFirstEventCannotBeCompared() {
+        Reports a;
+        Reports b;
+        sensor_stream::TwoMice(MouseB{}, 1, a, b);
+        const std::int64_t first = a.front().timeUs;
+        const Run run = RunKestovan(
+            {"--compare", write("a", Recording(Shifted(a, -first), capture::StampClock::Unknown)),
+             write("b", Recording(Shifted(b, -first), capture::StampClock::Unknown))},
+            directory_.path());
+        QCOMPARE(run.exitCode, cli::Failure);
+        QVERIFY(QString::fromUtf8(run.err).contains("różnych zegarach"));
+    }
+
+    void secondFileIsRequired() {
+        const Run run = RunKestovan({"--compare", directory_.filePath("a")}, directory_.path());
+        QCOMPARE(run.exitCode, cli::Usage);
+        QCOMPARE(run.err.count('\n'), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCompareCommand)
+#include "test_compare_command.moc"
