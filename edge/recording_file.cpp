@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,23 @@ OpenedFile OpenRecordingToRead(const char* path) {
         return {-1, error};
     }
     return {fd, 0, S_ISREG(status.st_mode) ? static_cast<long long>(status.st_size) : -1};
+}
+
+bool WaitForWriter(int fd, const std::atomic<bool>* cancel) {
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISFIFO(status.st_mode))
+        return true;
+    // Until a writer opens the pipe, poll() says nothing; data, or a writer
+    // that has gone, wake it.
+    constexpr int LookEveryMs = 100;
+    for (;;) {
+        if (cancel && cancel->load())
+            return false;
+        pollfd pipe{fd, POLLIN, 0};
+        const int ready = ::poll(&pipe, 1, LookEveryMs);
+        if (ready > 0 || (ready < 0 && errno != EINTR))
+            return true;
+    }
 }
 
 OpenedFile OpenRecordingToWrite(const char* path) {

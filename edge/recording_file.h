@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 namespace capture {
 
 // A recording's file opened by name: the descriptor, or -1 and why (an
@@ -14,10 +16,17 @@ struct OpenedFile {
 // Opens a recording to read it. Only a regular file or a pipe is opened:
 // a device or a socket may never end (/dev/zero) and is refused before it
 // is opened; a directory fails with EISDIR. Names are bytes, as the file
-// system holds them. A named pipe is opened without waiting for a writer:
-// one that has it open, or waits in its own opening, is read to its end; with
-// none, the pipe reads as empty at once.
+// system holds them. A named pipe is opened without waiting for a writer,
+// which would hold the thread where nothing can cancel it: see
+// WaitForWriter() before reading it.
 OpenedFile OpenRecordingToRead(const char* path);
+
+// For a named pipe opened by OpenRecordingToRead(): waits until a writer has
+// written or come and gone, as reading from a pipe does from the shell, and
+// looks at `cancel` (when given) every tenth of a second meanwhile. Without
+// the wait, a pipe whose writer has not opened it yet would read as empty.
+// At once for a regular file. False when cancelled.
+bool WaitForWriter(int fd, const std::atomic<bool>* cancel);
 
 // Creates or replaces a file to write a recording to (mode 0644 before the
 // umask), as evemu-record does.

@@ -33,6 +33,10 @@ RecordingError ReadRecordingFile(const char* path, const RecordingConsumer& cons
         return result;
     }
     const Fd file{opened.fd};
+    if (!WaitForWriter(file.fd, consumer.cancel)) {
+        result.cancelled = true;
+        return result;
+    }
     std::uint64_t read = 0;
     int readError = 0;
     EvemuReader reader([&read, &readError, source = FdSource(file.fd)](char* buffer,

@@ -18,6 +18,7 @@ RecordingStream::RecordingStream(const char* path) {
         return;
     }
     fd_ = opened.fd;
+    WaitForWriter(fd_, nullptr);
     reader_ = std::make_unique<EvemuReader>(
         [this, source = FdSource(fd_)](char* buffer, std::size_t size) {
             const std::ptrdiff_t n = source(buffer, size);

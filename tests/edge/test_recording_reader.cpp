@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using capture::RecordingError;
 using capture::Report;
@@ -56,6 +59,8 @@ class TestRecordingReader : public QObject {
 private slots:
     void readsEveryReportWithProgress();
     void cancelStopsTheReading();
+    void pipeWaitsForItsWriter_data();
+    void pipeWaitsForItsWriter();
     void failuresSayWhatAndWhere_data();
     void failuresSayWhatAndWhere();
 };
@@ -104,6 +109,39 @@ void TestRecordingReader::cancelStopsTheReading() {
     QCOMPARE(batches, std::size_t(1));
 }
 
+void TestRecordingReader::pipeWaitsForItsWriter_data() {
+    QTest::addColumn<bool>("writes"); // else the reading is cancelled meanwhile
+    QTest::newRow("a writer that comes late") << true;
+    QTest::newRow("no writer, cancelled") << false;
+}
+
+// A named pipe whose writer opens it after the reader, as in
+// `mkfifo p; kestovan --analyze p & evemu-record … > p`, is read whole;
+// waiting for a writer that never comes still heeds the cancel.
+void TestRecordingReader::pipeWaitsForItsWriter() {
+    QFETCH(bool, writes);
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath("pipe.evemu"));
+    QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    std::atomic<bool> cancel = false;
+    std::jthread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (!writes) {
+            cancel = true;
+            return;
+        }
+        std::ofstream(path.toStdString()) << Recording(300);
+    });
+    std::size_t reports = 0;
+    capture::RecordingConsumer consumer;
+    consumer.cancel = &cancel;
+    consumer.reports = [&](std::span<const Report> batch) { reports += batch.size(); };
+    const RecordingError e = capture::ReadRecordingFile(path.constData(), consumer);
+    QCOMPARE(e.failed(), !writes);
+    QCOMPARE(e.cancelled, !writes);
+    QCOMPARE(reports, writes ? std::size_t(300) : std::size_t(0));
+}
+
 void TestRecordingReader::failuresSayWhatAndWhere_data() {
     QTest::addColumn<QString>("file"); // a name of this test's, or a path
     QTest::addColumn<int>("error");    // capture::EvemuError
@@ -115,8 +153,8 @@ void TestRecordingReader::failuresSayWhatAndWhere_data() {
     QTest::newRow("line too long") << "long" << int(EvemuError::LineTooLong) << 12 << 0;
     // Known only at the end, after the last line.
     QTest::newRow("not a recording") << "text" << int(EvemuError::NotRecording) << 2 << 0;
-    // Nobody writes to it: it ends at once, empty, rather than waiting.
-    QTest::newRow("a pipe without a writer") << "pipe" << int(EvemuError::NotRecording) << 1 << 0;
+    // Its writer opened it and left without a word.
+    QTest::newRow("a pipe left empty") << "pipe" << int(EvemuError::NotRecording) << 1 << 0;
     QTest::newRow("no such file") << "missing" << int(EvemuError::None) << 0 << ENOENT;
     QTest::newRow("a directory") << "." << int(EvemuError::None) << 0 << EISDIR;
     QTest::newRow("an endless device")
@@ -131,6 +169,7 @@ void TestRecordingReader::failuresSayWhatAndWhere() {
     QTemporaryDir dir;
     const std::string good = Recording(500);
     QString path;
+    std::jthread writer;
     if (file == u"event")
         path = Write(dir, "bad.evemu", Replaced(good, 12, "E: 1.0x0000 0002 0000 1"));
     else if (file == u"header")
@@ -142,6 +181,10 @@ void TestRecordingReader::failuresSayWhatAndWhere() {
     else if (file == u"pipe") {
         path = dir.filePath("pipe.evemu");
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        writer = std::jthread([path] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ::close(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC));
+        });
     } else if (file == u"missing")
         path = dir.filePath("missing.evemu");
     else if (file == u".")
