@@ -317,7 +317,7 @@
     </message>
     <message>
         <source>Opóźnienie okna za kompozytorem: mediana</source>
-        <translation>Window's latency behind the compositor: median</translation>
+        <translation>Window&apos;s latency behind the compositor: median</translation>
     </message>
     <message>
         <source>Od kompozytora: 99. percentyl</source>
@@ -325,7 +325,7 @@
     </message>
     <message>
         <source>Opóźnienie okna za kompozytorem: 99. percentyl</source>
-        <translation>Window's latency behind the compositor: 99th percentile</translation>
+        <translation>Window&apos;s latency behind the compositor: 99th percentile</translation>
     </message>
     <message>
         <source>nie do zmierzenia: kompozytor podaje czas innego zegara niż okno</source>
@@ -421,6 +421,42 @@
     <message>
         <source>prędkość [m/s]</source>
         <translation>speed [m/s]</translation>
+    </message>
+    <message>
+        <source>zliczenia X</source>
+        <translation>X counts</translation>
+    </message>
+    <message>
+        <source>zliczenia Y</source>
+        <translation>Y counts</translation>
+    </message>
+    <message>
+        <source>Ścieżka zliczeń X i Y</source>
+        <translation>Path of the X and Y counts</translation>
+    </message>
+    <message>
+        <source>Przeciągnięcie z klawiszem Shift pokazuje ścieżkę tego odcinka.</source>
+        <translation>Dragging with Shift shows the path of that stretch.</translation>
+    </message>
+    <message>
+        <source>Cały przebieg</source>
+        <translation>Whole run</translation>
+    </message>
+    <message>
+        <source>Źródło ścieżki zliczeń</source>
+        <translation>Source of the counts' path</translation>
+    </message>
+    <message>
+        <source>Odcinek ścieżki</source>
+        <translation>Stretch of the path</translation>
+    </message>
+    <message>
+        <source>%1: %2 s – %3 s</source>
+        <translation>%1: %2 s – %3 s</translation>
+    </message>
+    <message>
+        <source>%1: cały przebieg</source>
+        <translation>%1: whole run</translation>
     </message>
 </context>
 <context>
@@ -1424,12 +1460,156 @@
         <translation>Recording saved to %2 (reports: %1)</translation>
     </message>
     <message>
-        <source>Plik nagrania; istniejący plik o tej nazwie zostaje zastąpiony, jak w evemu-record.</source>
-        <translation>The recording file; an existing file of that name is replaced, as evemu-record does.</translation>
-    </message>
-    <message>
         <source>Czas nagrania w sekundach, najwyżej %1 (tydzień); domyślnie do Ctrl-C.</source>
         <translation>Recording time in seconds, at most %1 (a week); by default until Ctrl-C.</translation>
+    </message>
+    <message>
+        <source>A: %1, B: %2</source>
+        <translation>A: %1, B: %2</translation>
+    </message>
+    <message>
+        <source>Opóźnienie B względem A: nie wiadomo; za mało wspólnego ruchu obu myszek</source>
+        <translation>Lag of B behind A: unknown; too little movement of both mice together</translation>
+    </message>
+    <message>
+        <source>Opóźnienie B względem A: %1 ms</source>
+        <translation>Lag of B behind A: %1 ms</translation>
+    </message>
+    <message>
+        <source> ± %1 ms (z %2 sekund ruchu)</source>
+        <translation> ± %1 ms (from %2 seconds of movement)</translation>
+    </message>
+    <message>
+        <source> (niepewność nieznana: za mało sekund ruchu, by ją ocenić)</source>
+        <translation> (uncertainty unknown: too few seconds of movement to judge it)</translation>
+    </message>
+    <message>
+        <source>Korelacja prędkości: %1</source>
+        <translation>Correlation of the speeds: %1</translation>
+    </message>
+    <message>
+        <source>Stosunek zliczeń B do A (względne CPI): %1</source>
+        <translation>Ratio of B's counts to A's (relative CPI): %1</translation>
+    </message>
+    <message>
+        <source>--compare wymaga dwóch plików: --compare A B</source>
+        <translation>--compare needs two files: --compare A B</translation>
+    </message>
+    <message>
+        <source>%1 i %2 są na różnych zegarach; porównać można tylko nagrania obu myszek zrobione jednocześnie na tym samym komputerze</source>
+        <translation>%1 and %2 are on different clocks; only recordings of both mice made at the same time on the same computer can be compared</translation>
+    </message>
+    <message>
+        <source>%1 i %2 nie zachodzą na siebie w czasie; porównać można tylko nagrania obu myszek zrobione jednocześnie</source>
+        <translation>%1 and %2 do not overlap in time; only recordings of both mice made at the same time can be compared</translation>
+    </message>
+    <message>
+        <source>PLIK_A</source>
+        <translation>FILE_A</translation>
+    </message>
+    <message>
+        <source>Porównuje dwie myszki poruszane razem (--compare PLIK_A PLIK_B, nagrania evemu z tego samego zegara): opóźnienie B względem A w ms z niepewnością i stosunek zliczeń.</source>
+        <translation>Compares two mice moved together (--compare FILE_A FILE_B, evemu recordings on the same clock): the lag of B behind A in ms with its uncertainty, and the ratio of their counts.</translation>
+    </message>
+    <message>
+        <source>Plik wyniku: nagranie (--record) lub obraz (--plot); istniejący plik o tej nazwie zostaje zastąpiony, jak w evemu-record.</source>
+        <translation>The output file: a recording (--record) or a picture (--plot); an existing file of that name is replaced, as evemu-record does.</translation>
+    </message>
+    <message>
+        <source>%1 zliczeń/s</source>
+        <translation>%1 counts/s</translation>
+    </message>
+    <message>
+        <source>Plik: %1, raportów: %2</source>
+        <translation>File: %1, reports: %2</translation>
+    </message>
+    <message>
+        <source>Przyciąganie do osi: jest, poniżej %1° (pociągnięć przy osi: %2, dokładnie na osi: %3)</source>
+        <translation>Angle snapping: yes, below %1° (strokes near an axis: %2, exactly on it: %3)</translation>
+    </message>
+    <message>
+        <source>Przyciąganie do osi: brak (pociągnięć przy osi: %1, kąty rozłożone gładko)</source>
+        <translation>Angle snapping: none (strokes near an axis: %1, angles spread smoothly)</translation>
+    </message>
+    <message>
+        <source>Przyciąganie do osi: nie wiadomo; za mało szybkich pociągnięć blisko osi (jest %1, potrzeba %2)</source>
+        <translation>Angle snapping: unknown; too few fast strokes near an axis (%1 of the %2 needed)</translation>
+    </message>
+    <message>
+        <source>Przyciąganie do osi: nie wiadomo; pociągnięcia prawie nie odchodzą od osi, więc nie widać, czy oś je prostuje</source>
+        <translation>Angle snapping: unknown; the strokes hardly leave the axis, so it cannot be seen whether it straightens them</translation>
+    </message>
+    <message>
+        <source>Drgania w ruchu: nie wiadomo; brak wolnych pociągnięć po przekątnej</source>
+        <translation>Jitter in motion: unknown; no slow diagonal strokes</translation>
+    </message>
+    <message>
+        <source>Drgania w ruchu: %1; odchylenie od wygładzonej drogi %2 zliczenia (same pełne zliczenia dają %3), zawrócenia osi pobocznej: %4 na 100 zliczeń (pociągnięć: %5)</source>
+        <translation>Jitter in motion: %1; deviation from the smoothed path %2 counts (whole counts alone give %3), reversals of the minor axis: %4 per 100 counts (strokes: %5)</translation>
+    </message>
+    <message>
+        <source>są</source>
+        <translation>present</translation>
+    </message>
+    <message>
+        <source>brak</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>z deskryptora raportu HID</source>
+        <translation>from the HID report descriptor</translation>
+    </message>
+    <message>
+        <source>wywnioskowana z nagrania</source>
+        <translation>inferred from the recording</translation>
+    </message>
+    <message>
+        <source>Obcinanie: jest, raporty stoją na granicy %1 (%2) od %3 s, przy %4</source>
+        <translation>Clipping: yes, reports stay at the limit %1 (%2) from %3 s, at %4</translation>
+    </message>
+    <message>
+        <source>Obcinanie: brak; granica pola %1 (%2) nie została osiągnięta</source>
+        <translation>Clipping: none; the field's limit %1 (%2) was not reached</translation>
+    </message>
+    <message>
+        <source>Obcinanie: brak; granica pola nieznana (brak deskryptora w nagraniu), a największa wartość nie jest granicą pola 8–16 bitów powtórzoną w kolejnych raportach</source>
+        <translation>Clipping: none; the field's limit is unknown (no descriptor in the recording), and the largest value is not the limit of an 8–16-bit field held over consecutive reports</translation>
+    </message>
+    <message>
+        <source>Prędkość: nie wiadomo; za mało ruchu</source>
+        <translation>Speed: unknown; too little movement</translation>
+    </message>
+    <message>
+        <source>Największa prędkość: %1</source>
+        <translation>Highest speed: %1</translation>
+    </message>
+    <message>
+        <source>Utrata śledzenia: brak; czujnik śledzi czysto do osiągniętej prędkości</source>
+        <translation>Spin-outs: none; the sensor tracks cleanly up to the speed reached</translation>
+    </message>
+    <message>
+        <source>Utrata śledzenia: %1 razy</source>
+        <translation>Spin-outs: %1</translation>
+    </message>
+    <message>
+        <source>  %1 s: %2 przy %3</source>
+        <translation>  %1 s: %2 at %3</translation>
+    </message>
+    <message>
+        <source>odwrócony kierunek</source>
+        <translation>direction flipped</translation>
+    </message>
+    <message>
+        <source>zliczenia zanikły</source>
+        <translation>counts dropped out</translation>
+    </message>
+    <message>
+        <source>--cpi przy --sensor wymaga rozdzielczości myszki w CPI, np. --cpi 1600</source>
+        <translation>--cpi with --sensor needs the mouse's resolution in CPI, e.g. --cpi 1600</translation>
+    </message>
+    <message>
+        <source>Wady czujnika w nagraniu evemu: przyciąganie do osi, drgania w ruchu, obcinanie, największa prędkość i utrata śledzenia; z --cpi N prędkości także w m/s.</source>
+        <translation>Sensor flaws in an evemu recording: angle snapping, jitter in motion, clipping, the highest speed and spin-outs; with --cpi N speeds in m/s too.</translation>
     </message>
 </context>
 <context>
@@ -1565,6 +1745,33 @@
     <message>
         <source>zwykły priorytet (nice %1); przy obciążonym systemie mogą ginąć raporty</source>
         <translation>normal priority (nice %1); reports may be lost on a busy system</translation>
+    </message>
+</context>
+<context>
+    <name>ui::PathPlot</name>
+    <message>
+        <source>Zapisz wykres</source>
+        <translation>Save the plot</translation>
+    </message>
+    <message>
+        <source>Zapisz jako PNG…</source>
+        <translation>Save as PNG…</translation>
+    </message>
+    <message>
+        <source>Obrazy PNG (*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+    <message>
+        <source>Zapisz jako PDF…</source>
+        <translation>Save as PDF…</translation>
+    </message>
+    <message>
+        <source>Dokumenty PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Pokaż całość</source>
+        <translation>Show all</translation>
     </message>
 </context>
 <context>
