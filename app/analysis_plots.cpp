@@ -28,6 +28,20 @@ constexpr std::int64_t BreakUs = 50'000;
 // so that zooming in a little shows no corners.
 constexpr int PathResolution = 4000;
 
+// The reduction of a source's series `kind` over the plot's seconds
+// [from, to], its values times `scale`, appended to `out`; the line breaks
+// at pauses longer than `breakUs` (never with 0).
+void AppendSeries(const analysis::AnalysisSource& source, analysis::SeriesKind kind, double from,
+                  double to, int columns, double scale, std::int64_t breakUs,
+                  QVector<QCPGraphData>& out) {
+    if (source.series.size() == 0)
+        return;
+    const std::int64_t fromUs = source.originUs + std::llround(from * 1e6);
+    const std::int64_t toUs = source.originUs + std::llround(to * 1e6);
+    ui::AppendReduction(source.series.reduce(kind, fromUs, toUs, columns), fromUs, toUs,
+                        source.originUs, scale, breakUs, ui::LineShape::Joined, out);
+}
+
 } // namespace
 
 QColor SourceColor(Source source) {
@@ -224,13 +238,7 @@ void AnalysisPlots::connectPlots() {
         QCPGraph* graph = plot->addReducedSeries(
             name, SourceColor(s),
             [this, s, kind](double from, double to, int columns, QVector<QCPGraphData>& out) {
-                const analysis::AnalysisSource& src = session_.source(s);
-                if (src.series.size() == 0)
-                    return;
-                const std::int64_t fromUs = src.originUs + std::llround(from * 1e6);
-                const std::int64_t toUs = src.originUs + std::llround(to * 1e6);
-                ui::AppendReduction(src.series.reduce(kind, fromUs, toUs, columns), fromUs, toUs,
-                                    src.originUs, 1.0, BreakUs, ui::LineShape::Joined, out);
+                AppendSeries(session_.source(s), kind, from, to, columns, 1.0, BreakUs, out);
             });
         QPen pen = graph->pen();
         pen.setStyle(style);
@@ -247,13 +255,7 @@ void AnalysisPlots::connectPlots() {
             SourceName(s).toLower(), SourceColor(s),
             [this, s, kind, scale](double from, double to, int columns,
                                    QVector<QCPGraphData>& out) {
-                const analysis::AnalysisSource& src = session_.source(s);
-                if (src.series.size() == 0)
-                    return;
-                const std::int64_t fromUs = src.originUs + std::llround(from * 1e6);
-                const std::int64_t toUs = src.originUs + std::llround(to * 1e6);
-                ui::AppendReduction(src.series.reduce(kind, fromUs, toUs, columns), fromUs, toUs,
-                                    src.originUs, scale(), 0, ui::LineShape::Joined, out);
+                AppendSeries(session_.source(s), kind, from, to, columns, scale(), 0, out);
             },
             [this, s, kind, scale, plot](double from, double to, int columns,
                                          const analysis::DensityAxis& axis) {
