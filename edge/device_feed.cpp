@@ -1,11 +1,14 @@
 #include "edge/device_feed.h"
+
 #include "edge/udev_directory.h"
 
 #include "capture/device_directory.h"
 #include "capture/device_roster.h"
+#include "capture/hid_descriptor.h"
 #include "capture/pointing_device.h"
 #include "edge/capture_thread.h"
 #include "edge/frame_interval.h"
+#include "edge/report_descriptor.h"
 
 #include <QScopedValueRollback>
 #include <QSocketNotifier>
@@ -27,6 +30,11 @@ DeviceFeed::DeviceFeed(QObject* parent, Environment environment)
     if (!environment_.usbPolling)
         environment_.usbPolling = [](const std::string& sysPath) {
             return ReadUsbPolling("/", sysPath);
+        };
+    if (!environment_.motionFields)
+        environment_.motionFields = [](const std::string& sysPath) {
+            const auto descriptor = ReadReportDescriptor("/", sysPath);
+            return descriptor ? ParseMotionFields(*descriptor) : MotionFields{};
         };
     drainTimer_ = new QTimer(this);
     drainTimer_->setTimerType(Qt::PreciseTimer);
@@ -75,7 +83,10 @@ void DeviceFeed::consider(const InputNode& node) {
         devices_.push_back({id, *info, true, false, {}});
         device = &devices_.back();
     }
+    const StampClock clock = device->info.clock;
     device->info = *info;
+    device->info.motion = environment_.motionFields(info->sysPath);
+    device->info.clock = clock;
     device->usb = environment_.usbPolling(info->sysPath);
     device->present = true;
     Slot& kept = slot(id);
@@ -86,6 +97,7 @@ void DeviceFeed::consider(const InputNode& node) {
     device->readable = opened.fd >= 0;
     if (!device->readable)
         return;
+    device->info.clock = opened.monotonic ? StampClock::Monotonic : StampClock::Realtime;
     if (!thread_)
         thread_ = std::make_unique<CaptureThread>(environment_.raiseScheduling);
     thread_->add(id, opened.fd, ++kept.generation);

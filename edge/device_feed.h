@@ -35,7 +35,9 @@ struct InputNode;
 class DeviceFeed : public QObject {
     Q_OBJECT
 public:
-    // Every pointing device present now and seen since start (ids stay valid for the run).
+    // Every pointing device present now and seen since start (ids stay valid
+    // for the run). Its info carries the motion fields' ranges read when it
+    // appeared, and the clock of its stamps once it has been opened.
     struct Device {
         int id;
         DeviceInfo info;
@@ -56,6 +58,9 @@ public:
         std::function<Scheduling()> raiseScheduling;
         // Reads a device's USB polling from sysfs (ReadUsbPolling below "/").
         std::function<UsbPolling(const std::string& sysPath)> usbPolling;
+        // The motion fields' ranges from the HID report descriptor in sysfs
+        // (ReadReportDescriptor below "/").
+        std::function<MotionFields(const std::string& sysPath)> motionFields;
     };
 
     explicit DeviceFeed(QObject* parent = nullptr, Environment environment = {});

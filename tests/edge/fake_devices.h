@@ -71,6 +71,9 @@ public:
     // How the USB host polls a device, by its event node's sysPath
     // (InputNode::sysPath); one not listed is not on USB.
     std::map<std::string, capture::UsbPolling> polling;
+    // The motion fields its HID report descriptor gives, by sysPath; one not
+    // listed has none.
+    std::map<std::string, capture::MotionFields> motion;
     Unplugged unplugged = Unplugged::Missing;
 
     explicit FakeDevices(Unplugged others = Unplugged::Missing) : unplugged(others) {}
@@ -126,6 +129,10 @@ public:
         environment.usbPolling = [this](const std::string& sysPath) {
             const auto found = polling.find(sysPath);
             return found == polling.end() ? capture::UsbPolling{} : found->second;
+        };
+        environment.motionFields = [this](const std::string& sysPath) {
+            const auto found = motion.find(sysPath);
+            return found == motion.end() ? capture::MotionFields{} : found->second;
         };
         return environment;
     }

@@ -113,6 +113,7 @@ private slots:
     void aMouseThatMayNotBeReadIsNamedInOneSentence();
     void neverOpensAKeyboard();
     void tellsHowUsbPollsEachMouse();
+    void keepsEachMouseDescriptorAndClock();
     void followsMiceComingAndGoing();
     void aNodeThatEndsLeavesItsReports();
     void aMousePluggedBackBeforeADrainStaysRead();
@@ -202,6 +203,25 @@ void TestDeviceFeed::tellsHowUsbPollsEachMouse() {
     QCOMPARE(feed.devices()[0].usb.endpointIntervalUs, std::optional<int>(125));
     QCOMPARE(feed.devices()[0].usb.mousepollMs, 2);
     QVERIFY(!feed.devices()[1].usb.endpointIntervalUs);
+}
+
+void TestDeviceFeed::keepsEachMouseDescriptorAndClock() {
+    fake_devices::FakeDevices system;
+    system.present = {Mouse(5), Mouse(6)};
+    const capture::MotionFields sixteenBits{capture::MotionRange{-32767, 32767, 16},
+                                            capture::MotionRange{-32767, 32767, 16}};
+    system.motion[Mouse(5).sysPath] = sixteenBits;
+    system.refusals["/dev/input/event6"] = EACCES;
+    const int five = system.plug("/dev/input/event5");
+    DeviceFeed feed(nullptr, system.environment());
+    QCOMPARE(feed.devices().size(), std::size_t(2));
+    QCOMPARE(feed.devices()[0].info.motion, sixteenBits);
+    // The fake's node keeps the realtime clock, as a driver that refuses
+    // CLOCK_MONOTONIC does; a node never opened has no known clock.
+    QCOMPARE(feed.devices()[0].info.clock, capture::StampClock::Realtime);
+    QCOMPARE(feed.devices()[1].info.motion, capture::MotionFields{});
+    QCOMPARE(feed.devices()[1].info.clock, capture::StampClock::Unknown);
+    ::close(five);
 }
 
 void TestDeviceFeed::followsMiceComingAndGoing() {
