@@ -1,6 +1,7 @@
 #include "analysis/angle_snapping.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace analysis {
@@ -16,6 +17,8 @@ void AngleSnapping::Tally::take(const Stroke& s) {
         return;
     }
     ++offAxis;
+    const auto bin = std::size_t(std::ceil(deg / SnapHistogramStepDeg)) - 1;
+    ++bins[std::min(bin, SnapHistogramBins - 1)];
     smallestDeg = std::min(smallestDeg, deg);
     largestDeg = std::max(largestDeg, deg);
 }
@@ -31,6 +34,7 @@ AngleSnappingResult AngleSnapping::result() const {
     AngleSnappingResult r;
     r.strokes = t.onAxis + t.offAxis;
     r.onAxis = t.onAxis;
+    r.offAxis = t.bins;
     if (r.strokes < MinStrokes || t.offAxis < MinSpread)
         return r;
     // Strokes a degree off the axis, from the spread above the gap; a spread

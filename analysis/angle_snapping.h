@@ -3,6 +3,7 @@
 #include "analysis/stroke_splitter.h"
 #include "capture/report.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -26,11 +27,18 @@ namespace analysis {
 // below which strokes are snapped is that smallest angle off the axis.
 enum class SnapVerdict : std::uint8_t { Unknown, None, Snapping };
 
+// The angles of the strokes judged, for a picture of the pile and the gap:
+// bin i holds the strokes off the axis by more than i and at most i + 1
+// steps of SnapHistogramStepDeg; those at exactly 0° are onAxis.
+inline constexpr double SnapHistogramStepDeg = 0.25;
+inline constexpr std::size_t SnapHistogramBins = 40; // up to AngleSnapping::NearAxisDeg
+
 struct AngleSnappingResult {
     SnapVerdict verdict = SnapVerdict::Unknown;
     double belowDeg = 0;     // with Snapping only
     std::size_t strokes = 0; // judged: near an axis, long enough
     std::size_t onAxis = 0;  // of them at exactly 0°
+    std::array<std::uint32_t, SnapHistogramBins> offAxis{};
 };
 
 class AngleSnapping {
@@ -51,6 +59,7 @@ private:
         std::size_t offAxis = 0;
         double smallestDeg = 90; // the smallest angle off the axis
         double largestDeg = 0;
+        std::array<std::uint32_t, SnapHistogramBins> bins{};
         void take(const Stroke& s);
     };
     Tally tally_;

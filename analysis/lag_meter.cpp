@@ -129,12 +129,23 @@ void LagMeter::processBin() {
         closeBlock();
 }
 
+std::array<double, LagMeter::Lags> LagMeter::Correlations(const Sums& s) {
+    std::array<double, Lags> ncc{};
+    if (s.aa <= 0)
+        return ncc;
+    for (std::size_t k = 0; k < ncc.size(); ++k)
+        ncc[k] = s.bb[k] > 0 ? s.cross[k] / std::sqrt(s.aa * s.bb[k]) : 0;
+    return ncc;
+}
+
+std::array<double, LagMeter::Lags> LagMeter::correlations() const {
+    return Correlations(total_);
+}
+
 std::optional<double> LagMeter::PeakLagBins(const Sums& s, double* correlation) {
     if (s.aa <= 0)
         return std::nullopt;
-    std::array<double, Lags> ncc{};
-    for (std::size_t k = 0; k < ncc.size(); ++k)
-        ncc[k] = s.bb[k] > 0 ? s.cross[k] / std::sqrt(s.aa * s.bb[k]) : 0;
+    const std::array<double, Lags> ncc = Correlations(s);
     const auto best = std::max_element(ncc.begin(), ncc.end());
     const int k = int(best - ncc.begin());
     if (correlation)

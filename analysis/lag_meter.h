@@ -79,6 +79,10 @@ public:
     // Correlates what is left; add() must not be called after it.
     void finish();
     LagResult result() const;
+    // The correlation of B against A at every lag searched, from -MaxLagUs
+    // (B leads) to +MaxLagUs in steps of BinUs, over the seconds closed so
+    // far: the picture of the peak result() finds. Zeros before any.
+    std::array<double, 2 * MaxLagBins + 1> correlations() const;
 
 private:
     static constexpr int Lags = 2 * MaxLagBins + 1;
@@ -114,6 +118,7 @@ private:
     // B's energy prefix at each lag from bin `at` (a multiple of Stride).
     void prefixes(std::int64_t at, std::array<double, Lags>& out) const;
     void closeBlock();
+    static std::array<double, Lags> Correlations(const Sums& sums);
     static std::optional<double> PeakLagBins(const Sums& sums, double* correlation = nullptr);
 
     Side sides_[2];

@@ -64,12 +64,16 @@ void MotionJitter::takeReport(const capture::Report& r) {
     }
 }
 
+bool MotionJitter::Judged(const Stroke& s) {
+    return AxisDeviationDeg(s.x, s.y) >= MinDiagonalDeg &&
+           std::max(std::llabs(s.x), std::llabs(s.y)) >= MinStrokeCounts &&
+           Length(s.x, s.y) <= MaxStepCounts * double(s.reports);
+}
+
 void MotionJitter::Close(const Stroke& s, const Current& c, Totals& t) {
-    const double travel = Length(s.x, s.y);
-    if (AxisDeviationDeg(s.x, s.y) < MinDiagonalDeg ||
-        std::max(std::llabs(s.x), std::llabs(s.y)) < MinStrokeCounts ||
-        travel > MaxStepCounts * double(s.reports))
+    if (!Judged(s))
         return;
+    const double travel = Length(s.x, s.y);
     Deviation ideal;
     ideal.add(0, 0);
     for (std::int64_t k = 1; k <= s.reports; ++k)

@@ -49,6 +49,8 @@ public:
     void add(const capture::Report& report);
     // Includes the stroke under way.
     MotionJitterResult result() const;
+    // Whether a stroke is a slow diagonal, one the figures are taken on.
+    static bool Judged(const Stroke& stroke);
 
     // The deviation of a path from its smoothed line, fed one position at a
     // time with bounded memory.
