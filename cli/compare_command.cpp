@@ -5,6 +5,7 @@
 #include "cli/table_number.h"
 #include "edge/recording_stream.h"
 #include "translations/recording_failure.h"
+#include "translations/sensor_verdicts.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -44,27 +45,17 @@ QJsonObject Json(const analysis::LagResult& r) {
 }
 
 void PrintTable(const QString& a, const QString& b, const analysis::LagResult& r) {
+    const QLocale locale = UngroupedLocale();
     std::puts(qPrintable(QCoreApplication::translate("cli", "A: %1, B: %2").arg(a, b)));
-    if (!r.measured) {
-        std::puts(qPrintable(QCoreApplication::translate(
-            "cli", "Opóźnienie B względem A: nie wiadomo; za mało wspólnego ruchu obu myszek")));
-    } else {
-        QString lag = QCoreApplication::translate("cli", "Opóźnienie B względem A: %1 ms")
-                          .arg(UngroupedNumber(r.lagMs, 3));
-        lag += r.uncertaintyMs
-                   ? QCoreApplication::translate("cli", " ± %1 ms (z %2 sekund ruchu)")
-                         .arg(UngroupedNumber(*r.uncertaintyMs, 3))
-                         .arg(r.blocks)
-                   : QCoreApplication::translate(
-                         "cli", " (niepewność nieznana: za mało sekund ruchu, by ją ocenić)");
-        std::puts(qPrintable(lag));
+    std::puts(qPrintable(QCoreApplication::translate("cli", "Opóźnienie B względem A: %1")
+                             .arg(translations::LagVerdict(r, locale))));
+    if (r.measured)
         std::puts(qPrintable(QCoreApplication::translate("cli", "Korelacja prędkości: %1")
-                                 .arg(UngroupedNumber(r.correlation, 3))));
-    }
+                                 .arg(translations::CorrelationText(r, locale))));
     if (r.countsRatio)
         std::puts(qPrintable(
             QCoreApplication::translate("cli", "Stosunek zliczeń B do A (względne CPI): %1")
-                .arg(UngroupedNumber(*r.countsRatio, 3))));
+                .arg(translations::CountsRatioText(*r.countsRatio, locale))));
 }
 
 // A recording that could not be read, told; true when it is fine.

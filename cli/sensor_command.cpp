@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/recording_input.h"
 #include "cli/table_number.h"
+#include "translations/sensor_verdicts.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -113,112 +114,28 @@ QJsonObject Json(const analysis::SensorFlaws& f, std::optional<double> cpi) {
     };
 }
 
-// A speed in counts a second, and in m/s when the resolution is known.
-QString Speed(double countsPerS, std::optional<double> cpi) {
-    QString text =
-        QCoreApplication::translate("cli", "%1 zliczeń/s").arg(UngroupedNumber(countsPerS, 0));
-    if (cpi)
-        text += QStringLiteral(" (%1 m/s)")
-                    .arg(UngroupedNumber(analysis::MetresPerSecond(countsPerS, *cpi), 2));
-    return text;
-}
-
 void Line(const QString& text) {
     std::puts(qPrintable(text));
 }
 
 void PrintTable(const QString& file, const analysis::SensorFlaws& f, std::optional<double> cpi) {
+    const QLocale locale = UngroupedLocale();
     Line(QCoreApplication::translate("cli", "Plik: %1, raportów: %2").arg(file).arg(f.reports()));
-
-    const analysis::AngleSnappingResult snap = f.snapping();
-    switch (snap.verdict) {
-    case analysis::SnapVerdict::Snapping:
-        Line(QCoreApplication::translate(
-                 "cli",
-                 "Przyciąganie do osi: jest, poniżej %1° (pociągnięć przy osi: %2, dokładnie "
-                 "na osi: %3)")
-                 .arg(UngroupedNumber(snap.belowDeg, 1))
-                 .arg(snap.strokes)
-                 .arg(snap.onAxis));
-        break;
-    case analysis::SnapVerdict::None:
-        Line(
-            QCoreApplication::translate(
-                "cli", "Przyciąganie do osi: brak (pociągnięć przy osi: %1, kąty rozłożone gładko)")
-                .arg(snap.strokes));
-        break;
-    case analysis::SnapVerdict::Unknown:
-        Line(snap.strokes < analysis::AngleSnapping::MinStrokes
-                 ? QCoreApplication::translate(
-                       "cli",
-                       "Przyciąganie do osi: nie wiadomo; za mało szybkich pociągnięć blisko "
-                       "osi (jest %1, potrzeba %2)")
-                       .arg(snap.strokes)
-                       .arg(analysis::AngleSnapping::MinStrokes)
-                 : QCoreApplication::translate(
-                       "cli",
-                       "Przyciąganie do osi: nie wiadomo; pociągnięcia prawie nie odchodzą od "
-                       "osi, więc nie widać, czy oś je prostuje"));
-        break;
-    }
-
-    const analysis::MotionJitterResult jitter = f.jitter();
-    if (jitter.verdict == analysis::JitterVerdict::Unknown)
-        Line(QCoreApplication::translate(
-            "cli", "Drgania w ruchu: nie wiadomo; brak wolnych pociągnięć po przekątnej"));
-    else
-        Line(QCoreApplication::translate(
-                 "cli", "Drgania w ruchu: %1; odchylenie od wygładzonej drogi %2 zliczenia (same "
-                        "pełne zliczenia dają %3), zawrócenia osi pobocznej: %4 na 100 zliczeń "
-                        "(pociągnięć: %5)")
-                 .arg(jitter.verdict == analysis::JitterVerdict::Jitter
-                          ? QCoreApplication::translate("cli", "są")
-                          : QCoreApplication::translate("cli", "brak"))
-                 .arg(UngroupedNumber(jitter.deviationCounts, 2),
-                      UngroupedNumber(jitter.quantisationCounts, 2),
-                      UngroupedNumber(jitter.reversalsPer100, 1))
-                 .arg(jitter.strokes));
-
-    const analysis::ClippingResult clip = f.clipping();
-    const QString source = clip.fromDescriptor
-                               ? QCoreApplication::translate("cli", "z deskryptora raportu HID")
-                               : QCoreApplication::translate("cli", "wywnioskowana z nagrania");
-    if (clip.detected)
-        Line(QCoreApplication::translate(
-                 "cli", "Obcinanie: jest, raporty stoją na granicy %1 (%2) od %3 s, przy %4")
-                 .arg(clip.limit)
-                 .arg(source, UngroupedNumber(double(clip.startUs) / 1e6, 3),
-                      Speed(clip.countsPerS, cpi)));
-    else if (clip.limit != 0)
-        Line(QCoreApplication::translate(
-                 "cli", "Obcinanie: brak; granica pola %1 (%2) nie została osiągnięta")
-                 .arg(clip.limit)
-                 .arg(source));
-    else
-        Line(QCoreApplication::translate(
-            "cli", "Obcinanie: brak; granica pola nieznana (brak deskryptora w nagraniu), a "
-                   "największa wartość nie jest granicą pola 8–16 bitów powtórzoną w kolejnych "
-                   "raportach"));
-
+    Line(QCoreApplication::translate("cli", "Przyciąganie do osi: %1")
+             .arg(translations::SnappingVerdict(f.snapping(), locale)));
+    Line(QCoreApplication::translate("cli", "Drgania w ruchu: %1")
+             .arg(translations::JitterVerdict(f.jitter(), locale)));
+    Line(QCoreApplication::translate("cli", "Obcinanie: %1")
+             .arg(translations::ClippingVerdict(f.clipping(), cpi, locale)));
     const analysis::TrackingSpeedResult& speed = f.speed();
-    if (speed.maxCountsPerS <= 0) {
-        Line(QCoreApplication::translate("cli", "Prędkość: nie wiadomo; za mało ruchu"));
-        return;
-    }
     Line(QCoreApplication::translate("cli", "Największa prędkość: %1")
-             .arg(Speed(speed.maxCountsPerS, cpi)));
-    if (speed.spinOutCount == 0) {
-        Line(QCoreApplication::translate(
-            "cli", "Utrata śledzenia: brak; czujnik śledzi czysto do osiągniętej prędkości"));
+             .arg(translations::SpeedReached(speed, cpi, locale)));
+    if (speed.maxCountsPerS <= 0)
         return;
-    }
-    Line(QCoreApplication::translate("cli", "Utrata śledzenia: %1 razy").arg(speed.spinOutCount));
+    Line(QCoreApplication::translate("cli", "Utrata śledzenia: %1")
+             .arg(translations::SpinOutVerdict(speed, locale)));
     for (const analysis::SpinOut& o : speed.spinOuts)
-        Line(QCoreApplication::translate("cli", "  %1 s: %2 przy %3")
-                 .arg(UngroupedNumber(double(o.timeUs) / 1e6, 3),
-                      o.flip ? QCoreApplication::translate("cli", "odwrócony kierunek")
-                             : QCoreApplication::translate("cli", "zliczenia zanikły"),
-                      Speed(o.countsPerS, cpi)));
+        Line(QStringLiteral("  ") + translations::SpinOutLine(o, cpi, locale));
 }
 
 int Sensor(const QCommandLineParser& parser) {
