@@ -1,6 +1,7 @@
 #include "app/sensor_page.h"
 
 #include "analysis/cpi_travel.h"
+#include "app/flaw_panel.h"
 #include "app/present_devices.h"
 #include "edge/device_feed.h"
 #include "edge/monotonic_clock.h"
@@ -28,11 +29,13 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 using analysis::AccelVerdict;
 using analysis::Axis;
@@ -114,19 +117,22 @@ SensorPage::SensorPage(capture::DeviceFeed* feed, QWidget* parent) : QWidget(par
     clear_ = ui::Named(new QPushButton(tr("Wyczyść"), this), "btnSensorClear");
     clear_->setAccessibleName(tr("Wyczyść pomiary czujnika"));
 
-    auto caption = [&](const QString& text, QWidget* buddy) {
+    auto caption = [this](QBoxLayout* row, const QString& text, QWidget* buddy) {
         auto* label = new QLabel(text, this);
         label->setBuddy(buddy);
-        bar->addWidget(label);
-        bar->addWidget(buddy);
+        row->addWidget(label);
+        row->addWidget(buddy);
     };
-    caption(tr("Przejazd:"), travel_);
-    bar->addWidget(new QLabel(tr("Oś:"), this));
-    bar->addWidget(axisX);
-    bar->addWidget(axisY);
-    caption(tr("CPI producenta:"), advertised_);
-    bar->addWidget(pass_);
-    bar->addWidget(clear_);
+    caption(bar, tr("CPI producenta:"), advertised_);
+
+    auto* controls = new QHBoxLayout;
+    caption(controls, tr("Przejazd:"), travel_);
+    controls->addWidget(new QLabel(tr("Oś:"), this));
+    controls->addWidget(axisX);
+    controls->addWidget(axisY);
+    controls->addWidget(pass_);
+    controls->addWidget(clear_);
+    controls->addStretch(1);
 
     area_ = ui::Named(new ui::ReportArea(this), "pbxSensorArea");
     area_->setHint(tr("Przejazd: Spacja, przesuń mysz wzdłuż linijki, Spacja"));
@@ -165,15 +171,30 @@ SensorPage::SensorPage(capture::DeviceFeed* feed, QWidget* parent) : QWidget(par
     auto* body = new QHBoxLayout;
     body->addLayout(left, 2);
     body->addLayout(right, 3);
+    auto* resolution = new QWidget(this);
+    auto* resolutionLayout = new QVBoxLayout(resolution);
+    resolutionLayout->addLayout(controls);
+    resolutionLayout->addLayout(body, 1);
+
+    flaws_ = new FlawPanel(feed_, this);
+    parts_ = ui::Named(new QTabWidget(this), "tabSensorParts");
+    parts_->setAccessibleName(tr("Części zakładki Czujnik"));
+    parts_->addTab(resolution, tr("Rozdzielczość i przyspieszenie"));
+    parts_->addTab(flaws_, tr("Wady czujnika"));
     auto* page = new QVBoxLayout(this);
     page->addLayout(bar);
-    page->addLayout(body, 1);
+    page->addWidget(parts_, 1);
 
     // Space works wherever the focus is on this page, so the hand on the
     // mouse never has to aim at the button.
     auto* space = new QShortcut(QKeySequence(Qt::Key_Space), this);
     space->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(space, &QShortcut::activated, this, [this] { togglePass(); });
+    connect(space, &QShortcut::activated, this, [this] {
+        if (parts_->currentWidget() == flaws_)
+            flaws_->toggleCurrent();
+        else
+            togglePass();
+    });
     connect(pass_, &QPushButton::clicked, this, [this] { togglePass(); });
     connect(clear_, &QPushButton::clicked, this, [this] { clear(); });
     connect(rest_, &QPushButton::clicked, this, [this] { toggleRest(); });
@@ -350,6 +371,7 @@ void SensorPage::listDevices() {
 }
 
 void SensorPage::chooseDevice(int deviceId) {
+    flaws_->chooseDevice(deviceId);
     if (session_.chooseDevice(deviceId)) {
         showControls();
         refresh();
@@ -370,6 +392,7 @@ void SensorPage::addWindowReport(const capture::Report& report) {
 }
 
 void SensorPage::addDeviceReports(int deviceId, std::span<const capture::Report> reports) {
+    flaws_->addDeviceReports(deviceId, reports);
     if (session_.addDeviceReports(deviceId, reports, timing::MonotonicMicros()))
         pacer_->request();
 }
@@ -427,6 +450,11 @@ void SensorPage::refresh() {
     showAcceleration();
     showNoise();
     showHwdb();
+    // The flaws' speeds in m/s at the maker's resolution, else at the one
+    // the passes measured.
+    const double cpi = session_.advertisedCpi() > 0 ? double(session_.advertisedCpi())
+                                                    : session_.measuredCpi();
+    flaws_->setCpi(cpi > 0 ? std::optional<double>(cpi) : std::nullopt);
 }
 
 void SensorPage::showPasses() {

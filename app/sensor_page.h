@@ -10,10 +10,12 @@
 #include <span>
 #include <vector>
 
+class FlawPanel;
 class QButtonGroup;
 class QComboBox;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
 class QTableWidget;
 class QTimer;
 
@@ -31,7 +33,8 @@ class ValueLabel;
 // "Czujnik": the sensor's true resolution from the mouse's own counts over a
 // travel measured with a ruler, what the desktop makes of those counts
 // (pointer acceleration), the counts a mouse at rest reports, and the
-// hardware database lines that tell libinput the resolution.
+// hardware database lines that tell libinput the resolution; and in a part
+// of its own, the sensor's flaws (FlawPanel).
 class SensorPage : public QWidget {
     Q_OBJECT
 public:
@@ -57,6 +60,7 @@ public:
     // until a pass has been measured on a device the database can describe.
     QString hwdbText() const;
     ui::ReportArea* area() const { return area_; }
+    FlawPanel* flaws() const { return flaws_; }
 
     // Brings every shown value up to date now rather than at the next frame.
     void refresh();
@@ -116,4 +120,6 @@ private:
     QPushButton* copy_;
     ui::FramePacer* pacer_;
     QTimer* restClock_;
+    QTabWidget* parts_;
+    FlawPanel* flaws_;
 };

@@ -2,9 +2,13 @@
 
 #include "edge/device_feed.h"
 #include "edge/monotonic_clock.h"
+#include "app/flaw_panel.h"
 #include "tests/analysis/motion_stream.h"
+#include "tests/analysis/sensor_stream.h"
 #include "tests/edge/fake_devices.h"
+#include "ui/bar_chart.h"
 #include "ui/report_area.h"
+#include "ui/trace_plot.h"
 #include "ui/value_label.h"
 
 #include <QClipboard>
@@ -13,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -21,6 +26,7 @@
 
 using capture::Report;
 using motion_stream::Motion;
+using Reports = std::vector<capture::Report>;
 
 namespace {
 
@@ -86,6 +92,19 @@ class TestSensorPage : public QObject {
 
     void choose(const char* name, int index) {
         Find<QComboBox>(*page_, name)->setCurrentIndex(index);
+    }
+
+    void showFlaws() {
+        Find<QTabWidget>(*page_, "tabSensorParts")->setCurrentWidget(page_->flaws());
+    }
+
+    // One flaw test from its button: start, the reports, stop.
+    void runFlaw(const char* button, const std::vector<Report>& reports) {
+        Find<QPushButton>(*page_, button)->click();
+        QCOMPARE(Find<QPushButton>(*page_, button)->text(), QString("Koniec testu"));
+        hand_->send(page_->deviceId(), reports);
+        Find<QPushButton>(*page_, button)->click();
+        QCOMPARE(Find<QPushButton>(*page_, button)->text(), QString("Początek testu"));
     }
 
 private slots:
@@ -344,6 +363,78 @@ private slots:
         QCOMPARE(Value(*page_, "lblSensorRestReports"), QString("–"));
         QCOMPARE(Find<QPushButton>(*page_, "btnSensorPass")->text(),
                  QString("Początek przejazdu (Spacja)"));
+    }
+
+    void flawTestsFromSpace() {
+        showFlaws();
+        QCOMPARE(Value(*page_, "lblFlawSnappingVerdict"), QString("Naciśnij „Początek testu”."));
+        // Space on the flaws' part starts and ends a flaw test, not a pass.
+        QTest::keyClick(page_.get(), Qt::Key_Space);
+        QVERIFY(!page_->passRunning());
+        QCOMPARE(Value(*page_, "lblFlawSnappingVerdict"), QString("Czekam na ruch myszy."));
+        hand_->send(page_->deviceId(), sensor_stream::AxisStrokes(8, 0.5, 3));
+        QTest::keyClick(page_.get(), Qt::Key_Space);
+        QVERIFY(!page_->flaws()->session().running());
+        // Snapped below 3°: the smallest angle left is that of the first
+        // stroke above it, 3.125° before its counts were rounded.
+        const QString verdict = Value(*page_, "lblFlawSnappingVerdict");
+        const auto below = QRegularExpression("^Jest, poniżej (\\d,\\d)° ").match(verdict);
+        QVERIFY2(below.hasMatch(), qPrintable(verdict));
+        const double deg = below.captured(1).replace(',', '.').toDouble();
+        QVERIFY2(deg > 3 && deg < 3.3, qPrintable(verdict));
+        // The picture: the 12 strokes within 3° of the axis piled at 0°.
+        const auto& series = Find<ui::BarChart>(*page_, "pltFlawSnapping")->series();
+        QCOMPARE(series.size(), std::size_t(2));
+        QCOMPARE(series[0].counts[0], 12u);
+    }
+
+    void flawSpeedInMetresAtTheMakersCpi() {
+        Find<QSpinBox>(*page_, "spnSensorAdvertised")->setValue(1000);
+        showFlaws();
+        runFlaw("btnFlawSpeed", sensor_stream::FastStroke(1'000'000, 20));
+        // 20 counts a ms at 1000 CPI: 20 000 counts/s, 0.508 m/s.
+        const QString verdict = Value(*page_, "lblFlawSpeedVerdict");
+        QVERIFY2(verdict.contains("(0,51 m/s). Utrata śledzenia: brak"), qPrintable(verdict));
+        const auto* plot = Find<ui::TracePlot>(*page_, "pltFlawSpeed");
+        QVERIFY(plot->graph(0)->dataCount() > 0);
+        QCOMPARE(plot->yAxis->label(), QString("m/s"));
+    }
+
+    void flawLagOfTheSecondMouse() {
+        showFlaws();
+        // The second mouse is any but the one tested.
+        auto* second = Find<QComboBox>(*page_, "cbxFlawSecondDevice");
+        QCOMPARE(second->count(), 1);
+        QCOMPARE(second->itemData(0).toInt(), hand_->id(1));
+        Reports a;
+        Reports b;
+        sensor_stream::TwoMice(sensor_stream::MouseB{.delayMs = 2}, 5, a, b);
+        Find<QPushButton>(*page_, "btnFlawLag")->click();
+        // A display frame's reports of each mouse at a time.
+        for (std::size_t at = 0; at < a.size(); at += 16) {
+            const auto take = [at](const Reports& r) {
+                return Reports(r.begin() + std::ptrdiff_t(std::min(at, r.size())),
+                               r.begin() + std::ptrdiff_t(std::min(at + 16, r.size())));
+            };
+            hand_->send(hand_->id(0), take(a));
+            hand_->send(hand_->id(1), take(b));
+        }
+        Find<QPushButton>(*page_, "btnFlawLag")->click();
+        const QString verdict = Value(*page_, "lblFlawLagVerdict");
+        QRegularExpression lag("Opóźnienie drugiej myszy: (\\d+,\\d+) ms ± ");
+        const auto found = lag.match(verdict);
+        QVERIFY2(found.hasMatch(), qPrintable(verdict));
+        QVERIFY(std::abs(found.captured(1).replace(',', '.').toDouble() - 2) < 0.1);
+        const auto ratio = QRegularExpression("względne CPI\\): (\\d,\\d+)\\.$").match(verdict);
+        QVERIFY2(ratio.hasMatch(), qPrintable(verdict));
+        QVERIFY(std::abs(ratio.captured(1).replace(',', '.').toDouble() - 1) < 0.01);
+        QCOMPARE(Find<ui::TracePlot>(*page_, "pltFlawLag")->graph(0)->dataCount(),
+                 2 * analysis::LagMeter::MaxLagBins + 1);
+
+        // Choosing the second mouse as the tested one leaves no second.
+        choose("cbxSensorDevice", 1);
+        QCOMPARE(second->itemData(0).toInt(), hand_->id(0));
+        QCOMPARE(Value(*page_, "lblFlawLagVerdict"), QString("Naciśnij „Początek testu”."));
     }
 };
 
