@@ -82,6 +82,7 @@ bool FlawSession::addDeviceReports(int deviceId, std::span<const capture::Report
             return false;
         auto& queue = waiting_[deviceId == deviceId_ ? 0 : 1];
         queue.insert(queue.end(), reports.begin(), reports.end());
+        started_[std::size_t(Test::Lag)] = true;
         feedLag(false);
         return true;
     }

@@ -76,6 +76,8 @@ public:
     // The microsecond stamp a test's pictures count their time from: its
     // first report.
     std::int64_t originUs(Test test) const { return origins_[std::size_t(test)]; }
+    // Whether the test has had motion since it was last started or cleared.
+    bool moved(Test test) const { return started_[std::size_t(test)]; }
     LagResult lag() const { return lag_->result(); }
     std::array<double, 2 * LagMeter::MaxLagBins + 1> lagCorrelations() const {
         return lag_->correlations();

@@ -82,7 +82,9 @@ QString SpeedReached(const analysis::TrackingSpeedResult& r, std::optional<doubl
 QString SpinOutVerdict(const analysis::TrackingSpeedResult& r, const QLocale& locale) {
     if (r.spinOutCount == 0)
         return Tr("brak; czujnik śledzi czysto do osiągniętej prędkości");
-    return Tr("%1 razy").arg(locale.toString(qulonglong(r.spinOutCount)));
+    // "raz" once, "razy" for every other count.
+    return r.spinOutCount == 1 ? Tr("1 raz")
+                               : Tr("%1 razy").arg(locale.toString(qulonglong(r.spinOutCount)));
 }
 
 QString SpinOutLine(const analysis::SpinOut& o, std::optional<double> cpi, const QLocale& locale) {
