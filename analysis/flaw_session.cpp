@@ -130,8 +130,7 @@ void FlawSession::takeJitter(const capture::Report& report) {
         path_.assign(1, Point{});
     }
     if (path_.size() < MaxPathPoints)
-        path_.push_back(
-            {path_.back().x + report.dx, path_.back().y + report.dy});
+        path_.push_back({path_.back().x + report.dx, path_.back().y + report.dy});
 }
 
 const std::vector<FlawSession::Point>& FlawSession::jitterPath() const {

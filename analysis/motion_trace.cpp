@@ -16,7 +16,7 @@ void MotionTrace::add(const capture::Report& report) {
         return;
     // Floor division: a bin starts at a whole multiple of BinUs.
     const std::int64_t start = report.timeUs - ((report.timeUs % BinUs) + BinUs) % BinUs;
-    Bin* last = ring_.empty() ? nullptr
+    Bin* last = ring_.empty()             ? nullptr
                 : ring_.size() < Capacity ? &ring_.back()
                                           : &ring_[(next_ + Capacity - 1) % Capacity];
     if (!last || last->startUs != start) {
@@ -32,8 +32,8 @@ void MotionTrace::add(const capture::Report& report) {
     }
     last->x += report.dx;
     last->y += report.dy;
-    last->largest = std::max({last->largest, std::int64_t(std::llabs(report.dx)),
-                              std::int64_t(std::llabs(report.dy))});
+    last->largest = std::max(
+        {last->largest, std::int64_t(std::llabs(report.dx)), std::int64_t(std::llabs(report.dy))});
 }
 
 void MotionTrace::clear() {

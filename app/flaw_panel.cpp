@@ -195,8 +195,7 @@ const capture::DeviceInfo* FlawPanel::info(int deviceId) const {
 void FlawPanel::listDevices() {
     // The second mouse is any other than the one tested.
     std::vector<ui::DeviceEntry> others = PresentDevices(feed_);
-    std::erase_if(others,
-                  [this](const ui::DeviceEntry& e) { return e.id == session_.deviceId(); });
+    std::erase_if(others, [this](const ui::DeviceEntry& e) { return e.id == session_.deviceId(); });
     second_->setDevices(others, feed_ ? feed_->accessProblem() : QString());
 }
 
@@ -354,9 +353,9 @@ void FlawPanel::showLag() {
     if (r.measured) {
         const auto curve = session_.lagCorrelations();
         for (std::size_t k = 0; k < curve.size(); ++k) {
-            keys.append(double((int(k) - analysis::LagMeter::MaxLagBins) *
-                               analysis::LagMeter::BinUs) /
-                        1000);
+            keys.append(
+                double((int(k) - analysis::LagMeter::MaxLagBins) * analysis::LagMeter::BinUs) /
+                1000);
             values.append(curve[k]);
         }
     }
@@ -376,7 +375,8 @@ void FlawPanel::showLag() {
     else {
         verdict = tr("Opóźnienie drugiej myszy: %1.").arg(translations::LagVerdict(r, locale));
         if (r.measured)
-            verdict += tr(" Korelacja prędkości: %1.").arg(translations::CorrelationText(r, locale));
+            verdict +=
+                tr(" Korelacja prędkości: %1.").arg(translations::CorrelationText(r, locale));
         if (r.countsRatio)
             verdict += tr(" Stosunek zliczeń drugiej do pierwszej (względne CPI): %1.")
                            .arg(translations::CountsRatioText(*r.countsRatio, locale));

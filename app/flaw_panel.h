@@ -59,8 +59,8 @@ private:
         ui::ValueLabel* verdict = nullptr;
     };
 
-    QWidget* makeBox(Test test, const QString& title, const QString& instruction,
-                     QWidget* evidence, QWidget* extra = nullptr);
+    QWidget* makeBox(Test test, const QString& title, const QString& instruction, QWidget* evidence,
+                     QWidget* extra = nullptr);
     QWidget* makeSecondChooser();
     void listDevices();
     const capture::DeviceInfo* info(int deviceId) const;

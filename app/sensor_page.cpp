@@ -452,8 +452,8 @@ void SensorPage::refresh() {
     showHwdb();
     // The flaws' speeds in m/s at the maker's resolution, else at the one
     // the passes measured.
-    const double cpi = session_.advertisedCpi() > 0 ? double(session_.advertisedCpi())
-                                                    : session_.measuredCpi();
+    const double cpi =
+        session_.advertisedCpi() > 0 ? double(session_.advertisedCpi()) : session_.measuredCpi();
     flaws_->setCpi(cpi > 0 ? std::optional<double>(cpi) : std::nullopt);
 }
 

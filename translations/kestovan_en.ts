@@ -444,7 +444,7 @@
     </message>
     <message>
         <source>Źródło ścieżki zliczeń</source>
-        <translation>Source of the counts' path</translation>
+        <translation>Source of the counts&apos; path</translation>
     </message>
     <message>
         <source>Odcinek ścieżki</source>
@@ -699,6 +699,193 @@
     <message>
         <source>Kompozytor nie podaje ruchu względnego: %1.</source>
         <translation>The compositor gives no relative motion: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>FlawPanel</name>
+    <message>
+        <source>Kąt pociągnięcia od osi (°)</source>
+        <translation>Stroke angle off the axis (°)</translation>
+    </message>
+    <message>
+        <source>Rozkład kątów pociągnięć blisko osi</source>
+        <translation>Distribution of stroke angles near an axis</translation>
+    </message>
+    <message>
+        <source>X (zliczenia)</source>
+        <translation>X (counts)</translation>
+    </message>
+    <message>
+        <source>Y (zliczenia)</source>
+        <translation>Y (counts)</translation>
+    </message>
+    <message>
+        <source>Droga ostatniego wolnego pociągnięcia po przekątnej</source>
+        <translation>Path of the last slow diagonal stroke</translation>
+    </message>
+    <message>
+        <source>Czas (s)</source>
+        <translation>Time (s)</translation>
+    </message>
+    <message>
+        <source>Największe zliczenie</source>
+        <translation>Largest count</translation>
+    </message>
+    <message>
+        <source>Największe zliczenie jednego raportu w czasie i granica pola raportu</source>
+        <translation>Largest count of one report over time, and the report field's limit</translation>
+    </message>
+    <message>
+        <source>zliczenia/s</source>
+        <translation>counts/s</translation>
+    </message>
+    <message>
+        <source>Prędkość w czasie i utraty śledzenia</source>
+        <translation>Speed over time, and losses of tracking</translation>
+    </message>
+    <message>
+        <source>Opóźnienie drugiej myszy (ms)</source>
+        <translation>Lag of the second mouse (ms)</translation>
+    </message>
+    <message>
+        <source>Korelacja</source>
+        <translation>Correlation</translation>
+    </message>
+    <message>
+        <source>Korelacja prędkości obu myszy przy każdym opóźnieniu</source>
+        <translation>Correlation of both mice's speeds at each lag</translation>
+    </message>
+    <message>
+        <source>Przyciąganie do osi</source>
+        <translation>Angle snapping</translation>
+    </message>
+    <message>
+        <source>Narysuj co najmniej 10 szybkich, długich pociągnięć prawie poziomo i prawie pionowo, nie pilnując, by szły równo z osią.</source>
+        <translation>Draw at least 10 fast, long strokes almost horizontally and almost vertically, without trying to keep them on the axis.</translation>
+    </message>
+    <message>
+        <source>Drgania w ruchu</source>
+        <translation>Jitter in motion</translation>
+    </message>
+    <message>
+        <source>Prowadź mysz wolno po przekątnej: kilka pociągnięć po parę centymetrów.</source>
+        <translation>Move the mouse slowly along a diagonal: a few strokes of a couple of centimetres.</translation>
+    </message>
+    <message>
+        <source>Obcinanie</source>
+        <translation>Clipping</translation>
+    </message>
+    <message>
+        <source>Wykonaj kilka najszybszych szarpnięć, na jakie stać rękę, najlepiej przy najwyższym CPI myszy.</source>
+        <translation>Make a few of the fastest flicks your hand can, best at the mouse's highest CPI.</translation>
+    </message>
+    <message>
+        <source>Największa prędkość i utrata śledzenia</source>
+        <translation>Highest speed and spin-outs</translation>
+    </message>
+    <message>
+        <source>Wykonaj najszybsze pociągnięcia, na jakie cię stać, w różnych kierunkach.</source>
+        <translation>Make the fastest strokes you can, in different directions.</translation>
+    </message>
+    <message>
+        <source>Wygładzanie: opóźnienie względem drugiej myszy</source>
+        <translation>Smoothing: lag against a second mouse</translation>
+    </message>
+    <message>
+        <source>Sklej taśmą drugą mysz obok tej, wybierz ją niżej i poruszaj obiema naraz przez kilkanaście sekund.</source>
+        <translation>Tape a second mouse beside this one, choose it below and move both together for ten seconds or more.</translation>
+    </message>
+    <message>
+        <source>Co zrobić: %1</source>
+        <translation>What to do: %1</translation>
+    </message>
+    <message>
+        <source>Początek lub koniec testu: %1</source>
+        <translation>Start or end the test: %1</translation>
+    </message>
+    <message>
+        <source>Wynik: %1</source>
+        <translation>Verdict: %1</translation>
+    </message>
+    <message>
+        <source>Druga mysz:</source>
+        <translation>Second mouse:</translation>
+    </message>
+    <message>
+        <source>Druga mysz, poruszana razem z badaną</source>
+        <translation>Second mouse, moved together with the one tested</translation>
+    </message>
+    <message>
+        <source>Dostęp do drugiej myszy</source>
+        <translation>Access to the second mouse</translation>
+    </message>
+    <message>
+        <source>brak drugiej myszy</source>
+        <translation>no second mouse</translation>
+    </message>
+    <message>
+        <source> — brak dostępu</source>
+        <translation> — no access</translation>
+    </message>
+    <message>
+        <source>Koniec testu</source>
+        <translation>End test</translation>
+    </message>
+    <message>
+        <source>Początek testu</source>
+        <translation>Start test</translation>
+    </message>
+    <message>
+        <source>Wybierz mysz.</source>
+        <translation>Choose a mouse.</translation>
+    </message>
+    <message>
+        <source>Czekam na ruch myszy.</source>
+        <translation>Waiting for the mouse to move.</translation>
+    </message>
+    <message>
+        <source>Naciśnij „Początek testu”.</source>
+        <translation>Press “Start test”.</translation>
+    </message>
+    <message>
+        <source>dokładnie na osi</source>
+        <translation>exactly on the axis</translation>
+    </message>
+    <message>
+        <source>odchylone od osi</source>
+        <translation>off the axis</translation>
+    </message>
+    <message>
+        <source>m/s</source>
+        <translation>m/s</translation>
+    </message>
+    <message>
+        <source>Największa prędkość: %1. Utrata śledzenia: %2.</source>
+        <translation>Highest speed: %1. Spin-outs: %2.</translation>
+    </message>
+    <message>
+        <source> Pierwsza: %1.</source>
+        <translation> First: %1.</translation>
+    </message>
+    <message>
+        <source>Wybierz drugą mysz.</source>
+        <translation>Choose the second mouse.</translation>
+    </message>
+    <message>
+        <source>Obie myszy muszą znaczyć raporty tym samym zegarem, a ta para nie: jedna z nich ma zegar czasu rzeczywistego. Wybierz inną parę.</source>
+        <translation>Both mice must stamp their reports on the same clock, and this pair does not: one of them is on the realtime clock. Choose another pair.</translation>
+    </message>
+    <message>
+        <source>Opóźnienie drugiej myszy: %1.</source>
+        <translation>Lag of the second mouse: %1.</translation>
+    </message>
+    <message>
+        <source> Korelacja prędkości: %1.</source>
+        <translation> Speed correlation: %1.</translation>
+    </message>
+    <message>
+        <source> Stosunek zliczeń drugiej do pierwszej (względne CPI): %1.</source>
+        <translation> Counts of the second over the first (relative CPI): %1.</translation>
     </message>
 </context>
 <context>
@@ -1062,6 +1249,121 @@
     <message>
         <source>%1 (poza średnią: %2)</source>
         <translation>%1 (left out: %2)</translation>
+    </message>
+    <message>
+        <source>Części zakładki Czujnik</source>
+        <translation>Parts of the Sensor tab</translation>
+    </message>
+    <message>
+        <source>Rozdzielczość i przyspieszenie</source>
+        <translation>Resolution and acceleration</translation>
+    </message>
+    <message>
+        <source>Wady czujnika</source>
+        <translation>Sensor flaws</translation>
+    </message>
+</context>
+<context>
+    <name>SensorVerdicts</name>
+    <message>
+        <source>%1 zliczeń/s</source>
+        <translation>%1 counts/s</translation>
+    </message>
+    <message>
+        <source>jest, poniżej %1° (pociągnięć przy osi: %2, dokładnie na osi: %3)</source>
+        <translation>present, below %1° (strokes near an axis: %2, exactly on it: %3)</translation>
+    </message>
+    <message>
+        <source>brak (pociągnięć przy osi: %1, kąty rozłożone gładko)</source>
+        <translation>none (strokes near an axis: %1, angles spread smoothly)</translation>
+    </message>
+    <message>
+        <source>nie wiadomo; za mało szybkich pociągnięć blisko osi (jest %1, potrzeba %2)</source>
+        <translation>unknown; too few fast strokes near an axis (%1, %2 needed)</translation>
+    </message>
+    <message>
+        <source>nie wiadomo; pociągnięcia prawie nie odchodzą od osi, więc nie widać, czy oś je prostuje</source>
+        <translation>unknown; the strokes hardly leave the axis, so it cannot be told whether the axis straightens them</translation>
+    </message>
+    <message>
+        <source>nie wiadomo; brak wolnych pociągnięć po przekątnej</source>
+        <translation>unknown; no slow diagonal strokes</translation>
+    </message>
+    <message>
+        <source>%1; odchylenie od wygładzonej drogi %2 zliczenia (same pełne zliczenia dają %3), zawrócenia osi pobocznej: %4 na 100 zliczeń (pociągnięć: %5)</source>
+        <translation>%1; deviation from the smoothed path %2 counts (whole counts alone give %3), minor-axis reversals: %4 per 100 counts (strokes: %5)</translation>
+    </message>
+    <message>
+        <source>są</source>
+        <translation>present</translation>
+    </message>
+    <message>
+        <source>brak</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>z deskryptora raportu HID</source>
+        <translation>from the HID report descriptor</translation>
+    </message>
+    <message>
+        <source>wywnioskowana z ruchu</source>
+        <translation>inferred from the motion</translation>
+    </message>
+    <message>
+        <source>jest, raporty stoją na granicy %1 (%2) od %3 s, przy %4</source>
+        <translation>present, reports stuck at the limit %1 (%2) from %3 s, at %4</translation>
+    </message>
+    <message>
+        <source>brak; granica pola %1 (%2) nie została osiągnięta</source>
+        <translation>none; the field's limit %1 (%2) was not reached</translation>
+    </message>
+    <message>
+        <source>brak; granica pola nieznana (brak deskryptora raportu HID), a największa wartość nie jest granicą pola 8–16 bitów powtórzoną w kolejnych raportach</source>
+        <translation>none; the field's limit is unknown (no HID report descriptor), and the largest value is not the top of an 8–16 bit field repeated in successive reports</translation>
+    </message>
+    <message>
+        <source>nie wiadomo; za mało ruchu</source>
+        <translation>unknown; too little motion</translation>
+    </message>
+    <message>
+        <source>brak; czujnik śledzi czysto do osiągniętej prędkości</source>
+        <translation>none; the sensor tracks cleanly up to the speed reached</translation>
+    </message>
+    <message>
+        <source>1 raz</source>
+        <translation>once</translation>
+    </message>
+    <message>
+        <source>%1 razy</source>
+        <translation>%1 times</translation>
+    </message>
+    <message>
+        <source>%1 s: %2 przy %3</source>
+        <translation>%1 s: %2 at %3</translation>
+    </message>
+    <message>
+        <source>odwrócony kierunek</source>
+        <translation>direction flipped</translation>
+    </message>
+    <message>
+        <source>zliczenia zanikły</source>
+        <translation>counts vanished</translation>
+    </message>
+    <message>
+        <source>nie wiadomo; za mało wspólnego ruchu obu myszek</source>
+        <translation>unknown; too little motion of both mice together</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source> ± %1 ms (z %2 sekund ruchu)</source>
+        <translation> ± %1 ms (from %2 seconds of motion)</translation>
+    </message>
+    <message>
+        <source> (niepewność nieznana: za mało sekund ruchu, by ją ocenić)</source>
+        <translation> (uncertainty unknown: too few seconds of motion to judge it)</translation>
     </message>
 </context>
 <context>
@@ -1468,28 +1770,12 @@
         <translation>A: %1, B: %2</translation>
     </message>
     <message>
-        <source>Opóźnienie B względem A: nie wiadomo; za mało wspólnego ruchu obu myszek</source>
-        <translation>Lag of B behind A: unknown; too little movement of both mice together</translation>
-    </message>
-    <message>
-        <source>Opóźnienie B względem A: %1 ms</source>
-        <translation>Lag of B behind A: %1 ms</translation>
-    </message>
-    <message>
-        <source> ± %1 ms (z %2 sekund ruchu)</source>
-        <translation> ± %1 ms (from %2 seconds of movement)</translation>
-    </message>
-    <message>
-        <source> (niepewność nieznana: za mało sekund ruchu, by ją ocenić)</source>
-        <translation> (uncertainty unknown: too few seconds of movement to judge it)</translation>
-    </message>
-    <message>
         <source>Korelacja prędkości: %1</source>
         <translation>Correlation of the speeds: %1</translation>
     </message>
     <message>
         <source>Stosunek zliczeń B do A (względne CPI): %1</source>
-        <translation>Ratio of B's counts to A's (relative CPI): %1</translation>
+        <translation>Ratio of B&apos;s counts to A&apos;s (relative CPI): %1</translation>
     </message>
     <message>
         <source>--compare wymaga dwóch plików: --compare A B</source>
@@ -1516,100 +1802,40 @@
         <translation>The output file: a recording (--record) or a picture (--plot); an existing file of that name is replaced, as evemu-record does.</translation>
     </message>
     <message>
-        <source>%1 zliczeń/s</source>
-        <translation>%1 counts/s</translation>
-    </message>
-    <message>
         <source>Plik: %1, raportów: %2</source>
         <translation>File: %1, reports: %2</translation>
-    </message>
-    <message>
-        <source>Przyciąganie do osi: jest, poniżej %1° (pociągnięć przy osi: %2, dokładnie na osi: %3)</source>
-        <translation>Angle snapping: yes, below %1° (strokes near an axis: %2, exactly on it: %3)</translation>
-    </message>
-    <message>
-        <source>Przyciąganie do osi: brak (pociągnięć przy osi: %1, kąty rozłożone gładko)</source>
-        <translation>Angle snapping: none (strokes near an axis: %1, angles spread smoothly)</translation>
-    </message>
-    <message>
-        <source>Przyciąganie do osi: nie wiadomo; za mało szybkich pociągnięć blisko osi (jest %1, potrzeba %2)</source>
-        <translation>Angle snapping: unknown; too few fast strokes near an axis (%1 of the %2 needed)</translation>
-    </message>
-    <message>
-        <source>Przyciąganie do osi: nie wiadomo; pociągnięcia prawie nie odchodzą od osi, więc nie widać, czy oś je prostuje</source>
-        <translation>Angle snapping: unknown; the strokes hardly leave the axis, so it cannot be seen whether it straightens them</translation>
-    </message>
-    <message>
-        <source>Drgania w ruchu: nie wiadomo; brak wolnych pociągnięć po przekątnej</source>
-        <translation>Jitter in motion: unknown; no slow diagonal strokes</translation>
-    </message>
-    <message>
-        <source>Drgania w ruchu: %1; odchylenie od wygładzonej drogi %2 zliczenia (same pełne zliczenia dają %3), zawrócenia osi pobocznej: %4 na 100 zliczeń (pociągnięć: %5)</source>
-        <translation>Jitter in motion: %1; deviation from the smoothed path %2 counts (whole counts alone give %3), reversals of the minor axis: %4 per 100 counts (strokes: %5)</translation>
-    </message>
-    <message>
-        <source>są</source>
-        <translation>present</translation>
-    </message>
-    <message>
-        <source>brak</source>
-        <translation>none</translation>
-    </message>
-    <message>
-        <source>z deskryptora raportu HID</source>
-        <translation>from the HID report descriptor</translation>
-    </message>
-    <message>
-        <source>wywnioskowana z nagrania</source>
-        <translation>inferred from the recording</translation>
-    </message>
-    <message>
-        <source>Obcinanie: jest, raporty stoją na granicy %1 (%2) od %3 s, przy %4</source>
-        <translation>Clipping: yes, reports stay at the limit %1 (%2) from %3 s, at %4</translation>
-    </message>
-    <message>
-        <source>Obcinanie: brak; granica pola %1 (%2) nie została osiągnięta</source>
-        <translation>Clipping: none; the field's limit %1 (%2) was not reached</translation>
-    </message>
-    <message>
-        <source>Obcinanie: brak; granica pola nieznana (brak deskryptora w nagraniu), a największa wartość nie jest granicą pola 8–16 bitów powtórzoną w kolejnych raportach</source>
-        <translation>Clipping: none; the field's limit is unknown (no descriptor in the recording), and the largest value is not the limit of an 8–16-bit field held over consecutive reports</translation>
-    </message>
-    <message>
-        <source>Prędkość: nie wiadomo; za mało ruchu</source>
-        <translation>Speed: unknown; too little movement</translation>
     </message>
     <message>
         <source>Największa prędkość: %1</source>
         <translation>Highest speed: %1</translation>
     </message>
     <message>
-        <source>Utrata śledzenia: brak; czujnik śledzi czysto do osiągniętej prędkości</source>
-        <translation>Spin-outs: none; the sensor tracks cleanly up to the speed reached</translation>
-    </message>
-    <message>
-        <source>Utrata śledzenia: %1 razy</source>
-        <translation>Spin-outs: %1</translation>
-    </message>
-    <message>
-        <source>  %1 s: %2 przy %3</source>
-        <translation>  %1 s: %2 at %3</translation>
-    </message>
-    <message>
-        <source>odwrócony kierunek</source>
-        <translation>direction flipped</translation>
-    </message>
-    <message>
-        <source>zliczenia zanikły</source>
-        <translation>counts dropped out</translation>
-    </message>
-    <message>
         <source>--cpi przy --sensor wymaga rozdzielczości myszki w CPI, np. --cpi 1600</source>
-        <translation>--cpi with --sensor needs the mouse's resolution in CPI, e.g. --cpi 1600</translation>
+        <translation>--cpi with --sensor needs the mouse&apos;s resolution in CPI, e.g. --cpi 1600</translation>
     </message>
     <message>
         <source>Wady czujnika w nagraniu evemu: przyciąganie do osi, drgania w ruchu, obcinanie, największa prędkość i utrata śledzenia; z --cpi N prędkości także w m/s.</source>
         <translation>Sensor flaws in an evemu recording: angle snapping, jitter in motion, clipping, the highest speed and spin-outs; with --cpi N speeds in m/s too.</translation>
+    </message>
+    <message>
+        <source>Opóźnienie B względem A: %1</source>
+        <translation>Lag of B after A: %1</translation>
+    </message>
+    <message>
+        <source>Przyciąganie do osi: %1</source>
+        <translation>Angle snapping: %1</translation>
+    </message>
+    <message>
+        <source>Drgania w ruchu: %1</source>
+        <translation>Jitter in motion: %1</translation>
+    </message>
+    <message>
+        <source>Obcinanie: %1</source>
+        <translation>Clipping: %1</translation>
+    </message>
+    <message>
+        <source>Utrata śledzenia: %1</source>
+        <translation>Spin-outs: %1</translation>
     </message>
 </context>
 <context>

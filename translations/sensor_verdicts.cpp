@@ -19,7 +19,8 @@ QString Number(const QLocale& locale, double value, int decimals) {
 } // namespace
 
 QString SpeedText(double countsPerS, std::optional<double> cpi, const QLocale& locale) {
-    QString text = Tr("%1 zliczeń/s").arg(Number(locale, countsPerS, 0));
+    QString text =
+        Tr(QT_TRANSLATE_NOOP("SensorVerdicts", "%1 zliczeń/s")).arg(Number(locale, countsPerS, 0));
     if (cpi)
         text += QStringLiteral(" (%1 m/s)")
                     .arg(Number(locale, analysis::MetresPerSecond(countsPerS, *cpi), 2));
@@ -29,29 +30,42 @@ QString SpeedText(double countsPerS, std::optional<double> cpi, const QLocale& l
 QString SnappingVerdict(const analysis::AngleSnappingResult& r, const QLocale& locale) {
     switch (r.verdict) {
     case analysis::SnapVerdict::Snapping:
-        return Tr("jest, poniżej %1° (pociągnięć przy osi: %2, dokładnie na osi: %3)")
+        return Tr(QT_TRANSLATE_NOOP(
+                      "SensorVerdicts",
+                      "jest, poniżej %1° (pociągnięć przy osi: %2, dokładnie na osi: %3)"))
             .arg(Number(locale, r.belowDeg, 1))
             .arg(r.strokes)
             .arg(r.onAxis);
     case analysis::SnapVerdict::None:
-        return Tr("brak (pociągnięć przy osi: %1, kąty rozłożone gładko)").arg(r.strokes);
+        return Tr(QT_TRANSLATE_NOOP("SensorVerdicts",
+                                    "brak (pociągnięć przy osi: %1, kąty rozłożone gładko)"))
+            .arg(r.strokes);
     case analysis::SnapVerdict::Unknown:
         break;
     }
     if (r.strokes < analysis::AngleSnapping::MinStrokes)
-        return Tr("nie wiadomo; za mało szybkich pociągnięć blisko osi (jest %1, potrzeba %2)")
+        return Tr(QT_TRANSLATE_NOOP(
+                      "SensorVerdicts",
+                      "nie wiadomo; za mało szybkich pociągnięć blisko osi (jest %1, potrzeba %2)"))
             .arg(r.strokes)
             .arg(analysis::AngleSnapping::MinStrokes);
-    return Tr("nie wiadomo; pociągnięcia prawie nie odchodzą od osi, więc nie widać, czy oś je "
-              "prostuje");
+    return Tr(QT_TRANSLATE_NOOP(
+        "SensorVerdicts",
+        "nie wiadomo; pociągnięcia prawie nie odchodzą od osi, więc nie widać, czy oś je "
+        "prostuje"));
 }
 
 QString JitterVerdict(const analysis::MotionJitterResult& r, const QLocale& locale) {
     if (r.verdict == analysis::JitterVerdict::Unknown)
-        return Tr("nie wiadomo; brak wolnych pociągnięć po przekątnej");
-    return Tr("%1; odchylenie od wygładzonej drogi %2 zliczenia (same pełne zliczenia dają %3), "
-              "zawrócenia osi pobocznej: %4 na 100 zliczeń (pociągnięć: %5)")
-        .arg(r.verdict == analysis::JitterVerdict::Jitter ? Tr("są") : Tr("brak"),
+        return Tr(QT_TRANSLATE_NOOP("SensorVerdicts",
+                                    "nie wiadomo; brak wolnych pociągnięć po przekątnej"));
+    return Tr(QT_TRANSLATE_NOOP("SensorVerdicts",
+                                "%1; odchylenie od wygładzonej drogi %2 zliczenia (same pełne "
+                                "zliczenia dają %3), "
+                                "zawrócenia osi pobocznej: %4 na 100 zliczeń (pociągnięć: %5)"))
+        .arg(r.verdict == analysis::JitterVerdict::Jitter
+                 ? Tr(QT_TRANSLATE_NOOP("SensorVerdicts", "są"))
+                 : Tr(QT_TRANSLATE_NOOP("SensorVerdicts", "brak")),
              Number(locale, r.deviationCounts, 2), Number(locale, r.quantisationCounts, 2),
              Number(locale, r.reversalsPer100, 1))
         .arg(r.strokes);
@@ -60,48 +74,62 @@ QString JitterVerdict(const analysis::MotionJitterResult& r, const QLocale& loca
 QString ClippingVerdict(const analysis::ClippingResult& r, std::optional<double> cpi,
                         const QLocale& locale) {
     const QString source =
-        r.fromDescriptor ? Tr("z deskryptora raportu HID") : Tr("wywnioskowana z ruchu");
+        r.fromDescriptor ? Tr(QT_TRANSLATE_NOOP("SensorVerdicts", "z deskryptora raportu HID"))
+                         : Tr(QT_TRANSLATE_NOOP("SensorVerdicts", "wywnioskowana z ruchu"));
     if (r.detected)
-        return Tr("jest, raporty stoją na granicy %1 (%2) od %3 s, przy %4")
+        return Tr(QT_TRANSLATE_NOOP("SensorVerdicts",
+                                    "jest, raporty stoją na granicy %1 (%2) od %3 s, przy %4"))
             .arg(r.limit)
             .arg(source, Number(locale, double(r.startUs) / 1e6, 3),
                  SpeedText(r.countsPerS, cpi, locale));
     if (r.limit != 0)
-        return Tr("brak; granica pola %1 (%2) nie została osiągnięta").arg(r.limit).arg(source);
-    return Tr("brak; granica pola nieznana (brak deskryptora raportu HID), a największa wartość "
-              "nie jest granicą pola 8–16 bitów powtórzoną w kolejnych raportach");
+        return Tr(QT_TRANSLATE_NOOP("SensorVerdicts",
+                                    "brak; granica pola %1 (%2) nie została osiągnięta"))
+            .arg(r.limit)
+            .arg(source);
+    return Tr(QT_TRANSLATE_NOOP(
+        "SensorVerdicts",
+        "brak; granica pola nieznana (brak deskryptora raportu HID), a największa wartość "
+        "nie jest granicą pola 8–16 bitów powtórzoną w kolejnych raportach"));
 }
 
 QString SpeedReached(const analysis::TrackingSpeedResult& r, std::optional<double> cpi,
                      const QLocale& locale) {
     if (r.maxCountsPerS <= 0)
-        return Tr("nie wiadomo; za mało ruchu");
+        return Tr(QT_TRANSLATE_NOOP("SensorVerdicts", "nie wiadomo; za mało ruchu"));
     return SpeedText(r.maxCountsPerS, cpi, locale);
 }
 
 QString SpinOutVerdict(const analysis::TrackingSpeedResult& r, const QLocale& locale) {
     if (r.spinOutCount == 0)
-        return Tr("brak; czujnik śledzi czysto do osiągniętej prędkości");
+        return Tr(QT_TRANSLATE_NOOP("SensorVerdicts",
+                                    "brak; czujnik śledzi czysto do osiągniętej prędkości"));
     // "raz" once, "razy" for every other count.
-    return r.spinOutCount == 1 ? Tr("1 raz")
-                               : Tr("%1 razy").arg(locale.toString(qulonglong(r.spinOutCount)));
+    return r.spinOutCount == 1 ? Tr(QT_TRANSLATE_NOOP("SensorVerdicts", "1 raz"))
+                               : Tr(QT_TRANSLATE_NOOP("SensorVerdicts", "%1 razy"))
+                                     .arg(locale.toString(qulonglong(r.spinOutCount)));
 }
 
 QString SpinOutLine(const analysis::SpinOut& o, std::optional<double> cpi, const QLocale& locale) {
-    return Tr("%1 s: %2 przy %3")
+    return Tr(QT_TRANSLATE_NOOP("SensorVerdicts", "%1 s: %2 przy %3"))
         .arg(Number(locale, double(o.timeUs) / 1e6, 3),
-             o.flip ? Tr("odwrócony kierunek") : Tr("zliczenia zanikły"),
+             o.flip ? Tr(QT_TRANSLATE_NOOP("SensorVerdicts", "odwrócony kierunek"))
+                    : Tr(QT_TRANSLATE_NOOP("SensorVerdicts", "zliczenia zanikły")),
              SpeedText(o.countsPerS, cpi, locale));
 }
 
 QString LagVerdict(const analysis::LagResult& r, const QLocale& locale) {
     if (!r.measured)
-        return Tr("nie wiadomo; za mało wspólnego ruchu obu myszek");
-    QString lag = Tr("%1 ms").arg(Number(locale, r.lagMs, 3));
-    lag += r.uncertaintyMs ? Tr(" ± %1 ms (z %2 sekund ruchu)")
-                                 .arg(Number(locale, *r.uncertaintyMs, 3))
-                                 .arg(r.blocks)
-                           : Tr(" (niepewność nieznana: za mało sekund ruchu, by ją ocenić)");
+        return Tr(
+            QT_TRANSLATE_NOOP("SensorVerdicts", "nie wiadomo; za mało wspólnego ruchu obu myszek"));
+    QString lag = Tr(QT_TRANSLATE_NOOP("SensorVerdicts", "%1 ms")).arg(Number(locale, r.lagMs, 3));
+    lag +=
+        r.uncertaintyMs
+            ? Tr(QT_TRANSLATE_NOOP("SensorVerdicts", " ± %1 ms (z %2 sekund ruchu)"))
+                  .arg(Number(locale, *r.uncertaintyMs, 3))
+                  .arg(r.blocks)
+            : Tr(QT_TRANSLATE_NOOP("SensorVerdicts",
+                                   " (niepewność nieznana: za mało sekund ruchu, by ją ocenić)"));
     return lag;
 }
 

@@ -15,7 +15,8 @@ QCPItemStraightLine* DashedLine(QCustomPlot* plot, const QColor& color) {
 
 TracePlot::TracePlot(const QString& keyLabel, const QString& valueLabel, QWidget* parent)
     : QCustomPlot(parent), line_(addGraph()), marks_(addGraph()),
-      level_(DashedLine(this, QColor(200, 40, 40))), marker_(DashedLine(this, QColor(40, 140, 40))) {
+      level_(DashedLine(this, QColor(200, 40, 40))),
+      marker_(DashedLine(this, QColor(40, 140, 40))) {
     xAxis->setLabel(keyLabel);
     yAxis->setLabel(valueLabel);
     line_->setPen(QPen(QColor(30, 90, 200)));

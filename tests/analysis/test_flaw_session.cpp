@@ -31,11 +31,12 @@ void Deliver(FlawSession& session, const Reports& a, const Reports& b, std::int6
     const std::int64_t start = std::min(a.front().timeUs, b.front().timeUs);
     const std::int64_t end = std::max(a.back().timeUs, b.back().timeUs);
     auto batch = [&](int id, const Reports& r, std::int64_t from, std::int64_t to) {
-        const auto first = std::lower_bound(
-            r.begin(), r.end(), from,
-            [](const capture::Report& x, std::int64_t t) { return x.timeUs < t; });
-        const auto last = std::lower_bound(
-            first, r.end(), to, [](const capture::Report& x, std::int64_t t) { return x.timeUs < t; });
+        const auto first =
+            std::lower_bound(r.begin(), r.end(), from,
+                             [](const capture::Report& x, std::int64_t t) { return x.timeUs < t; });
+        const auto last =
+            std::lower_bound(first, r.end(), to,
+                             [](const capture::Report& x, std::int64_t t) { return x.timeUs < t; });
         session.addDeviceReports(id, std::span(first, last));
     };
     for (std::int64_t t = start; t <= end + (lateFrames + 1) * frameUs; t += frameUs) {
@@ -122,12 +123,12 @@ void TestFlawSession::lagNeedsTwoMiceOnOneClock() {
         capture::StampClock second;
         int secondId;
     };
-    for (const Case c : {Case{"different clocks", capture::StampClock::Monotonic,
-                              capture::StampClock::Realtime, B},
-                         Case{"clock unknown", capture::StampClock::Unknown,
-                              capture::StampClock::Unknown, B},
-                         Case{"the same mouse twice", capture::StampClock::Monotonic,
-                              capture::StampClock::Monotonic, A}}) {
+    for (const Case c :
+         {Case{"different clocks", capture::StampClock::Monotonic, capture::StampClock::Realtime,
+               B},
+          Case{"clock unknown", capture::StampClock::Unknown, capture::StampClock::Unknown, B},
+          Case{"the same mouse twice", capture::StampClock::Monotonic,
+               capture::StampClock::Monotonic, A}}) {
         FlawSession session;
         session.chooseDevice(A, Info(c.first));
         session.chooseSecond(c.secondId, Info(c.second));

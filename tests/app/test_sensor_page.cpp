@@ -1,8 +1,8 @@
 #include "app/sensor_page.h"
 
+#include "app/flaw_panel.h"
 #include "edge/device_feed.h"
 #include "edge/monotonic_clock.h"
-#include "app/flaw_panel.h"
 #include "tests/analysis/motion_stream.h"
 #include "tests/analysis/sensor_stream.h"
 #include "tests/edge/fake_devices.h"
