@@ -3,11 +3,13 @@
 // mouse (strokes back and forth a few times a second, up to 30 counts a
 // millisecond), in ns a report. Memory is flat by construction (fixed
 // members); the state's size is given as a counter.
+#include "analysis/flaw_session.h"
 #include "analysis/lag_meter.h"
 #include "analysis/sensor_flaws.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -93,6 +95,54 @@ void BM_LagMeter(benchmark::State& state) {
     state.counters["state_bytes"] = double(sizeof(analysis::LagMeter));
 }
 BENCHMARK(BM_LagMeter)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond);
+
+// The sensor tab's live tests over 60 s, each display frame's reports of
+// each mouse handed over as a batch (133 reports at 8000 Hz): the cost of
+// one test with its evidence, and of the lag with its merging queues.
+void BM_FlawSession(benchmark::State& state) {
+    using Test = analysis::FlawSession::Test;
+    const auto test = Test(state.range(0));
+    const std::vector<capture::Report>& reports = TenSeconds();
+    capture::DeviceInfo info;
+    info.clock = capture::StampClock::Monotonic;
+    constexpr std::size_t Frame = 133;
+    std::int64_t fed = 0;
+    for (auto _ : state) {
+        analysis::FlawSession session;
+        session.chooseDevice(1, info);
+        session.chooseSecond(2, info);
+        session.start(test);
+        fed = 0;
+        std::vector<capture::Report> a;
+        std::vector<capture::Report> b;
+        for (std::int64_t k = 0; k < 6; ++k)
+            for (std::size_t at = 0; at < reports.size(); at += Frame) {
+                a.clear();
+                b.clear();
+                for (std::size_t i = at; i < std::min(at + Frame, reports.size()); ++i) {
+                    capture::Report r = reports[i];
+                    r.timeUs += k * 10'000'000;
+                    a.push_back(r);
+                    r.timeUs += 1000;
+                    b.push_back(r);
+                }
+                session.addDeviceReports(1, a);
+                fed += std::int64_t(a.size());
+                if (test == Test::Lag) {
+                    session.addDeviceReports(2, b);
+                    fed += std::int64_t(b.size());
+                }
+            }
+        session.stop();
+        benchmark::DoNotOptimize(session.speed().maxCountsPerS);
+        benchmark::DoNotOptimize(session.lag().lagMs);
+    }
+    state.SetItemsProcessed(state.iterations() * fed);
+    state.counters["ns_per_report"] =
+        benchmark::Counter(double(state.iterations() * fed),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FlawSession)->ArgName("test")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
