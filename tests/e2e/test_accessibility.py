@@ -9,11 +9,12 @@ from harness import check, log, run_scenario, wait_for
 from test_buttons import value, wait_value
 from test_resolution import checked
 
-# Each page tab and a control on its page.
+# Each page tab and a control on its page (the sensor tab's second part
+# among them).
 PAGES = [("Odświeżanie", "pnlMouseFR"), ("Interpolacja", "pbxAccArea"),
          ("Rozdzielczość", "pbxMouseRes"), ("Analiza", "areaAnalysis"),
          ("Przyciski", "pbxButtonsArea"), ("Czujnik", "pbxSensorArea"),
-         ("O programie", "pbxBump")]
+         ("Wady czujnika", "btnFlawSnapping"), ("O programie", "pbxBump")]
 TRAVEL = ['1.00 "', '0.50 "', '0.25 "']
 
 
