@@ -175,21 +175,12 @@ QWidget* FlawPanel::makeSecondChooser() {
                                  {tr("brak drugiej myszy"), tr(" — brak dostępu")}},
                                 layout, row);
     connect(second_, &ui::DeviceBar::deviceChosen, this, [this](int id) {
-        const capture::DeviceInfo* chosen = info(id);
+        const capture::DeviceInfo* chosen = DeviceInfoOf(feed_, id);
         session_.chooseSecond(id, chosen ? *chosen : capture::DeviceInfo{});
         showControls();
         refresh();
     });
     return row;
-}
-
-const capture::DeviceInfo* FlawPanel::info(int deviceId) const {
-    if (!feed_ || deviceId == 0)
-        return nullptr;
-    for (const capture::DeviceFeed::Device& d : feed_->devices())
-        if (d.id == deviceId)
-            return &d.info;
-    return nullptr;
 }
 
 void FlawPanel::listDevices() {
@@ -200,7 +191,7 @@ void FlawPanel::listDevices() {
 }
 
 void FlawPanel::chooseDevice(int deviceId) {
-    const capture::DeviceInfo* chosen = info(deviceId);
+    const capture::DeviceInfo* chosen = DeviceInfoOf(feed_, deviceId);
     session_.chooseDevice(deviceId, chosen ? *chosen : capture::DeviceInfo{});
     listDevices();
     showControls();

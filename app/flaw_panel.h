@@ -63,7 +63,6 @@ private:
                      QWidget* extra = nullptr);
     QWidget* makeSecondChooser();
     void listDevices();
-    const capture::DeviceInfo* info(int deviceId) const;
     void showControls();
     void showSnapping();
     void showJitter();

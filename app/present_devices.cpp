@@ -14,3 +14,12 @@ std::vector<ui::DeviceEntry> PresentDevices(const capture::DeviceFeed* feed) {
                                d.readable});
     return present;
 }
+
+const capture::DeviceInfo* DeviceInfoOf(const capture::DeviceFeed* feed, int deviceId) {
+    if (!feed || deviceId == 0)
+        return nullptr;
+    for (const capture::DeviceFeed::Device& d : feed->devices())
+        if (d.id == deviceId)
+            return &d.info;
+    return nullptr;
+}

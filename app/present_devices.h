@@ -6,8 +6,13 @@
 
 namespace capture {
 class DeviceFeed;
+struct DeviceInfo;
 }
 
 // The mice of the feed that are plugged in now, as the device lists of the
 // pages show them; none without a feed.
 std::vector<ui::DeviceEntry> PresentDevices(const capture::DeviceFeed* feed);
+
+// What the feed knows of the device `deviceId`; nullptr without a feed, for
+// 0 or an id it does not know.
+const capture::DeviceInfo* DeviceInfoOf(const capture::DeviceFeed* feed, int deviceId);

@@ -379,12 +379,7 @@ void SensorPage::chooseDevice(int deviceId) {
 }
 
 const capture::DeviceInfo* SensorPage::chosenInfo() const {
-    if (!feed_ || session_.deviceId() == 0)
-        return nullptr;
-    for (const capture::DeviceFeed::Device& d : feed_->devices())
-        if (d.id == session_.deviceId())
-            return &d.info;
-    return nullptr;
+    return DeviceInfoOf(feed_, session_.deviceId());
 }
 
 void SensorPage::addWindowReport(const capture::Report& report) {
