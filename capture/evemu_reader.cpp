@@ -3,6 +3,7 @@
 #include <linux/input-event-codes.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -143,6 +144,114 @@ bool ParseEvent(std::string_view line, InputEvent& ev) {
     return true;
 }
 
+// The fast path below reads bytes up to the first one that cannot continue
+// what it reads, without a bound: the buffer holds a 0 after its last byte,
+// which nothing it reads takes for a digit, a blank or a line end.
+constexpr bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+constexpr std::array<std::int8_t, 256> HexValues = [] {
+    std::array<std::int8_t, 256> t{};
+    t.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        t[std::size_t('0' + i)] = std::int8_t(i);
+    for (int i = 0; i < 6; ++i) {
+        t[std::size_t('a' + i)] = std::int8_t(10 + i);
+        t[std::size_t('A' + i)] = std::int8_t(10 + i);
+    }
+    return t;
+}();
+
+// 1..4 hex digits, then a blank.
+[[gnu::always_inline]] inline bool FastHex4(const char*& p, std::uint32_t& out) {
+    std::uint32_t v = 0;
+    int n = 0;
+    for (int h; (h = HexValues[static_cast<unsigned char>(*p)]) >= 0; ++p) {
+        if (++n > 4)
+            return false;
+        v = v * 16 + std::uint32_t(h);
+    }
+    out = v;
+    return n > 0 && IsBlank(*p);
+}
+
+// An E: line that lies whole at `p`, read without Cursor's bounds and
+// without looking for its end first: at 8000 reports a second of four
+// lines each, this line is nearly all a recording holds. It takes only
+// lines that ParseEvent takes, and gives what ParseEvent gives; it returns
+// the start of the next line, or nullptr for anything else (a line not
+// whole in the buffer, an error, a line too long) so that the general path
+// reads it and says what is wrong with it.
+const char* FastEvent(const char* p, const char* end, InputEvent& ev) {
+    const char* const start = p;
+    if (p[0] != 'E' || p[1] != ':' || !IsBlank(p[2]))
+        return nullptr;
+    p += 3;
+    while (IsBlank(*p))
+        ++p;
+
+    std::uint64_t sec = 0;
+    const char* const secStart = p;
+    for (unsigned d; (d = unsigned(*p) - '0') < 10; ++p)
+        sec = sec * 10 + d;
+    if (p == secStart || p - secStart > 12 || *p != '.')
+        return nullptr;
+    ++p;
+    std::uint32_t usec = 0;
+    for (int i = 0; i < 6; ++i) {
+        const unsigned d = unsigned(p[i]) - '0';
+        if (d >= 10)
+            return nullptr;
+        usec = usec * 10 + d;
+    }
+    p += 6;
+    if (!IsBlank(*p))
+        return nullptr;
+    while (IsBlank(*p))
+        ++p;
+
+    std::uint32_t type = 0;
+    std::uint32_t code = 0;
+    if (!FastHex4(p, type))
+        return nullptr;
+    while (IsBlank(*p))
+        ++p;
+    if (!FastHex4(p, code))
+        return nullptr;
+    while (IsBlank(*p))
+        ++p;
+
+    const bool negative = *p == '-';
+    if (negative || *p == '+')
+        ++p;
+    std::uint64_t magnitude = 0;
+    const char* const valueStart = p;
+    for (unsigned d; (d = unsigned(*p) - '0') < 10; ++p)
+        magnitude = magnitude * 10 + d;
+    if (p == valueStart || p - valueStart > 16 ||
+        magnitude > (negative ? 2147483648u : 2147483647u))
+        return nullptr;
+
+    while (IsBlank(*p))
+        ++p;
+    const char* newline = p;
+    if (*p == '\r')
+        ++newline;
+    else if (*p == '#')
+        newline = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+    if (!newline || *newline != '\n' ||
+        std::size_t(newline - start) > EvemuReader::MaxLineLength)
+        return nullptr;
+
+    ev.sec = std::int64_t(sec);
+    ev.usec = std::int64_t(usec);
+    ev.type = std::uint16_t(type);
+    ev.code = std::uint16_t(code);
+    ev.value = negative ? std::int32_t(-std::int64_t(magnitude)) : std::int32_t(magnitude);
+    return newline + 1;
+}
+
 // `count` hex numbers of at most `digits` digits each, then the end.
 template <std::size_t Count>
 bool ParseHexFields(Cursor& c, std::size_t digits, std::uint32_t (&out)[Count]) {
@@ -203,7 +312,10 @@ std::string_view TrimName(std::string_view s) {
 } // namespace
 
 struct EvemuReader::State {
-    explicit State(ByteSource src) : source(std::move(src)), buffer(new char[BufferSize]) {}
+    // One byte more than the pieces read, for the 0 that FastEvent stops at.
+    explicit State(ByteSource src) : source(std::move(src)), buffer(new char[BufferSize + 1]) {
+        buffer[0] = 0;
+    }
 
     // The next line without its end; false at the end of input or when the
     // source failed. A line longer than MaxLineLength comes back cut to that
@@ -259,6 +371,7 @@ bool EvemuReader::State::fill() {
         std::memmove(buffer.get(), buffer.get() + begin, end - begin);
         end -= begin;
         begin = 0;
+        buffer[end] = 0;
     }
     const std::ptrdiff_t n = source(buffer.get() + end, BufferSize - end);
     if (n < 0) {
@@ -270,6 +383,7 @@ bool EvemuReader::State::fill() {
         return false;
     }
     end += std::size_t(n);
+    buffer[end] = 0;
     consumed += std::uint64_t(n);
     return true;
 }
@@ -282,6 +396,7 @@ bool EvemuReader::State::skipRestOfLine() {
             return true;
         }
         begin = end = 0;
+        buffer[0] = 0;
         if (!fill())
             return error == EvemuError::None;
     }
@@ -334,6 +449,14 @@ bool EvemuReader::State::nextLine(std::string_view& out, bool& tooLong) {
 bool EvemuReader::State::nextEventLine(InputEvent& ev) {
     if (error != EvemuError::None)
         return false;
+    if (!skipPending) {
+        if (const char* next = FastEvent(buffer.get() + begin, buffer.get() + end, ev)) {
+            ++line;
+            recognised = true;
+            begin = std::size_t(next - buffer.get());
+            return true;
+        }
+    }
     std::string_view text;
     bool tooLong = false;
     while (nextLine(text, tooLong)) {
