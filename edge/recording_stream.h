@@ -58,6 +58,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::vector<Report>> ready_;
+    // Batches taken, back to the parser: a fresh one of this size would be
+    // fresh pages of memory, faulted in report by report.
+    std::vector<std::vector<Report>> spare_;
     bool done_ = false;
     bool stop_ = false;
     std::thread parser_;
