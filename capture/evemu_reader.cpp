@@ -146,7 +146,41 @@ bool ParseEvent(std::string_view line, InputEvent& ev) {
 
 // The fast path below reads bytes up to the first one that cannot continue
 // what it reads, without a bound: the buffer holds a 0 after its last byte,
-// which nothing it reads takes for a digit, a blank or a line end.
+// which nothing it reads takes for a digit, a blank or a line end. It also
+// reads a few bytes at once where they are usually there; the buffer goes on
+// for Slack bytes beyond the 0 so that such a read never leaves it, and the 0
+// still stops it.
+constexpr std::size_t Slack = 32;
+
+// The text of a stamp, "<sec>.<usec>" (at most 19 bytes), and its numbers.
+// The text is compared as three words, the bytes beyond it masked off: a
+// call to memcmp would cost more than the digits it saves.
+struct LastStamp {
+    std::uint64_t text[3] = {};
+    std::uint64_t mask[3] = {};
+    std::size_t length = 0; // none yet
+    std::uint64_t sec = 0;
+    std::uint32_t usec = 0;
+
+    bool matches(const char* p) const {
+        std::uint64_t w[3];
+        std::memcpy(w, p, sizeof w);
+        return length > 0 &&
+               (((w[0] ^ text[0]) & mask[0]) | ((w[1] ^ text[1]) & mask[1]) |
+                ((w[2] ^ text[2]) & mask[2])) == 0;
+    }
+    void keep(const char* p, std::size_t n) {
+        length = n;
+        char bytes[sizeof text] = {};
+        std::memcpy(bytes, p, n);
+        std::memcpy(text, bytes, sizeof text);
+        char ones[sizeof mask] = {};
+        std::memset(ones, 0xff, n);
+        std::memcpy(mask, ones, sizeof mask);
+    }
+};
+static_assert(sizeof LastStamp::text <= Slack);
+
 constexpr bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -165,6 +199,16 @@ constexpr std::array<std::int8_t, 256> HexValues = [] {
 
 // 1..4 hex digits, then a blank.
 [[gnu::always_inline]] inline bool FastHex4(const char*& p, std::uint32_t& out) {
+    // evemu pads every type and code to four digits.
+    const int d0 = HexValues[static_cast<unsigned char>(p[0])];
+    const int d1 = HexValues[static_cast<unsigned char>(p[1])];
+    const int d2 = HexValues[static_cast<unsigned char>(p[2])];
+    const int d3 = HexValues[static_cast<unsigned char>(p[3])];
+    if ((d0 | d1 | d2 | d3) >= 0 && IsBlank(p[4])) {
+        out = std::uint32_t(d0 << 12 | d1 << 8 | d2 << 4 | d3);
+        p += 4;
+        return true;
+    }
     std::uint32_t v = 0;
     int n = 0;
     for (int h; (h = HexValues[static_cast<unsigned char>(*p)]) >= 0; ++p) {
@@ -182,8 +226,10 @@ constexpr std::array<std::int8_t, 256> HexValues = [] {
 // lines that ParseEvent takes, and gives what ParseEvent gives; it returns
 // the start of the next line, or nullptr for anything else (a line not
 // whole in the buffer, an error, a line too long) so that the general path
-// reads it and says what is wrong with it.
-const char* FastEvent(const char* p, const char* end, InputEvent& ev) {
+// reads it and says what is wrong with it. The events of one frame share
+// their stamp, so the text of the last stamp read is kept in `last` with
+// its numbers, and a line that starts with the same text takes them.
+const char* FastEvent(const char* p, const char* end, LastStamp& last, InputEvent& ev) {
     const char* const start = p;
     if (p[0] != 'E' || p[1] != ':' || !IsBlank(p[2]))
         return nullptr;
@@ -192,22 +238,32 @@ const char* FastEvent(const char* p, const char* end, InputEvent& ev) {
         ++p;
 
     std::uint64_t sec = 0;
-    const char* const secStart = p;
-    for (unsigned d; (d = unsigned(*p) - '0') < 10; ++p)
-        sec = sec * 10 + d;
-    if (p == secStart || p - secStart > 12 || *p != '.')
-        return nullptr;
-    ++p;
     std::uint32_t usec = 0;
-    for (int i = 0; i < 6; ++i) {
-        const unsigned d = unsigned(p[i]) - '0';
-        if (d >= 10)
+    // The kept text is digits and a point: it cannot match across the 0.
+    if (last.matches(p) && IsBlank(p[last.length])) {
+        sec = last.sec;
+        usec = last.usec;
+        p += last.length;
+    } else {
+        const char* const secStart = p;
+        for (unsigned d; (d = unsigned(*p) - '0') < 10; ++p)
+            sec = sec * 10 + d;
+        if (p == secStart || p - secStart > 12 || *p != '.')
             return nullptr;
-        usec = usec * 10 + d;
+        ++p;
+        for (int i = 0; i < 6; ++i) {
+            const unsigned d = unsigned(p[i]) - '0';
+            if (d >= 10)
+                return nullptr;
+            usec = usec * 10 + d;
+        }
+        p += 6;
+        if (!IsBlank(*p))
+            return nullptr;
+        last.keep(secStart, std::size_t(p - secStart));
+        last.sec = sec;
+        last.usec = usec;
     }
-    p += 6;
-    if (!IsBlank(*p))
-        return nullptr;
     while (IsBlank(*p))
         ++p;
 
@@ -312,10 +368,9 @@ std::string_view TrimName(std::string_view s) {
 } // namespace
 
 struct EvemuReader::State {
-    // One byte more than the pieces read, for the 0 that FastEvent stops at.
-    explicit State(ByteSource src) : source(std::move(src)), buffer(new char[BufferSize + 1]) {
-        buffer[0] = 0;
-    }
+    // Beyond the pieces read, the 0 that FastEvent stops at and its Slack.
+    explicit State(ByteSource src)
+        : source(std::move(src)), buffer(new char[BufferSize + 1 + Slack]()) {}
 
     // The next line without its end; false at the end of input or when the
     // source failed. A line longer than MaxLineLength comes back cut to that
@@ -339,6 +394,7 @@ struct EvemuReader::State {
     bool atEnd = false;
     bool skipPending = false;
     std::uint64_t consumed = 0; // bytes taken from the source
+    LastStamp lastStamp;
 
     std::uint64_t line = 0;
     std::uint64_t skipped = 0;
@@ -450,7 +506,7 @@ bool EvemuReader::State::nextEventLine(InputEvent& ev) {
     if (error != EvemuError::None)
         return false;
     if (!skipPending) {
-        if (const char* next = FastEvent(buffer.get() + begin, buffer.get() + end, ev)) {
+        if (const char* next = FastEvent(buffer.get() + begin, buffer.get() + end, lastStamp, ev)) {
             ++line;
             recognised = true;
             begin = std::size_t(next - buffer.get());
