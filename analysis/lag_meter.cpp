@@ -20,8 +20,8 @@ constexpr std::int64_t BlockBins = LagMeter::BlockUs / LagMeter::BinUs;
 // compiler takes two lags at a time with nothing left over and no check at
 // run time; each lag's sum is the same as one at a time.
 template <int Count>
-void AddProducts(double* __restrict cross, const double* __restrict bx,
-                 const double* __restrict by, double ax, double ay) {
+void AddProducts(double* __restrict cross, const double* __restrict bx, const double* __restrict by,
+                 double ax, double ay) {
     static_assert((Count - 1) % 4 == 0);
     for (int k = 0; k < Count - 1; ++k)
         cross[k] += ax * bx[k] + ay * by[k];

@@ -165,9 +165,8 @@ struct LastStamp {
     bool matches(const char* p) const {
         std::uint64_t w[3];
         std::memcpy(w, p, sizeof w);
-        return length > 0 &&
-               (((w[0] ^ text[0]) & mask[0]) | ((w[1] ^ text[1]) & mask[1]) |
-                ((w[2] ^ text[2]) & mask[2])) == 0;
+        return length > 0 && (((w[0] ^ text[0]) & mask[0]) | ((w[1] ^ text[1]) & mask[1]) |
+                              ((w[2] ^ text[2]) & mask[2])) == 0;
     }
     void keep(const char* p, std::size_t n) {
         length = n;
@@ -296,8 +295,7 @@ const char* FastEvent(const char* p, const char* end, LastStamp& last, InputEven
         ++newline;
     else if (*p == '#')
         newline = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
-    if (!newline || *newline != '\n' ||
-        std::size_t(newline - start) > EvemuReader::MaxLineLength)
+    if (!newline || *newline != '\n' || std::size_t(newline - start) > EvemuReader::MaxLineLength)
         return nullptr;
 
     ev.sec = std::int64_t(sec);

@@ -261,6 +261,7 @@ private slots:
     void unreadableNotesLeaveTheDeviceUnknown();
     void writerRefusesTimesTheFormatCannotHold();
     void randomMutationsReadOrFail();
+    void eventLineDamageReadsAlikeInAnyPieces();
 };
 
 void TestEvemu::writtenReportsReadBackTheSame_data() {
@@ -418,8 +419,7 @@ void TestEvemu::eventLinesGiveTheirNumbers_data() {
     row("comment right after the value", "E: 0.000010 0002 0000 3#x", {0, 10, EV_REL, REL_X, 3});
     row("comment as evemu-record writes it", "E: 0.000010 0002 0000 3\t# EV_REL / REL_X  3",
         {0, 10, EV_REL, REL_X, 3});
-    row("tabs and runs of blanks", "E:\t 0.000010  0002\t0000 \t3 \t",
-        {0, 10, EV_REL, REL_X, 3});
+    row("tabs and runs of blanks", "E:\t 0.000010  0002\t0000 \t3 \t", {0, 10, EV_REL, REL_X, 3});
 }
 
 // Three copies of the line, cut into pieces of every size up to the three of
@@ -805,6 +805,42 @@ void TestEvemu::randomMutationsReadOrFail() {
     }
     // Most damages hit an event line; some leave the file readable.
     QVERIFY(errors > 300 && errors < 2900);
+}
+
+// Damage aimed at the event lines, read in pieces of one byte (each line
+// found whole before it is parsed) and in one piece (every line parsed where
+// it lies in the buffer): both readings give the same.
+void TestEvemu::eventLineDamageReadsAlikeInAnyPieces() {
+    const std::string valid = Write(Mouse(), RandomReports(60, 6));
+    const std::size_t firstEvent = valid.find("\nE:") + 1;
+    std::mt19937 rng(20261215);
+    const auto pick = [&](std::size_t lo, std::size_t hi) {
+        return std::uniform_int_distribution<std::size_t>(lo, hi)(rng);
+    };
+    const std::string alphabet("0123456789aAfFgG+-.# \t\r\n\0", 26);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = valid;
+        for (std::size_t m = pick(1, 3); m > 0; --m) {
+            const std::size_t at = pick(firstEvent, text.size() - 1);
+            const char c = alphabet[pick(0, alphabet.size() - 1)];
+            switch (pick(0, 2)) {
+            case 0:
+                text[at] = c;
+                break;
+            case 1:
+                text.insert(text.begin() + std::ptrdiff_t(at), c);
+                break;
+            default:
+                text.erase(at, 1);
+                break;
+            }
+        }
+        const ReadResult whole = ReadText(text, text.size());
+        const ReadResult bytes = ReadText(text, 1);
+        QCOMPARE(whole.error, bytes.error);
+        QCOMPARE(whole.line, bytes.line);
+        CompareReports(whole.reports, bytes.reports);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEvemu)
