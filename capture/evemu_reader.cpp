@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -168,14 +169,22 @@ struct LastStamp {
         return length > 0 && (((w[0] ^ text[0]) & mask[0]) | ((w[1] ^ text[1]) & mask[1]) |
                               ((w[2] ^ text[2]) & mask[2])) == 0;
     }
+    // Words and masks made in registers: bytes copied one by one and read
+    // back as words would wait for the stores.
     void keep(const char* p, std::size_t n) {
         length = n;
-        char bytes[sizeof text] = {};
-        std::memcpy(bytes, p, n);
-        std::memcpy(text, bytes, sizeof text);
-        char ones[sizeof mask] = {};
-        std::memset(ones, 0xff, n);
-        std::memcpy(mask, ones, sizeof mask);
+        std::uint64_t w[3];
+        std::memcpy(w, p, sizeof w);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::size_t bytes = std::min<std::size_t>(n > 8 * i ? n - 8 * i : 0, 8);
+            const std::size_t shift = 8 * (8 - bytes);
+            const std::uint64_t all = ~std::uint64_t{0};
+            // The first byte in memory is the word's lowest, or its highest.
+            mask[i] = 0;
+            if (bytes > 0)
+                mask[i] = std::endian::native == std::endian::little ? all >> shift : all << shift;
+            text[i] = w[i] & mask[i];
+        }
     }
 };
 static_assert(sizeof LastStamp::text <= Slack);
