@@ -519,7 +519,7 @@ void TestEvemu::damagedFilesGiveTheirLine_data() {
         << WithLine(7, "E: 0.000225 0002 0001 -7 #" + std::string(5000, 'c'))
         << EvemuError::LineTooLong << 7ull << 1;
     QTest::newRow("N: line beyond the buffer")
-        << WithLine(2, "N: " + std::string(200000, 'x')) << EvemuError::LineTooLong << 2ull << 0;
+        << WithLine(2, "N: " + std::string(1000000, 'x')) << EvemuError::LineTooLong << 2ull << 0;
     QTest::newRow("empty file") << std::string() << EvemuError::NotRecording << 1ull << 0;
     QTest::newRow("binary garbage only") << std::string("\x7f"
                                                         "ELF\x02\x01\x01\0\0\0",
