@@ -83,9 +83,7 @@ void RecordingStream::finish() {
     }
 }
 
-const Report* RecordingStream::peek() {
-    if (at_ < batch_.size())
-        return &batch_[at_];
+const Report* RecordingStream::nextBatch() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return done_ || !ready_.empty(); });
     if (ready_.empty())
@@ -99,11 +97,6 @@ const Report* RecordingStream::peek() {
     at_ = 0;
     changed_.notify_all();
     return &batch_[at_];
-}
-
-void RecordingStream::pop() {
-    if (at_ < batch_.size())
-        ++at_;
 }
 
 RecordingError RecordingStream::error() const {
