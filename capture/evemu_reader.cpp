@@ -232,8 +232,8 @@ constexpr std::array<std::int8_t, 256> HexValues = [] {
 }
 
 // An E: line that lies whole at `p`, read without Cursor's bounds and
-// without looking for its end first: at 8000 reports a second of four
-// lines each, this line is nearly all a recording holds. It takes only
+// without looking for its end first: at 8000 reports a second of three or
+// four lines each, this line is nearly all a recording holds. It takes only
 // lines that ParseEvent takes, and gives what ParseEvent gives; it returns
 // the start of the next line, or nullptr for anything else (a line not
 // whole in the buffer, an error, a line too long) so that the general path
