@@ -15,6 +15,19 @@ std::int64_t BinOf(std::int64_t us) {
 
 constexpr std::int64_t BlockBins = LagMeter::BlockUs / LagMeter::BinUs;
 
+// cross[k] += ax bx[k] + ay by[k]: the most of the meter's work. With the
+// count known, all but the last a multiple of four, and the arrays apart, the
+// compiler takes two lags at a time with nothing left over and no check at
+// run time; each lag's sum is the same as one at a time.
+template <int Count>
+void AddProducts(double* __restrict cross, const double* __restrict bx, const double* __restrict by,
+                 double ax, double ay) {
+    static_assert((Count - 1) % 4 == 0);
+    for (int k = 0; k < Count - 1; ++k)
+        cross[k] += ax * bx[k] + ay * by[k];
+    cross[Count - 1] += ax * bx[Count - 1] + ay * by[Count - 1];
+}
+
 } // namespace
 
 void LagMeter::Sums::add(const Sums& o) {
@@ -117,11 +130,7 @@ void LagMeter::processBin() {
     // of rounding.
     if (std::abs(ax) + std::abs(ay) > 1e-9) {
         const std::size_t start = std::size_t((p - MaxLagBins) & (Ring - 1));
-        const double* bx = sbx_.data() + start;
-        const double* by = sby_.data() + start;
-        double* cross = block_.cross.data();
-        for (int k = 0; k < Lags; ++k)
-            cross[k] += ax * bx[k] + ay * by[k];
+        AddProducts<Lags>(block_.cross.data(), sbx_.data() + start, sby_.data() + start, ax, ay);
         block_.aa += ax * ax + ay * ay;
     }
     block_.bins += Stride;

@@ -49,8 +49,8 @@ RecordingStream::~RecordingStream() {
 
 // Runs on the parsing thread: the reader is its own from here on.
 void RecordingStream::parse() {
+    std::vector<Report> batch;
     for (;;) {
-        std::vector<Report> batch;
         batch.reserve(Batch);
         const bool more = reader_->nextReports(batch, Batch) > 0;
         std::unique_lock lock(mutex_);
@@ -64,6 +64,11 @@ void RecordingStream::parse() {
         if (stop_)
             return;
         ready_.push_back(std::move(batch));
+        batch = {};
+        if (!spare_.empty()) {
+            batch = std::move(spare_.back());
+            spare_.pop_back();
+        }
         changed_.notify_all();
     }
 }
@@ -78,23 +83,20 @@ void RecordingStream::finish() {
     }
 }
 
-const Report* RecordingStream::peek() {
-    if (at_ < batch_.size())
-        return &batch_[at_];
+const Report* RecordingStream::nextBatch() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return done_ || !ready_.empty(); });
     if (ready_.empty())
         return nullptr;
+    if (batch_.capacity() > 0) {
+        batch_.clear();
+        spare_.push_back(std::move(batch_));
+    }
     batch_ = std::move(ready_.front());
     ready_.pop_front();
     at_ = 0;
     changed_.notify_all();
     return &batch_[at_];
-}
-
-void RecordingStream::pop() {
-    if (at_ < batch_.size())
-        ++at_;
 }
 
 RecordingError RecordingStream::error() const {

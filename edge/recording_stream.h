@@ -33,9 +33,13 @@ public:
 
     const DeviceInfo& device() const { return device_; }
     // The next report without taking it; nullptr at the end or on an error.
-    const Report* peek();
+    // Inline while the batch lasts: --compare asks for every report of both.
+    const Report* peek() { return at_ < batch_.size() ? &batch_[at_] : nextBatch(); }
     // Takes the report peek() gave.
-    void pop();
+    void pop() {
+        if (at_ < batch_.size())
+            ++at_;
+    }
     // Why the reading stopped early; complete once peek() gave nullptr.
     RecordingError error() const;
 
@@ -44,6 +48,8 @@ private:
     static constexpr std::size_t AheadBatches = 4;
 
     void parse();
+    // Waits for the parser's next batch; its first report, or nullptr.
+    const Report* nextBatch();
     void finish();
 
     int fd_ = -1;
@@ -58,6 +64,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::vector<Report>> ready_;
+    // Batches taken, back to the parser: a fresh one of this size would be
+    // fresh pages of memory, faulted in report by report.
+    std::vector<std::vector<Report>> spare_;
     bool done_ = false;
     bool stop_ = false;
     std::thread parser_;

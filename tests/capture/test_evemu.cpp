@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 #include <QtTest>
 
+#include <cstring>
 #include <random>
 #include <sstream>
 
@@ -21,6 +22,7 @@ using namespace fixture;
 
 Q_DECLARE_METATYPE(capture::EvemuError)
 Q_DECLARE_METATYPE(capture::DeviceInfo)
+Q_DECLARE_METATYPE(capture::InputEvent)
 
 namespace {
 
@@ -243,6 +245,9 @@ private slots:
     void readsARecordingOfEvemuRecord();
     void rawEventsGoThroughUnchanged();
     void readsAndWritesThroughDescriptorsAndStreams();
+    void eventLinesGiveTheirNumbers_data();
+    void eventLinesGiveTheirNumbers();
+    void lineCutAtTheEndOfTheInputEndsThere();
     void damagedFilesGiveTheirLine_data();
     void damagedFilesGiveTheirLine();
     void toleratesWhatItDoesNotNeed_data();
@@ -256,6 +261,7 @@ private slots:
     void unreadableNotesLeaveTheDeviceUnknown();
     void writerRefusesTimesTheFormatCannotHold();
     void randomMutationsReadOrFail();
+    void eventLineDamageReadsAlikeInAnyPieces();
 };
 
 void TestEvemu::writtenReportsReadBackTheSame_data() {
@@ -391,6 +397,79 @@ void TestEvemu::readsAndWritesThroughDescriptorsAndStreams() {
     QCOMPARE(failing.error(), EvemuWriter::Error::Write);
 }
 
+void TestEvemu::eventLinesGiveTheirNumbers_data() {
+    QTest::addColumn<std::string>("line");
+    QTest::addColumn<InputEvent>("event");
+    const auto row = [](const char* name, const std::string& line, InputEvent event) {
+        for (const char* ending : {"\n", "\r\n"})
+            QTest::newRow((std::string(name) + (ending[1] ? ", CRLF" : ", LF")).c_str())
+                << line + ending << event;
+    };
+    row("as evemu writes it", "E: 12.000125 0002 0000 5", {12, 125, EV_REL, REL_X, 5});
+    row("largest value", "E: 0.000001 0002 0001 2147483647", {0, 1, EV_REL, REL_Y, INT32_MAX});
+    row("smallest value", "E: 0.000001 0002 0001 -2147483648", {0, 1, EV_REL, REL_Y, INT32_MIN});
+    row("hex in lower case", "E: 1.000000 00ff 0abc 0", {1, 0, 0xff, 0xabc, 0});
+    row("hex in upper case", "E: 1.000000 00FF 0ABC 0", {1, 0, 0xff, 0xabc, 0});
+    row("hex of one digit each", "E: 1.999999 a F -1", {1, 999999, 0xa, 0xf, -1});
+    row("twelve digits of seconds", "E: 999999999999.999999 0000 0000 0",
+        {999999999999, 999999, 0, 0, 0});
+    row("sixteen digits of padded value", "E: 0.000010 0002 0000 -0000000000000042",
+        {0, 10, EV_REL, REL_X, -42});
+    row("plus sign", "E: 0.000010 0002 0000 +42", {0, 10, EV_REL, REL_X, 42});
+    row("comment right after the value", "E: 0.000010 0002 0000 3#x", {0, 10, EV_REL, REL_X, 3});
+    row("comment as evemu-record writes it", "E: 0.000010 0002 0000 3\t# EV_REL / REL_X  3",
+        {0, 10, EV_REL, REL_X, 3});
+    row("tabs and runs of blanks", "E:\t 0.000010  0002\t0000 \t3 \t", {0, 10, EV_REL, REL_X, 3});
+}
+
+// Three copies of the line, cut into pieces of every size up to the three of
+// them, so that the cut falls at every place in a line and the rest of the
+// line is always still to come when a piece ends.
+void TestEvemu::eventLinesGiveTheirNumbers() {
+    QFETCH(std::string, line);
+    QFETCH(InputEvent, event);
+    const std::string header = "# EVEMU 1.3\n";
+    const std::string text = header + line + line + line;
+    for (std::size_t piece = 1; piece <= text.size(); ++piece) {
+        EvemuReader reader(capture::MemorySource(text, piece));
+        for (int i = 0; i < 3; ++i) {
+            InputEvent got;
+            QVERIFY2(reader.nextEvent(got), qPrintable(QString::number(piece)));
+            QCOMPARE(got, event);
+        }
+        InputEvent none;
+        QVERIFY(!reader.nextEvent(none));
+        QCOMPARE(reader.error(), EvemuError::None);
+        QCOMPARE(reader.lines(), std::uint64_t{4});
+    }
+}
+
+// The bytes a read leaves in the buffer beyond what it gave are those of an
+// earlier read; here they would finish the cut line as "-723".
+void TestEvemu::lineCutAtTheEndOfTheInputEndsThere() {
+    const std::string events = "E: 0.000100 0002 0000 5\nE: 0.000225 0002 0001 -7";
+    std::string first = "# EVEMU 1.3\n#";
+    first += std::string(events.size() - first.size(), 'x') + "23\n";
+    std::vector<std::string> reads{first, events};
+    std::size_t next = 0;
+    EvemuReader reader([&](char* buffer, std::size_t size) -> std::ptrdiff_t {
+        if (next == reads.size())
+            return 0;
+        const std::string& piece = reads[next++];
+        if (piece.size() > size)
+            return -1;
+        std::memcpy(buffer, piece.data(), piece.size());
+        return std::ptrdiff_t(piece.size());
+    });
+    InputEvent event;
+    QVERIFY(reader.nextEvent(event));
+    QCOMPARE(event, (InputEvent{0, 100, EV_REL, REL_X, 5}));
+    QVERIFY(reader.nextEvent(event));
+    QCOMPARE(event, (InputEvent{0, 225, EV_REL, REL_Y, -7}));
+    QVERIFY(!reader.nextEvent(event));
+    QCOMPARE(reader.error(), EvemuError::None);
+}
+
 void TestEvemu::damagedFilesGiveTheirLine_data() {
     QTest::addColumn<std::string>("text");
     QTest::addColumn<EvemuError>("error");
@@ -417,6 +496,13 @@ void TestEvemu::damagedFilesGiveTheirLine_data() {
     bad("only E:", 6, "E:", 0);
     bad("NUL inside", 7, std::string("E: 0.000225 0002\0 0001 -7", 25), 1);
     bad("binary garbage", 5, "E: \x01\xff\xfe\x80", 0);
+    bad("thirteen digits of seconds", 7, "E: 1000000000000.000225 0002 0001 -7", 1);
+    bad("seventeen digits of value", 7, "E: 0.000225 0002 0001 -00000000000000007", 1);
+    bad("sign without digits", 7, "E: 0.000225 0002 0001 -", 1);
+    bad("two signs", 7, "E: 0.000225 0002 0001 -+7", 1);
+    bad("no blank before the value", 7, "E: 0.000225 0002 0001-7", 1);
+    bad("CR inside the line", 7, "E: 0.000225 0002\r0001 -7", 1);
+    bad("two CRs at the end", 7, "E: 0.000225 0002 0001 -7\r\r", 1);
     QTest::newRow("short I: line")
         << WithLine(3, "I: 0003 046d") << EvemuError::BadHeader << 3ull << 0;
     QTest::newRow("I: field of five digits")
@@ -429,8 +515,11 @@ void TestEvemu::damagedFilesGiveTheirLine_data() {
     QTest::newRow("E: line too long")
         << WithLine(7, "E: 0.000225 0002 0001 -7 " + std::string(5000, ' '))
         << EvemuError::LineTooLong << 7ull << 1;
+    QTest::newRow("E: line too long by its comment")
+        << WithLine(7, "E: 0.000225 0002 0001 -7 #" + std::string(5000, 'c'))
+        << EvemuError::LineTooLong << 7ull << 1;
     QTest::newRow("N: line beyond the buffer")
-        << WithLine(2, "N: " + std::string(200000, 'x')) << EvemuError::LineTooLong << 2ull << 0;
+        << WithLine(2, "N: " + std::string(1000000, 'x')) << EvemuError::LineTooLong << 2ull << 0;
     QTest::newRow("empty file") << std::string() << EvemuError::NotRecording << 1ull << 0;
     QTest::newRow("binary garbage only") << std::string("\x7f"
                                                         "ELF\x02\x01\x01\0\0\0",
@@ -716,6 +805,42 @@ void TestEvemu::randomMutationsReadOrFail() {
     }
     // Most damages hit an event line; some leave the file readable.
     QVERIFY(errors > 300 && errors < 2900);
+}
+
+// Damage aimed at the event lines, read in pieces of one byte (each line
+// found whole before it is parsed) and in one piece (every line parsed where
+// it lies in the buffer): both readings give the same.
+void TestEvemu::eventLineDamageReadsAlikeInAnyPieces() {
+    const std::string valid = Write(Mouse(), RandomReports(60, 6));
+    const std::size_t firstEvent = valid.find("\nE:") + 1;
+    std::mt19937 rng(20261215);
+    const auto pick = [&](std::size_t lo, std::size_t hi) {
+        return std::uniform_int_distribution<std::size_t>(lo, hi)(rng);
+    };
+    const std::string alphabet("0123456789aAfFgG+-.# \t\r\n\0", 26);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = valid;
+        for (std::size_t m = pick(1, 3); m > 0; --m) {
+            const std::size_t at = pick(firstEvent, text.size() - 1);
+            const char c = alphabet[pick(0, alphabet.size() - 1)];
+            switch (pick(0, 2)) {
+            case 0:
+                text[at] = c;
+                break;
+            case 1:
+                text.insert(text.begin() + std::ptrdiff_t(at), c);
+                break;
+            default:
+                text.erase(at, 1);
+                break;
+            }
+        }
+        const ReadResult whole = ReadText(text, text.size());
+        const ReadResult bytes = ReadText(text, 1);
+        QCOMPARE(whole.error, bytes.error);
+        QCOMPARE(whole.line, bytes.line);
+        CompareReports(whole.reports, bytes.reports);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEvemu)
