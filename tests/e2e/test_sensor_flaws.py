@@ -12,10 +12,10 @@ event node, in two blocks at fixed times after the start:
   it, must find the field's top from the descriptor, where the run began
   (15 ms after the stroke's first report) and the speed there (127 counts in
   1 ms);
-- the lag block: both mice follow one hand-like path at 500 Hz for a little
-  over five seconds, B exactly 2 ms behind A with the same counts. The lag
-  test, started before it and ended after its fifth second closed, must
-  find the 2 ms and a counts ratio of 1.
+- the lag block: both mice follow one hand-like path at 250 Hz for a little
+  over five seconds, B exactly 2 ms behind A with the same counts, its
+  reports half-way between A's. The lag test, started before it and ended
+  after its fifth second closed, must find the 2 ms and a counts ratio of 1.
 
 The tested mouse is A, the first in the tab's device list; the list of
 second mice must hold only B. umockdev starts the replay when the program
@@ -48,7 +48,13 @@ LIMIT = 127  # the top of the descriptor's 8-bit field
 CLIP_STEP = 8
 CLIP_HOLD = 8  # reports at the limit
 
-LAG_RATE = 500
+# umockdev replays each file in a thread of its own that sleeps before every
+# event and falls a little further behind with each sleep: on a loaded
+# machine one mouse's reports reach the program a few hundred milliseconds
+# after the other's, and the lag test takes a mouse that far behind for a
+# still one. Measured under three busy loops on two cores: B up to 400 ms
+# behind A at 500 Hz, up to 160 ms at 250 Hz.
+LAG_RATE = 250
 DELAY_US = 2000
 # Five whole seconds close while the test runs; the 0.3 s after them are too
 # short to count as a second of their own when the test ends.
@@ -60,6 +66,7 @@ HAND_SCALE = 0.55
 # Debian's umockdev 0.17 stops handing over a replayed file's events after
 # 8192 of them (the program's count stops at event 8192).
 MAX_EVENTS = 8192
+
 
 def clip_stroke():
     """The X counts of the clipping block's reports, 1 ms apart."""
