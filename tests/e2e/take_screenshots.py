@@ -1,7 +1,8 @@
 """Screenshots of the tabs for the README, each after some use: moves on
 the report-rate panel, a drag on the trace area, a measurement on the
 resolution box and the animated emblem; the sensor tab after an accelerated
-pass over a mouse faked by umockdev."""
+pass over a mouse faked by umockdev, and its flaws after the clipping and lag
+tests over two."""
 
 import argparse
 import math
@@ -16,6 +17,7 @@ import test_analysis
 from harness import Failure, Session, log, wait_for
 
 SIZE = (1280, 800)
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def refresh_tab(s):
@@ -107,25 +109,37 @@ def main():
         log(f"screenshots failed: {e}")
         sys.exit(1)
     sensor_tab(args)
+    sensor_flaws_tab(args)
 
 
 def sensor_tab(args):
-    """The sensor tab needs a mouse: its end-to-end test fakes one with
-    umockdev and keeps its last screenshot, taken after an accelerated pass.
-    It runs as a process of its own, since AT-SPI's client cannot move to a
-    second session's bus."""
-    here = os.path.dirname(os.path.abspath(__file__))
-    mouse = os.path.join(here, "..", "edge", "data", "mice.umockdev")
+    """The sensor tab after an accelerated pass over one mouse."""
+    kept_shot(args, "test_sensor.py", [data("edge", "mice.umockdev"), "--accelerated"], "czujnik")
+
+
+def sensor_flaws_tab(args):
+    """The sensor tab's flaws after the clipping and lag tests with two mice."""
+    kept_shot(args, "test_sensor_flaws.py", [data("e2e", "two_mice.umockdev")], "czujnik-wady")
+
+
+def data(folder, name):
+    return os.path.join(HERE, "..", folder, "data", name)
+
+
+def kept_shot(args, test, extra, name):
+    """The sensor tab needs mice: its end-to-end tests fake them with
+    umockdev and keep their last screenshot, named NN-<name>.png. Each runs
+    as a process of its own, since AT-SPI's client cannot move to a second
+    session's bus."""
     with tempfile.TemporaryDirectory() as keep:
-        run = subprocess.run([sys.executable, "-B", os.path.join(here, "test_sensor.py"),
-                              args.program, args.xinject, mouse, "--accelerated", "--keep", keep],
+        run = subprocess.run([sys.executable, "-B", os.path.join(HERE, test), args.program,
+                              args.xinject, *extra, "--keep", keep],
                              capture_output=True, text=True, timeout=300)
-        shots = sorted(f for f in os.listdir(keep) if f.endswith("-czujnik.png"))
+        shots = sorted(f for f in os.listdir(keep) if f.endswith(f"-{name}.png"))
         if run.returncode != 0 or not shots:
-            log(f"screenshots failed: the sensor tab's run ended with {run.returncode}:\n"
-                + run.stdout[-2000:])
+            log(f"screenshots failed: {test} ended with {run.returncode}:\n" + run.stdout[-2000:])
             sys.exit(1)
-        path = os.path.join(args.outdir, "czujnik.png")
+        path = os.path.join(args.outdir, f"{name}.png")
         shutil.copyfile(os.path.join(keep, shots[-1]), path)
         log(f"wrote {path}")
 
