@@ -83,7 +83,6 @@ bool FlawSession::addDeviceReports(int deviceId, std::span<const capture::Report
         auto& queue = waiting_[deviceId == deviceId_ ? 0 : 1];
         queue.insert(queue.end(), reports.begin(), reports.end());
         started_[std::size_t(Test::Lag)] = true;
-        feedLag(false);
         return true;
     }
     if (deviceId != deviceId_)
@@ -136,6 +135,11 @@ void FlawSession::takeJitter(const capture::Report& report) {
 const std::vector<FlawSession::Point>& FlawSession::jitterPath() const {
     return running_ == Test::Jitter && MotionJitter::Judged(jitterStrokes_.current()) ? path_
                                                                                       : shownPath_;
+}
+
+void FlawSession::mergeArrived() {
+    if (running_ == Test::Lag)
+        feedLag(false);
 }
 
 void FlawSession::feedLag(bool all) {

@@ -26,13 +26,15 @@ namespace analysis {
 // until it is started again, another mouse is chosen or all is cleared.
 //
 // The lag needs the reports of both mice in time order, while they arrive
-// a display frame's batch of one mouse after the other's. They wait in a
-// queue each until the other mouse has reported past them; a mouse that
-// stays still lets the other's wait at most HoldUs.
+// a batch of one mouse after a batch of the other. They wait in a queue
+// each, and mergeArrived(), called once the batches that arrived together
+// are all in, hands the meter what can be put in order: each mouse's
+// reports up to where the other has reported. A mouse that stays still
+// lets the other's wait at most HoldUs.
 class FlawSession {
 public:
     enum class Test : std::uint8_t { Snapping, Jitter, Clipping, Speed, Lag };
-    static constexpr std::int64_t HoldUs = 200'000;
+    static constexpr std::int64_t HoldUs = 500'000;
     // The slow diagonal kept for the jitter's picture, at most this many
     // reports of it.
     static constexpr std::size_t MaxPathPoints = 4'000;
@@ -61,6 +63,12 @@ public:
 
     // Returns whether the test under way took any of them.
     bool addDeviceReports(int deviceId, std::span<const capture::Report> reports);
+    // The lag's reports of both mice, merged in time order as far as they
+    // can be: called after the batches that arrived together (a display
+    // frame's of every mouse) have all been added. Merging each batch as it
+    // came would hand on a long batch of one mouse (the window thread
+    // stalled) before the other's batch of the same stretch.
+    void mergeArrived();
 
     void clear();
 

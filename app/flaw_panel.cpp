@@ -240,6 +240,8 @@ void FlawPanel::showControls() {
 }
 
 void FlawPanel::refresh() {
+    // Once a frame, after every mouse's reports of the frame came in.
+    session_.mergeArrived();
     showSnapping();
     showJitter();
     showClipping();

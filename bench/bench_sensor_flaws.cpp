@@ -132,6 +132,7 @@ void BM_FlawSession(benchmark::State& state) {
                     session.addDeviceReports(2, b);
                     fed += std::int64_t(b.size());
                 }
+                session.mergeArrived();
             }
         session.stop();
         benchmark::DoNotOptimize(session.speed().maxCountsPerS);

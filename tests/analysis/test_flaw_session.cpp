@@ -24,8 +24,9 @@ capture::DeviceInfo Info(capture::StampClock clock, capture::MotionFields motion
     return info;
 }
 
-// Hands each mouse's reports over in batches of one display frame, A's
-// first, B's `lateFrames` frames later, as the window thread receives them.
+// Hands each mouse's reports over in batches of `frameUs`, A's first, B's
+// `lateFrames` batches later, as the window thread receives them, and merges
+// what came together.
 void Deliver(FlawSession& session, const Reports& a, const Reports& b, std::int64_t frameUs,
              int lateFrames) {
     const std::int64_t start = std::min(a.front().timeUs, b.front().timeUs);
@@ -43,6 +44,7 @@ void Deliver(FlawSession& session, const Reports& a, const Reports& b, std::int6
         batch(A, a, t, t + frameUs);
         const std::int64_t late = t - lateFrames * frameUs;
         batch(B, b, late, late + frameUs);
+        session.mergeArrived();
     }
 }
 
@@ -76,15 +78,21 @@ void TestFlawSession::lagOfMiceDeliveredFrameByFrame_data() {
     QTest::addColumn<double>("delayMs");
     QTest::addColumn<int>("average");
     QTest::addColumn<int>("lateFrames");
-    QTest::newRow("1 ms, same frame") << 1.0 << 1 << 0;
-    QTest::newRow("2 ms, B a frame late") << 2.0 << 1 << 1;
-    QTest::newRow("0.5 ms, smoothed over 4, two frames late") << 0.5 << 4 << 2;
+    QTest::addColumn<std::int64_t>("frameUs");
+    QTest::newRow("1 ms, same frame") << 1.0 << 1 << 0 << std::int64_t(16'667);
+    QTest::newRow("2 ms, B a frame late") << 2.0 << 1 << 1 << std::int64_t(16'667);
+    QTest::newRow("0.5 ms, smoothed over 4, two frames late")
+        << 0.5 << 4 << 2 << std::int64_t(16'667);
+    // The window thread stalled: each batch holds a second of each mouse.
+    QTest::newRow("1 ms, batches of a second") << 1.0 << 1 << 0 << std::int64_t(1'000'000);
+    QTest::newRow("4 ms, batches of 400 ms, B one late") << 4.0 << 1 << 1 << std::int64_t(400'000);
 }
 
 void TestFlawSession::lagOfMiceDeliveredFrameByFrame() {
     QFETCH(double, delayMs);
     QFETCH(int, average);
     QFETCH(int, lateFrames);
+    QFETCH(std::int64_t, frameUs);
     MouseB mouseB;
     mouseB.delayMs = delayMs;
     mouseB.average = average;
@@ -96,7 +104,7 @@ void TestFlawSession::lagOfMiceDeliveredFrameByFrame() {
     session.chooseDevice(A, Info(capture::StampClock::Monotonic));
     session.chooseSecond(B, Info(capture::StampClock::Monotonic));
     session.start(Test::Lag);
-    Deliver(session, a, b, 16'667, lateFrames);
+    Deliver(session, a, b, frameUs, lateFrames);
     session.stop();
 
     // A moving average over n reports 1 ms apart delays by (n - 1) / 2 ms.
