@@ -118,7 +118,7 @@ def sensor_tab(args):
 
 
 def sensor_flaws_tab(args):
-    """The sensor tab's flaws after the clipping and lag tests with two mice."""
+    """The sensor tab's flaws after its five tests, the lag with two mice."""
     kept_shot(args, "test_sensor_flaws.py", [data("e2e", "two_mice.umockdev")], "czujnik-wady")
 
 

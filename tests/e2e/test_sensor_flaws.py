@@ -1,5 +1,6 @@
-"""The sensor tab's flaw tests read two mice: clipping against the field's
-limit from the HID report descriptor, and the lag of a second mouse.
+"""The sensor tab's five flaw tests read two mice: angle snapping, jitter in
+motion, clipping against the field's limit from the HID report descriptor,
+the speed reached with a spin-out, and the lag of a second mouse.
 
 Two USB mice are faked by umockdev (tests/e2e/data/two_mice.umockdev), the
 HID device above each input node holding a boot mouse's report descriptor:
@@ -12,6 +13,16 @@ event node, in two blocks at fixed times after the start:
   it, must find the field's top from the descriptor, where the run began
   (15 ms after the stroke's first report) and the speed there (127 counts in
   1 ms);
+- the snapping block: mouse A alone draws 16 strokes of 120 counts close to
+  an axis, from -7.75° to 7.25° off it a degree apart, those within 3° of it
+  straightened as a snapping sensor does: 6 at exactly 0°, the smallest
+  angle left 3.25°;
+- the jitter block: two slow diagonals of 100 reports at 30°, a count a
+  report, whose minor axis steps back every eighth report: the reversals a
+  100 counts follow from the counts generated;
+- the speed block: a fast diagonal at 1000 Hz speeding up to 20 counts a
+  millisecond, its report 200 ms in turned back: one spin-out, a flip, at
+  the top speed;
 - the lag block: both mice follow one hand-like path at 250 Hz for a little
   over five seconds, B exactly 2 ms behind A with the same counts, its
   reports half-way between A's. The lag test, started before it and ended
@@ -42,7 +53,10 @@ NODES = ("/dev/input/event5", "/dev/input/event6")
 # on a loaded machine; the second leaves time to read the first verdict and
 # start the next test.
 CLIP_AT = 25.0
-LAG_AT = 35.0
+SNAP_AT = 29.0
+JITTER_AT = 33.0
+SPEED_AT = 37.0
+LAG_AT = 41.0
 
 LIMIT = 127  # the top of the descriptor's 8-bit field
 CLIP_STEP = 8
@@ -72,6 +86,82 @@ def clip_stroke():
     """The X counts of the clipping block's reports, 1 ms apart."""
     up = list(range(CLIP_STEP, LIMIT, CLIP_STEP))
     return up + [LIMIT] * CLIP_HOLD + up[::-1]
+
+
+SNAP_BELOW = 3.0
+SNAP_ANGLES = [-7.75 + k for k in range(16)]
+SNAP_LENGTH = 120
+SNAP_STEP = 6  # counts a report
+
+
+def follow(positions):
+    """The (dx, dy) of reports along `positions` (of whole counts), each
+    position after its report; the first is where the stroke starts."""
+    out = []
+    for (x0, y0), (x1, y1) in zip(positions, positions[1:]):
+        out.append((x1 - x0, y1 - y0))
+    return out
+
+
+def snap_strokes():
+    """Each stroke's reports, 1 ms apart, alternating between the axes and
+    the directions."""
+    strokes = []
+    for n, angle in enumerate(SNAP_ANGLES):
+        off = 0 if abs(angle) < SNAP_BELOW else angle
+        rad = math.radians(90 * (n % 4) + off)
+        steps = math.ceil(SNAP_LENGTH / SNAP_STEP)
+        strokes.append(follow([(round(SNAP_STEP * i * math.cos(rad)),
+                                round(SNAP_STEP * i * math.sin(rad)))
+                               for i in range(steps + 1)]))
+    return strokes
+
+
+JITTER_REPORTS = 100
+
+
+def jitter_stroke():
+    """A slow diagonal at 30°, a count a report, its minor axis two counts
+    higher every other four reports: it steps back every eighth."""
+    return follow([(round(i * math.cos(math.pi / 6)),
+                    round(i * math.sin(math.pi / 6)) + 2 * ((i // 4) % 2))
+                   for i in range(JITTER_REPORTS + 1)])
+
+
+def reversals_per_100(strokes):
+    """Sign changes of the minor axis's non-zero counts a 100 counts of
+    travel, the figure the jitter test gives."""
+    reversals = 0
+    travel = 0.0
+    for reports in strokes:
+        x = sum(dx for dx, _ in reports)
+        y = sum(dy for _, dy in reports)
+        travel += math.hypot(x, y)
+        minor = 0 if abs(x) < abs(y) else 1
+        signs = [(r[minor] > 0) - (r[minor] < 0) for r in reports if r[minor]]
+        reversals += sum(a != b for a, b in zip(signs, signs[1:]))
+    return 100 * reversals / travel
+
+
+SPEED_TOP = 20  # counts a millisecond
+FLIP_MS = 200
+
+
+def speed_stroke():
+    """A stroke along a 3-4-5 diagonal at 1000 Hz: 100 ms speeding up evenly
+    to SPEED_TOP, 300 ms at it, 100 ms slowing down; the report FLIP_MS in
+    turned back."""
+    def distance(ms):
+        if ms <= 100:
+            return SPEED_TOP * ms * ms / 200
+        if ms <= 400:
+            return SPEED_TOP * 50 + SPEED_TOP * (ms - 100)
+        left = max(0, 500 - ms)
+        return SPEED_TOP * 400 - SPEED_TOP * left * left / 200
+    reports = follow([(round(distance(i) * 0.8), round(distance(i) * 0.6)) for i in range(501)])
+    dx, dy = reports[FLIP_MS - 1]
+    reports[FLIP_MS - 1] = (-dx, -dy)
+    return reports
 
 
 def hand(seconds):
@@ -123,6 +213,22 @@ def recording(mouse):
         start = round(CLIP_AT * 1e6)
         for i, dx in enumerate(clip_stroke()):
             lines += report_lines(start + i * 1000, dx, 0)
+        # Strokes 1 ms a report, 100 ms apart: a pause ends a stroke.
+        at = round(SNAP_AT * 1e6)
+        for stroke in snap_strokes():
+            for dx, dy in stroke:
+                at += 1000
+                lines += report_lines(at, dx, dy)
+            at += 100_000
+        at = round(JITTER_AT * 1e6)
+        for _ in range(2):
+            for dx, dy in jitter_stroke():
+                at += 1000
+                lines += report_lines(at, dx, dy)
+            at += 100_000
+        start = round(SPEED_AT * 1e6)
+        for i, (dx, dy) in enumerate(speed_stroke(), 1):
+            lines += report_lines(start + i * 1000, dx, dy)
     start = round(LAG_AT * 1e6) + (DELAY_US if mouse == 1 else 0)
     for i, (dx, dy) in enumerate(hand_reports(), 1):
         lines += report_lines(start + i * 1_000_000 // LAG_RATE, dx, dy)
@@ -200,6 +306,80 @@ def clipping(s, started):
     check(whole(m.group(2)) == LIMIT * 1000, f"clipping at {m.group(2)} counts/s")
 
 
+SNAPPED = re.compile(rf"Jest, poniżej ({DECIMAL})° \(pociągnięć przy osi: (\d+), dokładnie na "
+                     rf"osi: (\d+)\)\.")
+
+
+def snapping(s, started):
+    test = FlawTest(s, "Snapping", "Przyciąganie do osi")
+    test.start_before(started, SNAP_AT)
+    strokes = len(SNAP_ANGLES)
+    wait_for(lambda: f"pociągnięć przy osi: {strokes}," in test.verdict(), 60,
+             f"the verdict of all {strokes} strokes", interval=0.2)
+    test.toggle()
+    s.settle(0.3)
+    text = test.verdict()
+    log(f"snapping: {text}")
+    m = SNAPPED.fullmatch(text)
+    check(m is not None, f"the snapping verdict reads {text!r}")
+    on_axis = sum(abs(a) < SNAP_BELOW for a in SNAP_ANGLES)
+    check(int(m.group(3)) == on_axis, f"{m.group(3)} strokes on the axis, not {on_axis}")
+    # The smallest angle left is 3.25°, give or take its counts' rounding.
+    smallest = min(abs(a) for a in SNAP_ANGLES if abs(a) >= SNAP_BELOW)
+    check(abs(number(m.group(1)) - smallest) <= 0.2,
+          f"snapped below {m.group(1)}°, not {smallest}°")
+
+
+JITTERY = re.compile(rf"Są; odchylenie od wygładzonej drogi ({DECIMAL}) zliczenia \(same pełne "
+                     rf"zliczenia dają ({DECIMAL})\), zawrócenia osi pobocznej: ({DECIMAL}) na "
+                     rf"100 zliczeń \(pociągnięć: (\d+)\)\.")
+
+
+def jitter(s, started):
+    test = FlawTest(s, "Jitter", "Drgania w ruchu")
+    test.start_before(started, JITTER_AT)
+    wait_for(lambda: "(pociągnięć: 2)" in test.verdict(), 60, "the verdict of both diagonals",
+             interval=0.2)
+    # The second stroke's last reports, a moment later if umockdev is slow.
+    time.sleep(1)
+    test.toggle()
+    s.settle(0.3)
+    text = test.verdict()
+    log(f"jitter: {text}")
+    m = JITTERY.fullmatch(text)
+    check(m is not None, f"the jitter verdict reads {text!r}")
+    expected = reversals_per_100([jitter_stroke()] * 2)
+    check(abs(number(m.group(3)) - expected) <= 0.05,
+          f"{m.group(3)} reversals a 100 counts, not {expected:.2f}")
+
+
+SPUN = re.compile(rf"Największa prędkość: (\d[\d., ]*) zliczeń/s\. Utrata śledzenia: 1 raz\. "
+                  rf"Pierwsza: ({DECIMAL}) s: odwrócony kierunek przy (\d[\d., ]*) zliczeń/s\.")
+
+
+def speed(s, started):
+    test = FlawTest(s, "Speed", "Największa prędkość i utrata śledzenia")
+    test.start_before(started, SPEED_AT)
+    wait_for(lambda: "Utrata śledzenia: 1 raz" in test.verdict(), 60, "the spin-out",
+             interval=0.2)
+    # The rest of the stroke: 300 ms, a few times as long if umockdev is slow.
+    time.sleep(1.5)
+    test.toggle()
+    s.settle(0.3)
+    text = test.verdict()
+    log(f"speed: {text}")
+    m = SPUN.fullmatch(text)
+    check(m is not None, f"the speed verdict reads {text!r}")
+    top = SPEED_TOP * 1000
+    check(abs(whole(m.group(1)) - top) <= top * 0.03, f"the top speed is {m.group(1)}")
+    check(abs(whole(m.group(3)) - top) <= top * 0.03, f"the spin-out's speed is {m.group(3)}")
+    # The time is from the test's first report with motion; the spin-out is
+    # stamped at the last report before the flip.
+    first = next(i for i, step in enumerate(speed_stroke(), 1) if step != (0, 0))
+    at = (FLIP_MS - 1 - first) / 1000
+    check(abs(number(m.group(2)) - at) <= 0.002, f"the spin-out at {m.group(2)} s, not {at} s")
+
+
 LAG_VERDICT = re.compile(
     rf"Opóźnienie drugiej myszy: ({DECIMAL}) ms ± ({DECIMAL}) ms \(z (\d+) sekund ruchu\)\. "
     rf"Korelacja prędkości: ({DECIMAL})\. "
@@ -253,6 +433,9 @@ def scenario(s, started):
     check(device == MOUSE_A, f"the tab tests {device!r}")
     s.choose_tab("Wady czujnika", "btnFlawClipping")
     clipping(s, started)
+    snapping(s, started)
+    jitter(s, started)
+    speed(s, started)
     lag(s, started)
 
 
