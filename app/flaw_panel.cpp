@@ -225,12 +225,6 @@ void FlawPanel::toggleCurrent() {
     toggle(session_.running().value_or(last_));
 }
 
-void FlawPanel::clear() {
-    session_.clear();
-    showControls();
-    refresh();
-}
-
 void FlawPanel::showControls() {
     for (const Test test : Tests) {
         QPushButton* button = boxes_[std::size_t(test)].toggle;

@@ -47,7 +47,6 @@ public:
     void toggle(Test test);
     // Space: ends the test under way, or starts again the one last run.
     void toggleCurrent();
-    void clear();
 
     const analysis::FlawSession& session() const { return session_; }
     // Brings every shown value up to date now rather than at the next frame.
