@@ -268,6 +268,27 @@ class FlawTest:
         left = started + block_at - time.clock_gettime(time.CLOCK_BOOTTIME)
         check(left > 0.5, f"the {self.title!r} test started {-left:.1f} s after its block")
 
+    def run(self, started, block_at, ready, what, pattern, rest=0.0, timeout=60):
+        """Starts the test before its block, waits until `ready(verdict)`,
+        gives the rest of the block `rest` seconds more (umockdev may hand it
+        over slowly), ends the test and returns the verdict's match of
+        `pattern`."""
+        self.start_before(started, block_at)
+        try:
+            wait_for(lambda: ready(self.verdict()), timeout, what, interval=0.2)
+        except Failure:
+            self.s.screenshot("stalled")
+            raise Failure(f"{self.title!r} reads {self.verdict()!r} {timeout} s after its "
+                          "block") from None
+        time.sleep(rest)
+        self.toggle()
+        self.s.settle(0.3)
+        text = self.verdict()
+        log(f"{self.title}: {text}")
+        m = pattern.fullmatch(text)
+        check(m is not None, f"the verdict of {self.title!r} reads {text!r}")
+        return m
+
 
 # The program writes numbers in the desktop's locale: a decimal point or
 # comma, thousands grouped by a comma, a point or a space.
@@ -287,17 +308,10 @@ CLIPPED = re.compile(r"Jest, raporty stoją na granicy 127 \(z deskryptora rapor
 
 
 def clipping(s, started):
-    test = FlawTest(s, "Clipping", "Obcinanie")
-    test.start_before(started, CLIP_AT)
     found = "Jest, raporty stoją na granicy 127 (z deskryptora raportu HID)"
-    wait_for(lambda: test.verdict().startswith(found), 60, "the clipping stroke's verdict",
-             interval=0.2)
-    test.toggle()
-    s.settle(0.3)
-    text = test.verdict()
-    log(f"clipping: {text}")
-    m = CLIPPED.fullmatch(text)
-    check(m is not None, f"the clipping verdict reads {text!r}")
+    m = FlawTest(s, "Clipping", "Obcinanie").run(
+        started, CLIP_AT, lambda text: text.startswith(found), "the clipping stroke's verdict",
+        CLIPPED)
     # The run began at the stroke's first report at the limit, 1 ms after
     # the one before it.
     begun_ms = clip_stroke().index(LIMIT)
@@ -311,17 +325,10 @@ SNAPPED = re.compile(rf"Jest, poniżej ({DECIMAL})° \(pociągnięć przy osi: (
 
 
 def snapping(s, started):
-    test = FlawTest(s, "Snapping", "Przyciąganie do osi")
-    test.start_before(started, SNAP_AT)
     strokes = len(SNAP_ANGLES)
-    wait_for(lambda: f"pociągnięć przy osi: {strokes}," in test.verdict(), 60,
-             f"the verdict of all {strokes} strokes", interval=0.2)
-    test.toggle()
-    s.settle(0.3)
-    text = test.verdict()
-    log(f"snapping: {text}")
-    m = SNAPPED.fullmatch(text)
-    check(m is not None, f"the snapping verdict reads {text!r}")
+    m = FlawTest(s, "Snapping", "Przyciąganie do osi").run(
+        started, SNAP_AT, lambda text: f"pociągnięć przy osi: {strokes}," in text,
+        f"the verdict of all {strokes} strokes", SNAPPED)
     on_axis = sum(abs(a) < SNAP_BELOW for a in SNAP_ANGLES)
     check(int(m.group(3)) == on_axis, f"{m.group(3)} strokes on the axis, not {on_axis}")
     # The smallest angle left is 3.25°, give or take its counts' rounding.
@@ -336,18 +343,10 @@ JITTERY = re.compile(rf"Są; odchylenie od wygładzonej drogi ({DECIMAL}) zlicze
 
 
 def jitter(s, started):
-    test = FlawTest(s, "Jitter", "Drgania w ruchu")
-    test.start_before(started, JITTER_AT)
-    wait_for(lambda: "(pociągnięć: 2)" in test.verdict(), 60, "the verdict of both diagonals",
-             interval=0.2)
-    # The second stroke's last reports, a moment later if umockdev is slow.
-    time.sleep(1)
-    test.toggle()
-    s.settle(0.3)
-    text = test.verdict()
-    log(f"jitter: {text}")
-    m = JITTERY.fullmatch(text)
-    check(m is not None, f"the jitter verdict reads {text!r}")
+    # The second stroke's last reports come a moment after its verdict.
+    m = FlawTest(s, "Jitter", "Drgania w ruchu").run(
+        started, JITTER_AT, lambda text: "(pociągnięć: 2)" in text,
+        "the verdict of both diagonals", JITTERY, rest=1)
     expected = reversals_per_100([jitter_stroke()] * 2)
     check(abs(number(m.group(3)) - expected) <= 0.05,
           f"{m.group(3)} reversals a 100 counts, not {expected:.2f}")
@@ -358,18 +357,10 @@ SPUN = re.compile(rf"Największa prędkość: (\d[\d., ]*) zliczeń/s\. Utrata �
 
 
 def speed(s, started):
-    test = FlawTest(s, "Speed", "Największa prędkość i utrata śledzenia")
-    test.start_before(started, SPEED_AT)
-    wait_for(lambda: "Utrata śledzenia: 1 raz" in test.verdict(), 60, "the spin-out",
-             interval=0.2)
-    # The rest of the stroke: 300 ms, a few times as long if umockdev is slow.
-    time.sleep(1.5)
-    test.toggle()
-    s.settle(0.3)
-    text = test.verdict()
-    log(f"speed: {text}")
-    m = SPUN.fullmatch(text)
-    check(m is not None, f"the speed verdict reads {text!r}")
+    # The rest of the stroke after the spin-out: 300 ms.
+    m = FlawTest(s, "Speed", "Największa prędkość i utrata śledzenia").run(
+        started, SPEED_AT, lambda text: "Utrata śledzenia: 1 raz" in text, "the spin-out", SPUN,
+        rest=1.5)
     top = SPEED_TOP * 1000
     check(abs(whole(m.group(1)) - top) <= top * 0.03, f"the top speed is {m.group(1)}")
     check(abs(whole(m.group(3)) - top) <= top * 0.03, f"the spin-out's speed is {m.group(3)}")
@@ -386,8 +377,8 @@ LAG_VERDICT = re.compile(
     rf"Stosunek zliczeń drugiej do pierwszej \(względne CPI\): ({DECIMAL})\.")
 
 
-def closed_seconds(test):
-    m = LAG_VERDICT.fullmatch(test.verdict())
+def closed_seconds(verdict):
+    m = LAG_VERDICT.fullmatch(verdict)
     return int(m.group(3)) if m else 0
 
 
@@ -397,26 +388,10 @@ def lag(s, started):
     choices = s.rows(second.getChildAtIndex(0))
     check(choices == [MOUSE_B], f"the second mouse's list holds {choices}")
 
-    test = FlawTest(s, "Lag", "Wygładzanie: opóźnienie względem drugiej myszy")
-    test.start_before(started, LAG_AT)
-    try:
-        wait_for(lambda: closed_seconds(test) >= LAG_CLOSED, 120,
-                 f"{LAG_CLOSED} seconds of motion in the lag verdict", interval=0.5)
-    except Failure:
-        s.screenshot("stalled")
-        raise Failure(f"the lag test reads {test.verdict()!r} 120 s after its block") from None
-    log(f"the lag test's fifth second closed "
-        f"{time.clock_gettime(time.CLOCK_BOOTTIME) - started:.1f} s after the start, "
-        f"its block ended at {LAG_AT + LAG_SECONDS:.1f} s")
-    # The rest of the block: a fraction of a second, a few times as long if
-    # umockdev hands it over slowly.
-    time.sleep(2)
-    test.toggle()
-    s.settle(0.3)
-    text = test.verdict()
-    log(f"lag: {text}")
-    m = LAG_VERDICT.fullmatch(text)
-    check(m is not None, f"the lag verdict reads {text!r}")
+    # The rest of the block after its fifth second: a fraction of a second.
+    m = FlawTest(s, "Lag", "Wygładzanie: opóźnienie względem drugiej myszy").run(
+        started, LAG_AT, lambda text: closed_seconds(text) >= LAG_CLOSED,
+        f"{LAG_CLOSED} seconds of motion in the lag verdict", LAG_VERDICT, rest=2, timeout=120)
     lag_ms, spread_ms, seconds, correlation, ratio = m.groups()
     check(abs(number(lag_ms) - DELAY_US / 1000) <= 0.25, f"lag {lag_ms} ms, not 2")
     check(number(spread_ms) <= 0.25, f"the lag's uncertainty is {spread_ms} ms")
