@@ -1,13 +1,20 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup build build-asan bench format clean deb lintian translations
+.PHONY: run test setup setup-run build program build-asan bench format clean deb lintian translations install-rule
 
-run: build
+# Only the program and its translations, from only the packages they need:
+# the tests, their tools and the benchmarks come with `make test`.
+run: program
 	@scripts/run.sh build/default/app/kestovan
 
+program:
+	@scripts/setup.sh run
+	cmake --preset default -DKESTOVAN_TESTS=OFF >/dev/null
+	cmake --build --preset default -j $(JOBS) --target kestovan
+
 test: setup
-	cmake --preset default >/dev/null
+	cmake --preset default -DKESTOVAN_TESTS=ON >/dev/null
 	cmake --build --preset default -j $(JOBS)
 	ctest --preset default -j $(JOBS)
 	cmake --preset asan >/dev/null
@@ -18,10 +25,10 @@ test: setup
 	ctest --preset tsan -j $(JOBS)
 
 setup:
-	@scripts/setup.sh
+	@scripts/setup.sh test
 
 build: setup
-	cmake --preset default >/dev/null
+	cmake --preset default -DKESTOVAN_TESTS=ON >/dev/null
 	cmake --build --preset default -j $(JOBS)
 
 bench: build
@@ -44,6 +51,13 @@ lintian: deb
 # Collects new and changed texts into translations/*.ts for Qt Linguist.
 translations:
 	@scripts/update_translations.sh
+
+# The udev rule that lets the user at the seat read their mice, from this
+# tree, for a build from source (the package installs it itself); then the
+# input nodes are told again so that it applies without plugging in again.
+RULE = /etc/udev/rules.d/70-kestovan-mouse.rules
+install-rule:
+	@scripts/install_rule.sh res/70-kestovan-mouse.rules $(RULE)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

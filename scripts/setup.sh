@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, and
-# only those that are missing, so a second run costs one dpkg query.
+# Installs the Debian packages that building and running need (`setup.sh run`)
+# or those and what the tests add (`setup.sh test`), only those missing, so a
+# second run costs one dpkg query.
 set -euo pipefail
 
-packages=(
+run_packages=(
     # build
-    cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libbenchmark-dev
+    cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libx11-dev
     # the native Wayland window: Qt's platform plugin; the relative-pointer
     # source on Qt's own connection (its protocol files, the code generator,
     # Qt's native interface header)
@@ -16,20 +17,33 @@ packages=(
     qt6-svg-dev
     # translations: lrelease and lupdate, and the CMake functions that call them
     qt6-l10n-tools qt6-tools-dev
-    # the manual page, the desktop validators
-    help2man desktop-file-utils appstream
+    # the manual page
+    help2man
+    # the Tahoma face the form asks for, and Arial's metric twin for the title
+    fonts-wine fonts-liberation2
+)
+
+test_packages=(
+    # benchmarks
+    libbenchmark-dev
+    # the desktop validators
+    desktop-file-utils appstream
     # the Debian package: dpkg-shlibdeps finds its dependencies, file tells
     # CPack which files are programs, lintian checks the package in a test
     dpkg-dev file lintian
-    # the Tahoma face the form asks for, and Arial's metric twin for the title
-    fonts-wine fonts-liberation2
     # end-to-end tests: a real X server, XTest input, AT-SPI, screenshots
-    xvfb xauth libx11-dev libxtst-dev dbus at-spi2-core python3-pyatspi x11-apps imagemagick
+    xvfb xauth libxtst-dev dbus at-spi2-core python3-pyatspi x11-apps imagemagick
     # Wayland tests: a headless compositor run as an ordinary user, screenshots
     sway grim
     # fake input devices for the capture tests
     umockdev libumockdev-dev
 )
+
+case "${1:-test}" in
+    run) packages=("${run_packages[@]}") ;;
+    test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
