@@ -9,7 +9,7 @@ set(KESTOVAN_MANUAL ${CMAKE_CURRENT_BINARY_DIR}/kestovan.1)
 add_custom_command(OUTPUT ${KESTOVAN_MANUAL}.gz
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
             ${KESTOVAN_HELP2MAN} --no-info --locale=en_US.UTF-8
-            --name "mouse benchmark: report rate, path and resolution"
+            --name "mouse benchmark: polling rate, latency, buttons and sensor"
             --include ${CMAKE_CURRENT_LIST_DIR}/kestovan.h2m
             --output ${KESTOVAN_MANUAL} $<TARGET_FILE:kestovan>
     COMMAND gzip -9nf ${KESTOVAN_MANUAL}
