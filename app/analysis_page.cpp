@@ -3,12 +3,14 @@
 #include "app/analysis_plots.h"
 #include "app/background_work.h"
 #include "app/compositor_source.h"
+#include "app/present_devices.h"
 #include "app/recording_loader.h"
 
 #include "edge/device_feed.h"
 #include "edge/file_writing.h"
 #include "edge/monotonic_clock.h"
 #include "timing/calibration.h"
+#include "translations/access_text.h"
 #include "translations/file_failure.h"
 #include "translations/recording_failure.h"
 #include "translations/scheduling_text.h"
@@ -152,6 +154,7 @@ void AnalysisPage::createComponents() {
     left->addWidget(area_, 1);
     body->addLayout(left, 0);
     plots_ = new AnalysisPlots(session_, this);
+    connect(plots_, &AnalysisPlots::makerCpiChanged, this, &AnalysisPage::makerCpiChanged);
     body->addWidget(plots_, 1);
     page->addLayout(body, 1);
 }
@@ -296,6 +299,10 @@ QWidget* AnalysisPage::createStatistics() {
     return box;
 }
 
+void AnalysisPage::setMakerCpi(int cpi) {
+    plots_->setMakerCpi(cpi);
+}
+
 void AnalysisPage::devicesChanged() {
     const int chosen = chosenDevice();
     const QSignalBlocker block(device_);
@@ -304,16 +311,16 @@ void AnalysisPage::devicesChanged() {
         QString text = QStringLiteral("%1 (%2)").arg(QString::fromStdString(d.info.name),
                                                      QString::fromStdString(d.info.node));
         if (!d.present)
-            text += tr(" – odłączone");
-        else if (!d.readable)
-            text += tr(" – brak dostępu");
+            text += tr(" — odłączone");
+        else if (!d.readable())
+            text += QStringLiteral(" — ") + translations::AccessReason(d.access, d.openError);
         device_->addItem(text, d.id);
     }
     if (device_->count() == 0)
         device_->addItem(tr("brak myszy do odczytu"), 0);
     const int again = device_->findData(chosen);
     device_->setCurrentIndex(again >= 0 ? again : 0);
-    access_->setMessage(feed_.accessProblem());
+    access_->setMessage(AccessAdviceOf(&feed_));
     showScheduling();
     deviceChosen();
 }
@@ -338,7 +345,7 @@ void AnalysisPage::deviceChosen() {
         summary_->cancel();
         frame();
     }
-    usb_->setValue(known ? UsbText(it->usb) : tr("–"));
+    usb_->setValue(known ? UsbText(it->usb) : ui::NoMeasurement());
 }
 
 void AnalysisPage::startRecording() {
@@ -411,18 +418,18 @@ void AnalysisPage::showStatistics() {
         auto set = [&](Stat stat, const QString& text) { stats_[stat][s]->setValue(text); };
         if (source.empty()) {
             for (int stat = 0; stat < StatCount; ++stat)
-                set(Stat(stat), tr("–"));
-            grid_[s]->setValue(tr("–"));
+                set(Stat(stat), ui::NoMeasurement());
+            grid_[s]->setValue(ui::NoMeasurement());
             continue;
         }
         const bool intervals = m.intervalUs.count > 0;
         auto us = [&](double value, int decimals) {
-            return intervals ? UngroupedNumber(value, decimals) + tr(" µs") : tr("–");
+            return intervals ? UngroupedNumber(value, decimals) + tr(" µs") : ui::NoMeasurement();
         };
         set(Reports, Whole(std::int64_t(m.reports)));
         set(MotionReports, Whole(std::int64_t(m.motionReports)));
         set(MotionTime, UngroupedNumber(double(m.motionUs) / 1e6, 3) + tr(" s"));
-        set(Rate, intervals ? UngroupedNumber(m.rateHz, 1) + tr(" Hz") : tr("–"));
+        set(Rate, intervals ? UngroupedNumber(m.rateHz, 1) + tr(" Hz") : ui::NoMeasurement());
         set(Median, us(m.intervalUs.median, 1));
         set(Mean, us(m.intervalUs.mean, 1));
         set(P1, us(m.intervalUs.p1, 1));
@@ -450,13 +457,13 @@ void AnalysisPage::showStatistics() {
                                                    .arg(UngroupedNumber(d.bunchedShare * 100, 1))
                                                    .arg(d.bunched)
                                                    .arg(d.windowEvents)
-                                             : tr("–"));
+                                             : ui::NoMeasurement());
     const std::int64_t gapTicks = session_.shortestWindowGapTicks();
     shortestGap_->setValue(
         gapTicks >= 0 && timing::CpuHz > 0
             ? UngroupedNumber(timing::TicksToMicros(gapTicks, timing::CpuHz), 2) +
                   tr(" µs")
-            : tr("–"));
+            : ui::NoMeasurement());
 }
 
 void AnalysisPage::showLatency(Source from, ui::ValueLabel* median, ui::ValueLabel* p99) {
@@ -468,8 +475,8 @@ void AnalysisPage::showLatency(Source from, ui::ValueLabel* median, ui::ValueLab
                              : tr("nie do zmierzenia: kompozytor podaje czas innego zegara niż "
                                   "okno"));
     else
-        median->setValue(matched ? UngroupedNumber(d.latencyUs.median, 0) + tr(" µs") : tr("–"));
-    p99->setValue(matched ? UngroupedNumber(d.latencyUs.p99, 0) + tr(" µs") : tr("–"));
+        median->setValue(matched ? UngroupedNumber(d.latencyUs.median, 0) + tr(" µs") : ui::NoMeasurement());
+    p99->setValue(matched ? UngroupedNumber(d.latencyUs.p99, 0) + tr(" µs") : ui::NoMeasurement());
 }
 
 void AnalysisPage::showButtons() {

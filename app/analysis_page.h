@@ -93,7 +93,12 @@ public:
     const analysis::AnalysisSession& session() const { return session_; }
     ui::ValueLabel* statLabel(Stat stat, Source s) const { return stats_[stat][s]; }
 
+    // The maker's CPI for the velocity plot in m/s; 0 for none.
+    void setMakerCpi(int cpi);
+
 signals:
+    // The user changed the maker's CPI on this tab.
+    void makerCpiChanged(int cpi);
     // A load begun by openRecording() ended: true when the recording is
     // shown, false when it failed or was cancelled.
     void recordingOpened(bool opened);

@@ -72,7 +72,10 @@ AnalysisPlots::AnalysisPlots(const analysis::AnalysisSession& session, QWidget* 
     pathLater_->setSingleShot(true);
     connect(pathLater_, &QTimer::timeout, this, [this] { showPath(true); });
     createPlots();
-    connect(cpi_, &QSpinBox::valueChanged, this, &AnalysisPlots::refresh);
+    connect(cpi_, &QSpinBox::valueChanged, this, [this](int cpi) {
+        refresh();
+        emit makerCpiChanged(cpi);
+    });
     connect(logIntervals_, &QCheckBox::toggled, this, [this](bool on) {
         intervalPlot_->setLogValues(on);
         histogramPlot_->setLogKeys(on);
@@ -92,9 +95,10 @@ void AnalysisPlots::createPlots() {
                               QStringLiteral("chkAnLogIntervals"));
     options->addWidget(logIntervals_);
     options->addStretch(1);
-    auto* cpiCaption = new QLabel(tr("CPI myszy (dla prędkości w m/s):"), panel);
+    // The same value as the sensor tab's: one maker's CPI for the program.
+    auto* cpiCaption = new QLabel(tr("CPI producenta (dla prędkości w m/s):"), panel);
     cpi_ = ui::Named(new QSpinBox(panel), QStringLiteral("spnAnCpi"));
-    cpi_->setAccessibleName(tr("CPI myszy"));
+    cpi_->setAccessibleName(tr("CPI podane przez producenta"));
     cpi_->setRange(0, 100000);
     cpi_->setSpecialValueText(tr("nie podano"));
     cpiCaption->setBuddy(cpi_);
@@ -161,6 +165,10 @@ void AnalysisPlots::createPathChoice() {
     connect(pathChoice_, &QComboBox::currentIndexChanged, this, [this] { showPath(true); });
     pathRange_ = ui::Named(new QLabel(this), QStringLiteral("lblAnPathRange"));
     pathRange_->setAccessibleName(tr("Odcinek ścieżki"));
+}
+
+void AnalysisPlots::setMakerCpi(int cpi) {
+    cpi_->setValue(cpi);
 }
 
 QCustomPlot* AnalysisPlots::plot(Picture picture) const {

@@ -46,6 +46,12 @@ public:
     // Fits the axes to the sources as they are now and redraws.
     void refresh();
     QCustomPlot* plot(Picture picture) const;
+    // The maker's CPI that turns counts into m/s; 0 for none.
+    void setMakerCpi(int cpi);
+
+signals:
+    // The user changed the maker's CPI here.
+    void makerCpiChanged(int cpi);
 
 private:
     void createPlots();

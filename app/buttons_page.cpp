@@ -46,7 +46,7 @@ const QColor DeviceColor(0xe0, 0x7b, 0x00);
 
 QString Ms(std::int64_t us) {
     if (us == Unmeasured)
-        return QStringLiteral("–");
+        return ui::NoMeasurement();
     return QLocale().toString(double(us) / 1000.0, 'f', 1) + QStringLiteral(" ms");
 }
 
@@ -62,7 +62,7 @@ ButtonsPage::ButtonsPage(capture::DeviceFeed* feed, QWidget* parent)
                                  {tr("Mysz:"),
                                   tr("Mysz, której raporty są mierzone"),
                                   tr("Dostęp do myszy"),
-                                  {tr("brak myszy"), tr(" — brak dostępu")}},
+                                  {tr("brak myszy")}},
                                  bar, this);
     threshold_ = ui::Named(new QSpinBox(this), "spnButtonsChatter");
     threshold_->setRange(int(analysis::MinChatterUs / 1000), int(analysis::MaxChatterUs / 1000));
@@ -278,12 +278,23 @@ void ButtonsPage::setChatterMs(int ms) {
 }
 
 void ButtonsPage::listDevices() {
-    devices_->setDevices(PresentDevices(feed_), feed_ ? feed_->accessProblem() : QString());
+    devices_->setDevices(PresentDevices(feed_), AccessAdviceOf(feed_));
 }
 
 void ButtonsPage::chooseDevice(int deviceId) {
     if (session_.chooseDevice(deviceId))
         refresh();
+}
+
+bool ButtonsPage::deviceReadable() const {
+    // A mouse unplugged after it was read keeps what was measured of it.
+    const int id = session_.deviceId();
+    if (!feed_ || id == 0)
+        return false;
+    for (const capture::DeviceFeed::Device& d : feed_->devices())
+        if (d.id == id)
+            return d.readable();
+    return false;
 }
 
 void ButtonsPage::refresh() {
@@ -329,6 +340,17 @@ void ButtonsPage::showSide(Source source, const analysis::ButtonsSession::Moment
             .arg(held.isEmpty() ? tr("żaden") : held.join(QStringLiteral(", "))));
     side.drawing->setWheel(moment.litWheel[source]);
 
+    // With no mouse to read, the device's side has measured nothing: its
+    // zeros would read as a clean switch.
+    if (source == Device && !deviceReadable()) {
+        for (Row& row : side.rows)
+            for (ui::ValueLabel* cell : {row.presses, row.lastPress, row.minPress, row.minGap,
+                                         row.chatter, row.hidden})
+                cell->setValue(ui::NoMeasurement());
+        for (ui::ValueLabel* wheel : {side.wheelUp, side.wheelDown, side.hiRes, side.reversals})
+            wheel->setValue(ui::NoMeasurement());
+        return;
+    }
     const QLocale locale;
     for (std::size_t r = 0; r < Shown.size(); ++r) {
         const analysis::ButtonStats& s = t.button(Shown[r]);

@@ -83,6 +83,8 @@ private:
     void listDevices();
     void chooseDevice(int deviceId);
     void showSide(Source source, const analysis::ButtonsSession::Moment& moment);
+    // Whether the chosen mouse could be read, so that its side shows figures.
+    bool deviceReadable() const;
     void showLog(const analysis::ButtonsSession::Moment& moment);
     void showHistogram();
     QString buttonName(capture::Button button) const;

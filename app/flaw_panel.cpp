@@ -172,7 +172,7 @@ QWidget* FlawPanel::makeSecondChooser() {
                                 {tr("Druga mysz:"),
                                  tr("Druga mysz, poruszana razem z badaną"),
                                  tr("Dostęp do drugiej myszy"),
-                                 {tr("brak drugiej myszy"), tr(" — brak dostępu")}},
+                                 {tr("brak drugiej myszy")}},
                                 layout, row);
     connect(second_, &ui::DeviceBar::deviceChosen, this, [this](int id) {
         const capture::DeviceInfo* chosen = DeviceInfoOf(feed_, id);
@@ -187,7 +187,7 @@ void FlawPanel::listDevices() {
     // The second mouse is any other than the one tested.
     std::vector<ui::DeviceEntry> others = PresentDevices(feed_);
     std::erase_if(others, [this](const ui::DeviceEntry& e) { return e.id == session_.deviceId(); });
-    second_->setDevices(others, feed_ ? feed_->accessProblem() : QString());
+    second_->setDevices(others, AccessAdviceOf(feed_));
 }
 
 void FlawPanel::chooseDevice(int deviceId) {
@@ -222,14 +222,28 @@ void FlawPanel::toggle(Test test) {
 }
 
 void FlawPanel::toggleCurrent() {
-    toggle(session_.running().value_or(last_));
+    const Test test = session_.running().value_or(last_);
+    if (boxes_[std::size_t(test)].toggle->isEnabled())
+        toggle(test);
+}
+
+QString FlawPanel::cannotRun(Test test) const {
+    if (!IsReadable(feed_, session_.deviceId()))
+        return tr("Nie można zacząć: nie ma myszy do odczytu (powód obok wyboru myszy).");
+    if (test == Test::Lag && !IsReadable(feed_, session_.secondId()))
+        return tr("Nie można zacząć: ten test porównuje z drugą myszą, a nie ma drugiej myszy "
+                  "do odczytu.");
+    return {};
 }
 
 void FlawPanel::showControls() {
     for (const Test test : Tests) {
         QPushButton* button = boxes_[std::size_t(test)].toggle;
         button->setText(session_.running() == test ? tr("Koniec testu") : tr("Początek testu"));
-        button->setEnabled(session_.deviceId() != 0);
+        // A running test can always be ended.
+        const QString why = session_.running() == test ? QString() : cannotRun(test);
+        button->setEnabled(why.isEmpty());
+        button->setToolTip(why);
     }
 }
 
@@ -244,10 +258,12 @@ void FlawPanel::refresh() {
 }
 
 std::optional<QString> FlawPanel::notYet(Test test) const {
-    if (session_.deviceId() == 0)
-        return tr("Wybierz mysz.");
     if (session_.moved(test))
         return std::nullopt;
+    if (!IsReadable(feed_, session_.deviceId()))
+        return tr("Nie zbadano: nie ma myszy do odczytu.");
+    if (test == Test::Lag && !IsReadable(feed_, session_.secondId()))
+        return tr("Nie zbadano: nie ma drugiej myszy do odczytu.");
     return session_.running() == test ? tr("Czekam na ruch myszy.")
                                       : tr("Naciśnij „Początek testu”.");
 }

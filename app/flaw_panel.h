@@ -63,6 +63,8 @@ private:
     QWidget* makeSecondChooser();
     void listDevices();
     void showControls();
+    // Why `test` cannot be started now, for its button's tooltip; empty when it can.
+    QString cannotRun(Test test) const;
     void showSnapping();
     void showJitter();
     void showClipping();

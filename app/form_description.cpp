@@ -124,6 +124,10 @@ void TfrmTrevalo::createComponents() {
     // "Czujnik": the resolution from the mouse's counts, acceleration, noise.
     sensorPage = new SensorPage(deviceFeed, tshSensor);
     (new QVBoxLayout(tshSensor))->addWidget(sensorPage);
+    // One maker's CPI for the program, entered on either tab: the sensor
+    // tab's verdicts and the analysis tab's speeds in m/s use the same.
+    connect(sensorPage, &SensorPage::makerCpiChanged, analysisPage, &AnalysisPage::setMakerCpi);
+    connect(analysisPage, &AnalysisPage::makerCpiChanged, sensorPage, &SensorPage::setMakerCpi);
 
     // "Odświeżanie": the report-rate meter.
     pnlMouseFR = Place(Named(new ui::Panel(tr("Pole pomiaru częstotliwości pobierania "

@@ -83,7 +83,7 @@ SensorPage::SensorPage(capture::DeviceFeed* feed, QWidget* parent) : QWidget(par
                                  {tr("Mysz:"),
                                   tr("Mysz, której zliczenia są mierzone"),
                                   tr("Dostęp do myszy"),
-                                  {tr("brak myszy"), tr(" — brak dostępu")}},
+                                  {tr("brak myszy")}},
                                  bar, this);
 
     travel_ = ui::Named(new QComboBox(this), "cbxSensorTravel");
@@ -192,7 +192,7 @@ SensorPage::SensorPage(capture::DeviceFeed* feed, QWidget* parent) : QWidget(par
     connect(space, &QShortcut::activated, this, [this] {
         if (parts_->currentWidget() == flaws_)
             flaws_->toggleCurrent();
-        else
+        else if (pass_->isEnabled())
             togglePass();
     });
     connect(pass_, &QPushButton::clicked, this, [this] { togglePass(); });
@@ -203,6 +203,7 @@ SensorPage::SensorPage(capture::DeviceFeed* feed, QWidget* parent) : QWidget(par
     connect(advertised_, &QSpinBox::valueChanged, this, [this](int cpi) {
         session_.setAdvertisedCpi(cpi);
         refresh();
+        emit makerCpiChanged(cpi);
     });
     connect(devices_, &ui::DeviceBar::deviceChosen, this, [this](int id) { chooseDevice(id); });
 
@@ -366,16 +367,20 @@ QWidget* SensorPage::makeHwdbBox() {
     return box;
 }
 
+void SensorPage::setMakerCpi(int cpi) {
+    advertised_->setValue(cpi);
+}
+
 void SensorPage::listDevices() {
-    devices_->setDevices(PresentDevices(feed_), feed_ ? feed_->accessProblem() : QString());
+    devices_->setDevices(PresentDevices(feed_), AccessAdviceOf(feed_));
 }
 
 void SensorPage::chooseDevice(int deviceId) {
     flaws_->chooseDevice(deviceId);
-    if (session_.chooseDevice(deviceId)) {
-        showControls();
+    if (session_.chooseDevice(deviceId))
         refresh();
-    }
+    // The same mouse may have become readable, or stopped being.
+    showControls();
 }
 
 const capture::DeviceInfo* SensorPage::chosenInfo() const {
@@ -429,6 +434,16 @@ void SensorPage::showControls() {
     pass_->setText(session_.passRunning() ? tr("Koniec przejazdu (Spacja)")
                                           : tr("Początek przejazdu (Spacja)"));
     rest_->setText(session_.restRunning() ? tr("Koniec spoczynku") : tr("Początek spoczynku"));
+    // Nothing can be measured without a mouse to read; a running pass or
+    // rest can always be ended.
+    const QString why = IsReadable(feed_, session_.deviceId())
+                            ? QString()
+                            : tr("Nie można zacząć: nie ma myszy do odczytu (powód obok wyboru "
+                                 "myszy).");
+    pass_->setEnabled(session_.passRunning() || why.isEmpty());
+    pass_->setToolTip(session_.passRunning() ? QString() : why);
+    rest_->setEnabled(session_.restRunning() || why.isEmpty());
+    rest_->setToolTip(session_.restRunning() ? QString() : why);
     // Started only when stopped: a restart would put off the next tick.
     if (!session_.restRunning())
         restClock_->stop();
@@ -439,8 +454,8 @@ void SensorPage::showControls() {
 void SensorPage::refresh() {
     const analysis::PassCounts& current = session_.currentPass();
     const bool running = session_.passRunning();
-    currentX_->setValue(running ? QLocale().toString(qlonglong(current.x)) : QStringLiteral("–"));
-    currentY_->setValue(running ? QLocale().toString(qlonglong(current.y)) : QStringLiteral("–"));
+    currentX_->setValue(running ? QLocale().toString(qlonglong(current.x)) : ui::NoMeasurement());
+    currentY_->setValue(running ? QLocale().toString(qlonglong(current.y)) : ui::NoMeasurement());
     showPasses();
     showAcceleration();
     showNoise();
@@ -480,7 +495,7 @@ void SensorPage::showPasses() {
     for (const Axis axis : {Axis::X, Axis::Y}) {
         const analysis::CpiSummary s = session_.summary(axis);
         SummaryRow& row = summary_[std::size_t(axis)];
-        const QString none = QStringLiteral("–");
+        const QString none = ui::NoMeasurement();
         row.passes->setValue(s.leftOut ? tr("%1 (poza średnią: %2)").arg(s.passes).arg(s.leftOut)
                                        : QString::number(s.passes));
         row.mean->setValue(s.passes ? QString::number(analysis::RoundedCpi(s.mean)) : none);
@@ -501,7 +516,7 @@ void SensorPage::showAcceleration() {
         const analysis::BandRatio& band = a.bands[std::size_t(b)];
         BandRow& row = bands_[std::size_t(b)];
         if (band.slices == 0) {
-            row.ratio->setValue(QStringLiteral("–"));
+            row.ratio->setValue(ui::NoMeasurement());
         } else if (!band.judged()) {
             row.ratio->setValue(LocalNumber(band.ratio, 2) + tr(" (za mało ruchu)"));
         } else {
@@ -559,7 +574,7 @@ void SensorPage::showAcceleration() {
 }
 
 void SensorPage::showNoise() {
-    const QString none = QStringLiteral("–");
+    const QString none = ui::NoMeasurement();
     const analysis::RestNoise& noise = session_.noise();
     const bool measured = session_.restMeasured();
     const double seconds = double(session_.restUs(timing::MonotonicMicros())) / 1e6;

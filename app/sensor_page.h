@@ -51,6 +51,9 @@ public:
     void toggleRest();
     void clear();
 
+    // The maker's CPI, as the box "CPI producenta" shows it; 0 for none.
+    void setMakerCpi(int cpi);
+
     // The device whose reports count here; 0 for none.
     int deviceId() const { return session_.deviceId(); }
     bool passRunning() const { return session_.passRunning(); }
@@ -64,6 +67,10 @@ public:
 
     // Brings every shown value up to date now rather than at the next frame.
     void refresh();
+
+signals:
+    // The user changed the maker's CPI on this tab.
+    void makerCpiChanged(int cpi);
 
 private:
     struct SummaryRow {

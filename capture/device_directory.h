@@ -19,6 +19,7 @@ struct InputNode {
 // libudev behind it in the program; a test hands in its own.
 class DeviceDirectory {
 public:
+    // A node udev reports changed (its rules run again) comes as Added.
     enum class Action { Added, Removed };
     struct Change {
         Action action;

@@ -41,12 +41,13 @@ void ReadProduct(const std::string& product, DeviceInfo& info) {
 
 } // namespace
 
-std::optional<DeviceInfo> PointingDevice(const InputNode& node) {
+std::optional<MouseNode> FindMouseNode(const InputNode& node) {
     const std::string name = node.devNode.substr(node.devNode.rfind('/') + 1);
-    if (name.rfind("event", 0) != 0 || !IsSet(node, "ID_INPUT_MOUSE") ||
-        IsSet(node, "ID_INPUT_KEY") || IsSet(node, "ID_INPUT_KEYBOARD"))
+    if (name.rfind("event", 0) != 0 || !IsSet(node, "ID_INPUT_MOUSE"))
         return std::nullopt;
-    DeviceInfo info;
+    MouseNode mouse;
+    mouse.keyboardToo = IsSet(node, "ID_INPUT_KEY") || IsSet(node, "ID_INPUT_KEYBOARD");
+    DeviceInfo& info = mouse.info;
     info.node = node.devNode;
     info.sysPath = node.sysPath;
     // The parent input device holds NAME and PRODUCT; the event device has
@@ -56,7 +57,14 @@ std::optional<DeviceInfo> PointingDevice(const InputNode& node) {
     if (info.name.empty())
         info.name = Property(node.properties, "ID_MODEL");
     ReadProduct(Property(node.parentProperties, "PRODUCT"), info);
-    return info;
+    return mouse;
+}
+
+std::optional<DeviceInfo> PointingDevice(const InputNode& node) {
+    std::optional<MouseNode> mouse = FindMouseNode(node);
+    if (!mouse || mouse->keyboardToo)
+        return std::nullopt;
+    return std::move(mouse->info);
 }
 
 } // namespace capture

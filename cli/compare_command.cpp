@@ -1,3 +1,4 @@
+#include "analysis/lag_doubt.h"
 #include "analysis/lag_meter.h"
 #include "analysis/recording_clock.h"
 #include "cli/commands.h"
@@ -28,13 +29,22 @@ const char* LagReason(const analysis::LagResult& r) {
         return "too_little_motion_together";
     if (!r.uncertaintyMs)
         return "too_few_seconds_of_motion_for_an_uncertainty";
+    switch (analysis::DoubtOf(r)) {
+    case analysis::LagDoubt::WeakCorrelation:
+        return "speeds_too_weakly_correlated";
+    case analysis::LagDoubt::WideUncertainty:
+        return "uncertainty_as_large_as_the_lag";
+    case analysis::LagDoubt::None:
+        break;
+    }
     return nullptr;
 }
 
 QJsonObject Json(const analysis::LagResult& r) {
     const char* reason = LagReason(r);
     return QJsonObject{
-        {QStringLiteral("lag_ms"), OrNull(r.measured, r.lagMs)},
+        {QStringLiteral("lag_ms"),
+         OrNull(r.measured && analysis::DoubtOf(r) == analysis::LagDoubt::None, r.lagMs)},
         {QStringLiteral("lag_uncertainty_ms"),
          r.uncertaintyMs ? QJsonValue(*r.uncertaintyMs) : QJsonValue()},
         {QStringLiteral("correlation"), OrNull(r.measured, r.correlation)},

@@ -11,15 +11,18 @@
 #include "edge/device_node.h"
 #include "edge/fd_stream.h"
 #include "edge/monotonic_clock.h"
+#include "edge/mouse_rule.h"
 #include "edge/recording_file.h"
 #include "edge/report_descriptor.h"
 #include "edge/thread_scheduling.h"
 #include "edge/udev_directory.h"
+#include "translations/access_text.h"
 #include "translations/file_failure.h"
 #include "translations/scheduling_text.h"
 
 #include <QCoreApplication>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -186,25 +189,30 @@ int FindMouse(const std::string& path, capture::DeviceInfo& info) {
                                                        "wymienia)")
                         .arg(Node(path)));
     }
-    std::optional<capture::DeviceInfo> found = capture::PointingDevice(*node);
+    std::optional<capture::MouseNode> found = capture::FindMouseNode(*node);
     if (!found)
-        return Fail(QCoreApplication::translate(
-                        "cli",
-                        "%1 nie jest myszką albo jest też klawiaturą; program nie otwiera takich "
-                        "urządzeń, bo czytałby, co się pisze")
+        return Fail(QCoreApplication::translate("cli", "%1 nie jest myszką; program czyta tylko "
+                                                       "myszki (--list-devices je wymienia)")
                         .arg(Node(path)));
-    info = std::move(*found);
+    if (found->keyboardToo)
+        return Fail(translations::AccessAdvice(
+            std::array{translations::MouseAccess{QString::fromStdString(found->info.name),
+                                                 Node(found->info.node),
+                                                 capture::DeviceAccess::KeyboardToo, 0}},
+            QString()));
+    info = std::move(found->info);
     return Success;
 }
 
-// Why the node could not be opened, for the user.
-QString OpenFailure(int error, const std::string& node) {
-    if (error == EACCES || error == EPERM)
-        return QCoreApplication::translate(
-                   "cli", "brak prawa odczytu %1: węzeł należy do root:input; zainstaluj regułę "
-                          "udev dołączoną do programu (70-kestovan-mouse.rules) i podłącz myszkę "
-                          "ponownie albo zaloguj się przy tym stanowisku")
-            .arg(Node(node));
+// Why the mouse could not be opened, for the user: for a missing permission,
+// the command that gives it.
+QString OpenFailure(int error, const capture::DeviceInfo& info) {
+    const std::string& node = info.node;
+    if (capture::AccessAfterOpen(error) == capture::DeviceAccess::NotPermitted)
+        return translations::AccessAdvice(
+            std::array{translations::MouseAccess{QString::fromStdString(info.name), Node(node),
+                                                 capture::DeviceAccess::NotPermitted, error}},
+            QString::fromStdString(edge::FindMouseRule("/")));
     if (error == ENODEV || error == ENOENT)
         return QCoreApplication::translate("cli", "urządzenie %1 zniknęło").arg(Node(node));
     return QCoreApplication::translate("cli", "nie można otworzyć %1: %2")
@@ -295,7 +303,7 @@ int RecordDevice(const QCommandLineParser& parser) {
 
     const capture::OpenedNode opened = capture::OpenEventNode(info.node);
     if (opened.fd < 0)
-        return Fail(OpenFailure(opened.error, info.node));
+        return Fail(OpenFailure(opened.error, info));
     capture::DescribeOpenDevice(opened.fd, info);
     // Written into the header, so that an analysis of the file knows how far
     // the motion fields reach and which clock the stamps are on.

@@ -14,9 +14,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
 namespace capture {
 
@@ -46,7 +44,6 @@ DeviceFeed::DeviceFeed(QObject* parent, Environment environment)
         return;
     for (const InputNode& node : directory_->inputNodes())
         consider(node);
-    updateAccessProblem();
     if (const int fd = directory_->changeFd(); fd >= 0) {
         changes_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(changes_, &QSocketNotifier::activated, this, &DeviceFeed::takeChanges);
@@ -72,15 +69,16 @@ std::uint64_t DeviceFeed::losses(int deviceId) const {
 }
 
 void DeviceFeed::consider(const InputNode& node) {
-    const std::optional<DeviceInfo> info = PointingDevice(node);
-    if (!info)
+    const std::optional<MouseNode> mouse = FindMouseNode(node);
+    if (!mouse)
         return;
+    const DeviceInfo* info = &mouse->info;
     const int id = roster_->arrived(*info);
     if (std::size_t(id) > slots_.size())
         slots_.resize(std::size_t(id));
     Device* device = find(id);
     if (!device) {
-        devices_.push_back({id, *info, true, false, {}});
+        devices_.push_back({id, *info, true, DeviceAccess::Failed, 0, {}});
         device = &devices_.back();
     }
     const StampClock clock = device->info.clock;
@@ -89,13 +87,18 @@ void DeviceFeed::consider(const InputNode& node) {
     device->info.clock = clock;
     device->usb = environment_.usbPolling(info->sysPath);
     device->present = true;
+    if (mouse->keyboardToo) {
+        device->access = DeviceAccess::KeyboardToo;
+        device->openError = 0;
+        return;
+    }
     Slot& kept = slot(id);
     if (kept.reading)
         return;
     const OpenedNode opened = environment_.open(info->node);
-    kept.openError = opened.error;
-    device->readable = opened.fd >= 0;
-    if (!device->readable)
+    device->openError = opened.fd >= 0 ? 0 : opened.error;
+    device->access = AccessAfterOpen(device->openError);
+    if (!device->readable())
         return;
     device->info.clock = opened.monotonic ? StampClock::Monotonic : StampClock::Realtime;
     if (!thread_)
@@ -130,7 +133,6 @@ void DeviceFeed::takeChanges() {
         else
             leave(change.node.sysPath);
     }
-    updateAccessProblem();
     emit devicesChanged();
 }
 
@@ -192,28 +194,6 @@ void DeviceFeed::drain() {
     if (!schedulingTold_ && thread_->schedulingKnown()) {
         schedulingTold_ = true;
         emit schedulingChanged();
-    }
-}
-
-void DeviceFeed::updateAccessProblem() {
-    accessProblem_.clear();
-    for (const Device& device : devices_) {
-        const int error = slots_[std::size_t(device.id - 1)].openError;
-        if (!device.present || device.readable || error == 0)
-            continue;
-        const QString node = QString::fromStdString(device.info.node);
-        const QString name = QString::fromStdString(device.info.name);
-        if (error == EACCES || error == EPERM)
-            accessProblem_ =
-                tr("Nie można czytać myszki %1 (%2): węzeł urządzenia należy do root:input, a ten "
-                   "użytkownik nie ma prawa go odczytać; zainstaluj regułę udev dołączoną do "
-                   "programu (70-kestovan-mouse.rules) i podłącz myszkę ponownie albo zaloguj się "
-                   "przy tym stanowisku.")
-                    .arg(name, node);
-        else
-            accessProblem_ = tr("Nie można otworzyć myszki %1 (%2): %3.")
-                                 .arg(name, node, QString::fromLocal8Bit(std::strerror(error)));
-        return;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/device_access.h"
 #include "capture/device_info.h"
 #include "capture/report.h"
 #include "capture/scheduling.h"
@@ -35,16 +36,20 @@ struct InputNode;
 class DeviceFeed : public QObject {
     Q_OBJECT
 public:
-    // Every pointing device present now and seen since start (ids stay valid
-    // for the run). Its info carries the motion fields' ranges read when it
-    // appeared, and the clock of its stamps once it has been opened.
+    // Every mouse present now and seen since start (ids stay valid for the
+    // run), a mouse that is also a keyboard included, though never opened.
+    // Its info carries the motion fields' ranges read when it appeared, and
+    // the clock of its stamps once it has been opened.
     struct Device {
         int id;
         DeviceInfo info;
         bool present;
-        bool readable;
+        DeviceAccess access;
+        int openError; // errno of the last failed open, else 0
         // How the USB host polls it, read from sysfs when it appeared.
         UsbPolling usb;
+
+        bool readable() const { return access == DeviceAccess::Readable; }
     };
 
     // What the feed takes from the system; a test hands in its own parts.
@@ -67,8 +72,6 @@ public:
     ~DeviceFeed() override;
 
     const std::vector<Device>& devices() const { return devices_; }
-    // One plain Polish sentence when a mouse cannot be read, else empty.
-    QString accessProblem() const { return accessProblem_; }
     // What the capture thread got from the system; nothing while no mouse is
     // read or the thread has not yet asked.
     std::optional<Scheduling> scheduling() const;
@@ -90,7 +93,6 @@ private:
     void takeChanges();
     void drain();
     Device* find(int id);
-    void updateAccessProblem();
 
     // What the feed keeps of one device id besides its Device.
     struct Slot {
@@ -98,7 +100,6 @@ private:
         // Counts the nodes handed to the thread under this id; the thread's
         // items carry it, so what comes of an older node is known as such.
         std::uint32_t generation = 0;
-        int openError = 0; // errno of the last failed open
         std::uint64_t losses = 0;
     };
     Slot& slot(int id) { return slots_[std::size_t(id - 1)]; }
@@ -120,7 +121,6 @@ private:
     int nodesWithThread_ = 0;
     bool draining_ = false;
     bool schedulingTold_ = false;
-    QString accessProblem_;
 };
 
 } // namespace capture

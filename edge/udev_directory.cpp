@@ -85,7 +85,11 @@ public:
         while (udev_device* device = udev_monitor_receive_device(monitor_)) {
             const char* action = udev_device_get_action(device);
             if (action && udev_device_get_devnode(device)) {
-                if (std::strcmp(action, "add") == 0)
+                // A change is udev running the rules again (`udevadm
+                // trigger` after the mouse rule is installed): news of the
+                // node as if added, so that a node refused before is tried
+                // again without plugging the mouse in again.
+                if (std::strcmp(action, "add") == 0 || std::strcmp(action, "change") == 0)
                     changes.push_back({Action::Added, Describe(device)});
                 else if (std::strcmp(action, "remove") == 0)
                     changes.push_back({Action::Removed, Describe(device)});

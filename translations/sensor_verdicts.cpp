@@ -1,5 +1,6 @@
 #include "translations/sensor_verdicts.h"
 
+#include "analysis/lag_doubt.h"
 #include "analysis/sensor_flaws.h"
 
 #include <QCoreApplication>
@@ -122,6 +123,20 @@ QString LagVerdict(const analysis::LagResult& r, const QLocale& locale) {
     if (!r.measured)
         return Tr(
             QT_TRANSLATE_NOOP("SensorVerdicts", "nie wiadomo; za mało wspólnego ruchu obu myszek"));
+    switch (analysis::DoubtOf(r)) {
+    case analysis::LagDoubt::WeakCorrelation:
+        return Tr(QT_TRANSLATE_NOOP("SensorVerdicts",
+                                    "nie do ustalenia; prędkości obu myszek są słabo zgodne "
+                                    "(korelacja %1, potrzeba co najmniej %2)"))
+            .arg(Number(locale, r.correlation, 3), Number(locale, analysis::MinLagCorrelation, 1));
+    case analysis::LagDoubt::WideUncertainty:
+        return Tr(QT_TRANSLATE_NOOP("SensorVerdicts",
+                                    "nie do ustalenia; niepewność (± %1 ms) jest co najmniej tak "
+                                    "duża jak samo opóźnienie"))
+            .arg(Number(locale, *r.uncertaintyMs, 3));
+    case analysis::LagDoubt::None:
+        break;
+    }
     QString lag = Tr(QT_TRANSLATE_NOOP("SensorVerdicts", "%1 ms")).arg(Number(locale, r.lagMs, 3));
     lag +=
         r.uncertaintyMs

@@ -14,7 +14,7 @@ void ListPresentDevices(QComboBox* box, std::span<const DeviceEntry> present, in
     int kept = -1;
     int firstReadable = -1;
     for (const DeviceEntry& d : present) {
-        box->addItem(d.readable ? d.name : d.name + texts.noAccess, d.id);
+        box->addItem(d.readable ? d.name : d.name + QStringLiteral(" — ") + d.why, d.id);
         if (d.id == previous)
             kept = box->count() - 1;
         if (firstReadable < 0 && d.readable)

@@ -1,6 +1,12 @@
 #include "ui/value_label.h"
 
+#include <QCoreApplication>
+
 namespace ui {
+
+QString NoMeasurement() {
+    return QStringLiteral("—");
+}
 
 ValueLabel::ValueLabel(const QString& what, QWidget* parent) : QLabel(parent), what_(what) {
     setTextFormat(Qt::PlainText);
@@ -8,7 +14,7 @@ ValueLabel::ValueLabel(const QString& what, QWidget* parent) : QLabel(parent), w
     // A new value never changes the layout: the label keeps the width the
     // layout gave it, whatever the text.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setValue(QStringLiteral("–"));
+    setValue(NoMeasurement());
 }
 
 void ValueLabel::setValue(const QString& value) {
@@ -16,7 +22,10 @@ void ValueLabel::setValue(const QString& value) {
         return;
     value_ = value;
     setText(value);
-    setAccessibleName(what_ + QStringLiteral(": ") + value);
+    setAccessibleName(what_ + QStringLiteral(": ") +
+                      (value == NoMeasurement()
+                           ? QCoreApplication::translate("ValueLabel", "brak pomiaru")
+                           : value));
 }
 
 } // namespace ui

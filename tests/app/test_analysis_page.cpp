@@ -241,9 +241,9 @@ void TestAnalysisPage::windowMovesBecomeReports() {
     QCOMPARE(f.stat(Page::CountsY, Page::Window)->value(), QStringLiteral("0"));
     QCOMPARE(f.page->session().source(Page::Window).log.size(), std::size_t(moves));
     // A single move has no interval before it.
-    QCOMPARE(f.stat(Page::Rate, Page::Window)->value() == QStringLiteral("–"), moves == 1);
+    QCOMPARE(f.stat(Page::Rate, Page::Window)->value() == QStringLiteral("—"), moves == 1);
     // The device gave nothing.
-    QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("–"));
+    QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("—"));
 }
 
 void TestAnalysisPage::movesCountOnlyWhileRecording() {
@@ -308,7 +308,7 @@ void TestAnalysisPage::feedFillsTheDeviceColumn() {
     QCOMPARE(f.stat(Page::Jitter, Page::Device)->value(), jitter);
     QCOMPARE(f.stat(Page::Lost, Page::Device)->value(), QStringLiteral("0"));
     QCOMPARE(f.find<ui::ValueLabel>("lblAnGridDevice")->value(), grid);
-    QCOMPARE(f.stat(Page::Reports, Page::Window)->value(), QStringLiteral("–"));
+    QCOMPARE(f.stat(Page::Reports, Page::Window)->value(), QStringLiteral("—"));
     QVERIFY(f.find<QPushButton>("btnAnSaveEvemu")->isEnabled());
 }
 
@@ -363,7 +363,7 @@ void TestAnalysisPage::otherDevicesAreIgnored() {
     f.page->startRecording();
     emit f.feed.reportsArrived(f.feed.devices().at(0).id + 1, reports);
     f.stop();
-    QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("–"));
+    QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("—"));
 }
 
 void TestAnalysisPage::deviceOnAnotherClock_data() {
@@ -411,12 +411,14 @@ void TestAnalysisPage::listsTheDeviceAndWhyItCannotBeRead() {
     QCOMPARE(f.find<QComboBox>("cbxAnDevice")->count(), 1);
     QVERIFY(f.find<QComboBox>("cbxAnDevice")->itemText(0).contains(QStringLiteral("Test Mouse")));
     QVERIFY(f.find<QComboBox>("cbxAnDevice")->itemText(0).contains(QStringLiteral("/dev/input/event3")));
+    QVERIFY(f.find<QComboBox>("cbxAnDevice")->itemText(0).endsWith(QStringLiteral("— brak uprawnień")));
     QVERIFY(f.find<ui::MessageLine>("lblAnAccess")->isVisible());
-    QCOMPARE(f.find<ui::MessageLine>("lblAnAccess")->text(), f.feed.accessProblem());
-    QVERIFY(!f.find<ui::MessageLine>("lblAnAccess")->text().isEmpty());
+    const QString access = f.find<ui::MessageLine>("lblAnAccess")->text();
+    QVERIFY2(access.startsWith(QStringLiteral("Brak prawa odczytu myszki Test Mouse (/dev/input/event3)")),
+             qPrintable(access));
     // A screen reader reads the sentence, not just what the line is for.
     QCOMPARE(Spoken(f.find<ui::MessageLine>("lblAnAccess")),
-             QStringLiteral("Dostęp do urządzeń: ") + f.feed.accessProblem());
+             QStringLiteral("Dostęp do urządzeń: ") + access);
     // Not on USB: the line says so rather than show an interval.
     QVERIFY(f.find<ui::ValueLabel>("lblAnUsb")->value().contains(QStringLiteral("USB")));
 }
@@ -670,8 +672,8 @@ void TestAnalysisPage::clearEmptiesTheLiveSources() {
     emit f.feed.reportsArrived(f.feed.devices().at(0).id, Lattice(50, 1000));
     QTRY_COMPARE(f.stat(Page::Reports, Page::Window)->value(), QStringLiteral("5"));
     f.page->clear();
-    QCOMPARE(f.stat(Page::Reports, Page::Window)->value(), QStringLiteral("–"));
-    QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("–"));
+    QCOMPARE(f.stat(Page::Reports, Page::Window)->value(), QStringLiteral("—"));
+    QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("—"));
     QCOMPARE(f.stat(Page::Reports, Page::Recording)->value(), QStringLiteral("300"));
     QVERIFY(f.page->session().recording());
     f.moveToAndFro(2, {60, 60});
@@ -692,7 +694,7 @@ void TestAnalysisPage::anotherMouseStartsANewRun() {
     QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("300"));
 
     f.choose(b);
-    QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("–"));
+    QCOMPARE(f.stat(Page::Reports, Page::Device)->value(), QStringLiteral("—"));
     f.pointAt();
     f.page->startRecording();
     const std::vector<Report> reports = Lattice(25, 8000, 0, timing::MonotonicMicros() - 200'000);

@@ -92,9 +92,9 @@ private:
 };
 
 void TestButtonsPage::init() {
-    // One mouse this user may not open: it is listed, and the test hands
-    // its reports to the feed's signal as the capture thread would.
-    devices = std::make_unique<fake_devices::FakeDevices>(fake_devices::Unplugged::Locked);
+    // One mouse that is read but never moves: the test hands its reports to
+    // the feed's signal as the capture thread would.
+    devices = std::make_unique<fake_devices::FakeDevices>(fake_devices::Unplugged::Silent);
     devices->present = {fake_devices::Node({.number = 7, .name = "Testowa mysz"})};
     feed = std::make_unique<capture::DeviceFeed>(nullptr, devices->environment());
     page = std::make_unique<ButtonsPage>(feed.get());
@@ -336,7 +336,7 @@ void TestButtonsPage::clearEmptiesEverything() {
                       Qt::LeftButton);
     QCOMPARE(value("lblWindowLeftPresses"), QStringLiteral("0"));
     QCOMPARE(value("lblDeviceLeftChatter"), QStringLiteral("0"));
-    QCOMPARE(value("lblDeviceLeftMinPress"), QStringLiteral("–"));
+    QCOMPARE(value("lblDeviceLeftMinPress"), QStringLiteral("—"));
     QCOMPARE(log->count(), 0);
     QCOMPARE(total(0) + total(1), 0u);
     // Measuring goes on after a clear.
@@ -355,7 +355,9 @@ void TestButtonsPage::everyValueIsNamed() {
     for (const ui::ValueLabel* v : values) {
         QVERIFY(!v->objectName().isEmpty());
         QCOMPARE(v->accessibleDescription(), v->objectName());
-        QVERIFY2(v->accessibleName().endsWith(QStringLiteral(": ") + v->value()),
+        const QString spoken =
+            v->value() == ui::NoMeasurement() ? QStringLiteral("brak pomiaru") : v->value();
+        QVERIFY2(v->accessibleName().endsWith(QStringLiteral(": ") + spoken),
                  qPrintable(v->accessibleName()));
         names.insert(v->objectName());
     }

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWindow>
@@ -92,6 +93,20 @@ private slots:
         QCOMPARE(f.pumAccBack->actions().size(), 1);
         QCOMPARE(f.pbxBump->size(), QSize(309, 402));
         QCOMPARE(f.pbxAccZoom->size(), QSize(205, 205));
+    }
+
+    // One maker's CPI for the program: entered on either tab, both show it.
+    void oneMakerCpiOnBothTabs() {
+        TfrmTrevalo& f = fixture.show();
+        auto* sensor = f.findChild<QSpinBox*>(QStringLiteral("spnSensorAdvertised"));
+        auto* analysis = f.findChild<QSpinBox*>(QStringLiteral("spnAnCpi"));
+        QVERIFY(sensor && analysis);
+        sensor->setValue(1600);
+        QCOMPARE(analysis->value(), 1600);
+        analysis->setValue(800);
+        QCOMPARE(sensor->value(), 800);
+        analysis->setValue(0);
+        QCOMPARE(sensor->value(), 0);
     }
 
     // Every move over the panel is one entry; the average shows from the

@@ -167,11 +167,11 @@ private slots:
         QCOMPARE(table->item(0, 6)->text(), across);
         QCOMPARE(table->item(0, 7)->text(), averaged ? QString() : QString("ukośny"));
         QCOMPARE(Value(*page_, axisY ? "lblSensorMeanY" : "lblSensorMeanX"),
-                 averaged ? cpi : QString("–"));
-        QCOMPARE(Value(*page_, axisY ? "lblSensorMeanX" : "lblSensorMeanY"), QString("–"));
+                 averaged ? cpi : QString("—"));
+        QCOMPARE(Value(*page_, axisY ? "lblSensorMeanX" : "lblSensorMeanY"), QString("—"));
         QCOMPARE(Value(*page_, axisY ? "lblSensorPassesY" : "lblSensorPassesX"),
                  averaged ? QString("1") : QString("0 (poza średnią: 1)"));
-        QCOMPARE(Value(*page_, "lblSensorStdDevX"), QString("–"));
+        QCOMPARE(Value(*page_, "lblSensorStdDevX"), QString("—"));
     }
 
     void severalPassesAgainstTheMaker() {
@@ -232,7 +232,7 @@ private slots:
         page_->refresh();
         QCOMPARE(Value(*page_, "lblSensorCurrentX"), QLocale().toString(1000));
         QTest::keyClick(page_.get(), Qt::Key_Space);
-        QCOMPARE(Value(*page_, "lblSensorCurrentX"), QString("–"));
+        QCOMPARE(Value(*page_, "lblSensorCurrentX"), QString("—"));
         QCOMPARE(page_->passes().size(), std::size_t(1));
 
         Find<QPushButton>(*page_, "btnSensorPass")->click();
@@ -307,7 +307,7 @@ private slots:
 
     void restNoise() {
         auto* rest = Find<QPushButton>(*page_, "btnSensorRest");
-        QCOMPARE(Value(*page_, "lblSensorRestReports"), QString("–"));
+        QCOMPARE(Value(*page_, "lblSensorRestReports"), QString("—"));
         rest->click();
         QCOMPARE(Value(*page_, "lblSensorRestReports"), QString("0"));
         QVERIFY(Value(*page_, "lblSensorRestVerdict").startsWith("Dotąd bez szumu"));
@@ -350,7 +350,7 @@ private slots:
         QCOMPARE(page_->deviceId(), hand_->id(1));
         QVERIFY(page_->passes().empty());
         QCOMPARE(Find<QTableWidget>(*page_, "tblSensorPasses")->rowCount(), 0);
-        QCOMPARE(Value(*page_, "lblSensorMeanX"), QString("–"));
+        QCOMPARE(Value(*page_, "lblSensorMeanX"), QString("—"));
     }
 
     void clearEndsEverything() {
@@ -360,7 +360,7 @@ private slots:
         Find<QPushButton>(*page_, "btnSensorClear")->click();
         QVERIFY(!page_->passRunning());
         QVERIFY(page_->passes().empty());
-        QCOMPARE(Value(*page_, "lblSensorRestReports"), QString("–"));
+        QCOMPARE(Value(*page_, "lblSensorRestReports"), QString("—"));
         QCOMPARE(Find<QPushButton>(*page_, "btnSensorPass")->text(),
                  QString("Początek przejazdu (Spacja)"));
     }

@@ -32,31 +32,47 @@ private slots:
     void takesNameAndIdsFromTheInputDevice();
 };
 
+// Every mouse is listed; one that is also a keyboard is listed as such and
+// is never one to read.
 void TestPointingDevice::readsOnlyMiceThatAreNotKeyboards_data() {
     QTest::addColumn<InputNode>("node");
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<bool>("keyboardToo");
     QTest::addColumn<bool>("pointing");
     const std::string event = "/dev/input/event5";
-    QTest::newRow("mouse") << Node(event, {{"ID_INPUT", "1"}, {"ID_INPUT_MOUSE", "1"}}) << true;
+    QTest::newRow("mouse") << Node(event, {{"ID_INPUT", "1"}, {"ID_INPUT_MOUSE", "1"}}) << true
+                           << false << true;
     QTest::newRow("trackball, also a mouse to udev")
-        << Node(event, {{"ID_INPUT_MOUSE", "1"}, {"ID_INPUT_TRACKBALL", "1"}}) << true;
+        << Node(event, {{"ID_INPUT_MOUSE", "1"}, {"ID_INPUT_TRACKBALL", "1"}}) << true << false
+        << true;
     QTest::newRow("mouse with keys")
-        << Node(event, {{"ID_INPUT_MOUSE", "1"}, {"ID_INPUT_KEY", "1"}}) << false;
+        << Node(event, {{"ID_INPUT_MOUSE", "1"}, {"ID_INPUT_KEY", "1"}}) << true << true << false;
     QTest::newRow("mouse and keyboard")
-        << Node(event, {{"ID_INPUT_MOUSE", "1"}, {"ID_INPUT_KEYBOARD", "1"}}) << false;
+        << Node(event, {{"ID_INPUT_MOUSE", "1"}, {"ID_INPUT_KEYBOARD", "1"}}) << true << true
+        << false;
     QTest::newRow("keyboard") << Node(event, {{"ID_INPUT_KEYBOARD", "1"}, {"ID_INPUT_KEY", "1"}})
+                              << false << false << false;
+    QTest::newRow("touchpad") << Node(event, {{"ID_INPUT_TOUCHPAD", "1"}}) << false << false
                               << false;
-    QTest::newRow("touchpad") << Node(event, {{"ID_INPUT_TOUCHPAD", "1"}}) << false;
-    QTest::newRow("mouse marked 0") << Node(event, {{"ID_INPUT_MOUSE", "0"}}) << false;
+    QTest::newRow("mouse marked 0") << Node(event, {{"ID_INPUT_MOUSE", "0"}}) << false << false
+                                    << false;
     QTest::newRow("keyboard marked 0 stays a mouse")
-        << Node(event, {{"ID_INPUT_MOUSE", "1"}, {"ID_INPUT_KEYBOARD", "0"}}) << true;
+        << Node(event, {{"ID_INPUT_MOUSE", "1"}, {"ID_INPUT_KEYBOARD", "0"}}) << true << false
+        << true;
     QTest::newRow("legacy mouse node")
-        << Node("/dev/input/mouse0", {{"ID_INPUT_MOUSE", "1"}}) << false;
-    QTest::newRow("no node") << Node("", {{"ID_INPUT_MOUSE", "1"}}) << false;
+        << Node("/dev/input/mouse0", {{"ID_INPUT_MOUSE", "1"}}) << false << false << false;
+    QTest::newRow("no node") << Node("", {{"ID_INPUT_MOUSE", "1"}}) << false << false << false;
 }
 
 void TestPointingDevice::readsOnlyMiceThatAreNotKeyboards() {
     QFETCH(InputNode, node);
+    QFETCH(bool, listed);
+    QFETCH(bool, keyboardToo);
     QFETCH(bool, pointing);
+    const std::optional<capture::MouseNode> mouse = capture::FindMouseNode(node);
+    QCOMPARE(mouse.has_value(), listed);
+    if (mouse)
+        QCOMPARE(mouse->keyboardToo, keyboardToo);
     QCOMPARE(capture::PointingDevice(node).has_value(), pointing);
 }
 

@@ -71,7 +71,7 @@ def analysis_tab(s):
     test_analysis.write_recording(path)
     test_analysis.open_through_dialog(s, path)
     reports = s.find("lblAnReportsRecording")
-    wait_for(lambda: test_analysis.value(s, reports) != "–", 20, "the opened recording")
+    wait_for(lambda: test_analysis.value(s, reports) != "—", 20, "the opened recording")
     s.settle(0.5)
     test_analysis.click(s, s.find("btnAnRecord"))
     x, y = s.centre(area)

@@ -142,7 +142,7 @@ def recording_matches_analyze(s, args):
     expected = json.loads(out.stdout)
     reports = s.find("lblAnReportsRecording")
     open_through_dialog(s, path)
-    wait_for(lambda: value(s, reports) != "–", 20, "the recording's statistics")
+    wait_for(lambda: value(s, reports) != "—", 20, "the recording's statistics")
     shown = {name: number(value(s, s.find(f"lblAn{name}Recording")))
              for name in ("Reports", "Motion", "MotionTime", "Rate", "Median", "Mean", "P1",
                           "P99", "Jitter", "MaxGap", "Lost", "CountsX", "CountsY")}

@@ -50,13 +50,14 @@ MOUSE_B = "Microsoft Basic Optical Mouse v2.0 (/dev/input/event6)"
 NODES = ("/dev/input/event5", "/dev/input/event6")
 
 # Seconds after the start. The program is up well before the first block even
-# on a loaded machine; the second leaves time to read the first verdict and
-# start the next test.
+# on a loaded machine. Ten seconds between blocks leave time to read one
+# verdict over AT-SPI and start the next test on a machine busy with a
+# parallel build, where four were once not enough.
 CLIP_AT = 25.0
-SNAP_AT = 29.0
-JITTER_AT = 33.0
-SPEED_AT = 37.0
-LAG_AT = 41.0
+SNAP_AT = 35.0
+JITTER_AT = 45.0
+SPEED_AT = 55.0
+LAG_AT = 65.0
 
 LIMIT = 127  # the top of the descriptor's 8-bit field
 CLIP_STEP = 8

@@ -110,7 +110,8 @@ class TestDeviceFeed : public QObject {
 private slots:
     void withoutMiceNothingRuns();
     void readsEachMouseApart();
-    void aMouseThatMayNotBeReadIsNamedInOneSentence();
+    void aMouseThatMayNotBeReadSaysWhy();
+    void triesARefusedMouseAgainWhenUdevReportsIt();
     void neverOpensAKeyboard();
     void tellsHowUsbPollsEachMouse();
     void keepsEachMouseDescriptorAndClock();
@@ -125,7 +126,6 @@ void TestDeviceFeed::withoutMiceNothingRuns() {
     fake_devices::FakeDevices system;
     DeviceFeed feed(nullptr, system.environment());
     QVERIFY(feed.devices().empty());
-    QVERIFY(feed.accessProblem().isEmpty());
     QVERIFY(!feed.scheduling());
     QVERIFY(!AnyTimerActive(feed));
 
@@ -148,7 +148,7 @@ void TestDeviceFeed::readsEachMouseApart() {
     const int idFive = feed.devices()[0].id;
     const int idSix = feed.devices()[1].id;
     QVERIFY(idFive != idSix);
-    QVERIFY(feed.devices()[0].readable && feed.devices()[1].readable);
+    QVERIFY(feed.devices()[0].readable() && feed.devices()[1].readable());
     QVERIFY(AnyTimerActive(feed));
 
     Write(five, Frames(0, 300));
@@ -163,7 +163,7 @@ void TestDeviceFeed::readsEachMouseApart() {
     ::close(six);
 }
 
-void TestDeviceFeed::aMouseThatMayNotBeReadIsNamedInOneSentence() {
+void TestDeviceFeed::aMouseThatMayNotBeReadSaysWhy() {
     fake_devices::FakeDevices system;
     system.present = {Mouse(5), Mouse(7)};
     system.refusals["/dev/input/event7"] = EACCES;
@@ -171,13 +171,10 @@ void TestDeviceFeed::aMouseThatMayNotBeReadIsNamedInOneSentence() {
     DeviceFeed feed(nullptr, system.environment());
     Received received(feed);
     QCOMPARE(feed.devices().size(), std::size_t(2));
-    QVERIFY(feed.devices()[0].readable);
-    QVERIFY(!feed.devices()[1].readable);
+    QVERIFY(feed.devices()[0].readable());
+    QCOMPARE(feed.devices()[1].access, capture::DeviceAccess::NotPermitted);
+    QCOMPARE(feed.devices()[1].openError, EACCES);
     QVERIFY(feed.devices()[1].present);
-    const QString problem = feed.accessProblem();
-    QVERIFY2(problem.contains("/dev/input/event7") && problem.contains("root:input") &&
-                 problem.contains("70-kestovan-mouse.rules") && !problem.contains('\n'),
-             qPrintable(problem));
     // The other mouse is read all the same.
     Write(five, Frames(0, 5));
     QTRY_COMPARE_WITH_TIMEOUT(received.reports[feed.devices()[0].id].size(), std::size_t(5),
@@ -185,12 +182,34 @@ void TestDeviceFeed::aMouseThatMayNotBeReadIsNamedInOneSentence() {
     ::close(five);
 }
 
+// Once the rule is installed, `udevadm trigger` makes udev report the node
+// again: the feed opens it then, without a replug.
+void TestDeviceFeed::triesARefusedMouseAgainWhenUdevReportsIt() {
+    fake_devices::FakeDevices system;
+    system.present = {Mouse(5)};
+    system.refusals["/dev/input/event5"] = EACCES;
+    DeviceFeed feed(nullptr, system.environment());
+    Received received(feed);
+    QCOMPARE(feed.devices()[0].access, capture::DeviceAccess::NotPermitted);
+    system.refusals.clear();
+    const int five = system.plug("/dev/input/event5");
+    system.announce(DeviceDirectory::Action::Added, Mouse(5));
+    QTRY_VERIFY_WITH_TIMEOUT(feed.devices()[0].readable(), 10'000);
+    QCOMPARE(feed.devices().size(), std::size_t(1));
+    Write(five, Frames(0, 5));
+    QTRY_COMPARE_WITH_TIMEOUT(received.reports[feed.devices()[0].id].size(), std::size_t(5),
+                              10'000);
+    ::close(five);
+}
+
+// A mouse that is also a keyboard is listed as such, never opened.
 void TestDeviceFeed::neverOpensAKeyboard() {
     fake_devices::FakeDevices system;
     system.present = {Mouse(5, true), Mouse(6)};
     system.refusals["/dev/input/event6"] = EACCES;
     DeviceFeed feed(nullptr, system.environment());
-    QCOMPARE(feed.devices().size(), std::size_t(1));
+    QCOMPARE(feed.devices().size(), std::size_t(2));
+    QCOMPARE(feed.devices()[0].access, capture::DeviceAccess::KeyboardToo);
     QCOMPARE(system.opened, std::vector<std::string>{"/dev/input/event6"});
 }
 
@@ -235,7 +254,7 @@ void TestDeviceFeed::followsMiceComingAndGoing() {
     QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10'000);
     QCOMPARE(feed.devices().size(), std::size_t(1));
     const int id = feed.devices()[0].id;
-    QVERIFY(feed.devices()[0].present && feed.devices()[0].readable);
+    QVERIFY(feed.devices()[0].present && feed.devices()[0].readable());
     Write(five, Frames(0, 12));
     QTRY_COMPARE_WITH_TIMEOUT(received.reports[id].size(), std::size_t(12), 10'000);
 
@@ -298,7 +317,7 @@ void TestDeviceFeed::aMousePluggedBackBeforeADrainStaysRead() {
     QTRY_COMPARE_WITH_TIMEOUT(received.reports[id].size(), expected.size(), 10'000);
     QCOMPARE(received.reports[id], expected);
     QCOMPARE(feed.devices().size(), std::size_t(1));
-    QVERIFY(feed.devices()[0].present && feed.devices()[0].readable);
+    QVERIFY(feed.devices()[0].present && feed.devices()[0].readable());
     QVERIFY(AnyTimerActive(feed));
     ::close(again);
 }

@@ -64,11 +64,12 @@ void TestDeviceFeedUdev::readsTheMouseUdevFinds() {
     connect(&feed, &DeviceFeed::reportsArrived, this, [&](int, std::span<const Report> got) {
         received.insert(received.end(), got.begin(), got.end());
     });
-    // The keyboard interface is not even listed.
-    QCOMPARE(feed.devices().size(), std::size_t(1));
+    // The keyboard interface is listed as such, never opened.
+    QCOMPARE(feed.devices().size(), std::size_t(2));
     QCOMPARE(feed.devices()[0].info.node, std::string(TestBed::MouseNode));
-    QVERIFY(feed.devices()[0].readable);
-    QVERIFY(feed.accessProblem().isEmpty());
+    QVERIFY(feed.devices()[0].readable());
+    QCOMPARE(feed.devices()[1].info.node, std::string(TestBed::KeyboardNode));
+    QCOMPARE(feed.devices()[1].access, capture::DeviceAccess::KeyboardToo);
     QTRY_COMPARE_WITH_TIMEOUT(received.size(), std::size_t(40), 10'000);
     QCOMPARE(WithoutTimes(received), Replayed());
 }
@@ -87,13 +88,13 @@ void TestDeviceFeedUdev::followsAMousePluggedInAndOut() {
     QVERIFY(bed.replay(TestBed::MouseNode, KESTOVAN_DATA("forty_frames.events")));
     QTRY_VERIFY_WITH_TIMEOUT(!feed.devices().empty(), 10'000);
     QVERIFY(changed.count() >= 1);
-    QCOMPARE(feed.devices().size(), std::size_t(1));
-    QVERIFY(feed.devices()[0].present && feed.devices()[0].readable);
+    QTRY_COMPARE_WITH_TIMEOUT(feed.devices().size(), std::size_t(2), 10'000);
+    QVERIFY(feed.devices()[0].present && feed.devices()[0].readable());
     QTRY_COMPARE_WITH_TIMEOUT(received.size(), std::size_t(40), 10'000);
 
     bed.remove(TestBed::MouseSysPath);
     QTRY_VERIFY_WITH_TIMEOUT(!feed.devices()[0].present, 10'000);
-    QCOMPARE(feed.devices().size(), std::size_t(1));
+    QCOMPARE(feed.devices().size(), std::size_t(2));
     QCOMPARE(WithoutTimes(received), Replayed());
 }
 

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -26,9 +27,17 @@ struct Run {
     QStringList errorLines;
 };
 
-Run Kestovan(const QStringList& arguments) {
+// `asNobody` runs the program as the unprivileged user nobody, for whom a
+// node the test bed keeps for root alone cannot be opened (root reads any).
+Run Kestovan(const QStringList& arguments, bool asNobody = false) {
     QProcess process;
-    process.start(QStringLiteral(KESTOVAN_PROGRAM), arguments);
+    if (asNobody)
+        process.start(QStringLiteral("setpriv"),
+                      QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
+                                  QStringLiteral(KESTOVAN_PROGRAM)} +
+                          arguments);
+    else
+        process.start(QStringLiteral(KESTOVAN_PROGRAM), arguments);
     process.waitForFinished(30'000);
     Run run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -71,7 +80,8 @@ class TestRecordCommand : public QObject {
 
 private slots:
     void init();
-    void listsTheMouseOnly();
+    void listsEveryMouseWithItsAccess();
+    void saysWhyAMouseCannotBeRead();
     void recordsExactlyTheReplayedFrames();
     void endsCleanlyOnASignal_data();
     void endsCleanlyOnASignal();
@@ -97,12 +107,18 @@ void TestRecordCommand::init() {
     dir_ = std::make_unique<QTemporaryDir>();
 }
 
-void TestRecordCommand::listsTheMouseOnly() {
+// The mouse that is also a keyboard is listed, as left out, never opened.
+void TestRecordCommand::listsEveryMouseWithItsAccess() {
     const Run run = Kestovan({"--list-devices", "--json"});
     QCOMPARE(run.exitCode, 0);
     const QJsonArray devices = QJsonDocument::fromJson(run.out.toUtf8()).array();
-    QCOMPARE(devices.size(), 1);
+    QCOMPARE(devices.size(), 2);
+    const QJsonObject keyboard = devices[1].toObject();
+    QCOMPARE(keyboard["node"].toString(), QString(TestBed::KeyboardNode));
+    QCOMPARE(keyboard["readable"].toBool(), false);
+    QCOMPARE(keyboard["access"].toString(), QStringLiteral("keyboard-too"));
     const QJsonObject mouse = devices[0].toObject();
+    QCOMPARE(mouse["access"].toString(), QStringLiteral("readable"));
     QCOMPARE(mouse["node"].toString(), QString(TestBed::MouseNode));
     QCOMPARE(mouse["name"].toString(), QStringLiteral("Logitech USB Optical Mouse"));
     QCOMPARE(mouse["bus"].toString(), QStringLiteral("0003"));
@@ -113,8 +129,55 @@ void TestRecordCommand::listsTheMouseOnly() {
 
     const Run table = Kestovan({"--list-devices"});
     QCOMPARE(table.exitCode, 0);
-    QVERIFY(table.out.contains(TestBed::MouseNode));
-    QVERIFY(!table.out.contains(TestBed::KeyboardNode));
+    const QStringList lines = table.out.split(QLatin1Char('\n'));
+    const auto line = [&lines](const char* node) {
+        for (const QString& l : lines)
+            if (l.startsWith(QLatin1String(node)))
+                return l;
+        return QString();
+    };
+    QVERIFY2(line(TestBed::MouseNode).endsWith(QStringLiteral("tak")), qPrintable(table.out));
+    QVERIFY2(line(TestBed::KeyboardNode).endsWith(QStringLiteral("pominięta: to też klawiatura")),
+             qPrintable(table.out));
+    QVERIFY2(table.out.contains(QStringLiteral("evemu-record ") + TestBed::KeyboardNode),
+             qPrintable(table.out));
+}
+
+// A node the user may not open: its line says so, and the advice after the
+// table names it with the command that gives access.
+void TestRecordCommand::saysWhyAMouseCannotBeRead() {
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        QSKIP("needs setpriv (util-linux)");
+    const QString root = QString::fromLocal8Bit(umockdev_testbed_get_root_dir(bed_->get()));
+    // The test bed is root's alone: nobody must reach its sysfs and its
+    // sockets to find the mice and talk to them, but not the mouse's node.
+    QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"),
+                                                         QStringLiteral("a+rwX"), root}),
+             0);
+    QVERIFY(QFile::setPermissions(root + TestBed::MouseNode,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const Run run = Kestovan({"--list-devices", "--json"}, true);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errorLines.join(QLatin1Char('\n'))));
+    const QJsonArray devices = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QCOMPARE(devices.size(), 2);
+    QCOMPARE(devices[0].toObject()["access"].toString(), QStringLiteral("not-permitted"));
+
+    const Run table = Kestovan({"--list-devices"}, true);
+    QVERIFY2(table.out.contains(QStringLiteral("nie: brak uprawnień")), qPrintable(table.out));
+    QVERIFY2(table.out.contains(QStringLiteral("Brak prawa odczytu myszki Logitech USB Optical "
+                                               "Mouse (/dev/input/event5)")),
+             qPrintable(table.out));
+    QVERIFY2(table.out.contains(QStringLiteral("make install-rule")) ||
+                 table.out.contains(QStringLiteral("sudo udevadm trigger")),
+             qPrintable(table.out));
+
+    const Run record = Kestovan({"--record", TestBed::MouseNode, "--output",
+                                 dir_->filePath(QStringLiteral("m.evemu"))},
+                                true);
+    QCOMPARE(record.exitCode, 1);
+    QCOMPARE(record.errorLines.size(), 1);
+    QVERIFY2(record.errorLines[0].contains(QStringLiteral("Brak prawa odczytu")),
+             qPrintable(record.errorLines[0]));
 }
 
 void TestRecordCommand::recordsExactlyTheReplayedFrames() {

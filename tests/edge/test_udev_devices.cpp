@@ -70,6 +70,12 @@ void TestUdevDevices::followsAMouseComingAndGoing() {
     QCOMPARE(added.node.sysPath, std::string(TestBed::MouseSysPath));
     QVERIFY(capture::PointingDevice(added.node));
 
+    // udev runs the rules again, as `udevadm trigger` does after the mouse
+    // rule is installed: the node is news again, to be tried anew.
+    umockdev_testbed_uevent(bed.get(), TestBed::MouseSysPath, "change");
+    const DeviceDirectory::Change changed = waitFor(DeviceDirectory::Action::Added);
+    QCOMPARE(changed.node.sysPath, std::string(TestBed::MouseSysPath));
+
     bed.remove(TestBed::MouseSysPath);
     const DeviceDirectory::Change removed = waitFor(DeviceDirectory::Action::Removed);
     QCOMPARE(removed.node.sysPath, std::string(TestBed::MouseSysPath));

@@ -20,14 +20,15 @@ namespace {
 const DeviceBar::Texts Texts{QStringLiteral("Mysz:"),
                              QStringLiteral("Mysz, której raporty są mierzone"),
                              QStringLiteral("Dostęp do myszy"),
-                             {QStringLiteral("brak myszy"), QStringLiteral(" — brak dostępu")}};
+                             {QStringLiteral("brak myszy")}};
 
 DeviceEntry Readable(int id) {
-    return {id, QStringLiteral("Mysz %1 (/dev/input/event%1)").arg(id), true};
+    return {id, QStringLiteral("Mysz %1 (/dev/input/event%1)").arg(id), true, {}};
 }
 
 DeviceEntry Locked(int id) {
-    return {id, QStringLiteral("Mysz %1 (/dev/input/event%1)").arg(id), false};
+    return {id, QStringLiteral("Mysz %1 (/dev/input/event%1)").arg(id), false,
+            QStringLiteral("brak uprawnień")};
 }
 
 // A page's row of controls with the bar in it.
@@ -60,7 +61,7 @@ private slots:
         QTest::addColumn<Entries>("then");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<int>("chosen");
-        const QString lockedThree = QStringLiteral("Mysz 3 (/dev/input/event3) — brak dostępu");
+        const QString lockedThree = QStringLiteral("Mysz 3 (/dev/input/event3) — brak uprawnień");
         const QString one = QStringLiteral("Mysz 1 (/dev/input/event1)");
         const QString two = QStringLiteral("Mysz 2 (/dev/input/event2)");
         QTest::newRow("the first readable mouse, not a locked one above it")
