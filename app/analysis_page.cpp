@@ -116,6 +116,7 @@ void AnalysisPage::setCompositor(CompositorSource* source, const QString& absent
     compositorAbsent_ = absent;
     for (QWidget* w : compositorOnly_)
         w->setVisible(source != nullptr);
+    plots_->setCompositorShown(source != nullptr);
     if (source)
         connect(source, &CompositorSource::reportsArrived, this, [this](auto reports) {
             if (session_.addCompositorReports(reports, timing::MonotonicMicros()) && isVisible())

@@ -155,6 +155,9 @@ QWidget* ButtonsPage::makeSide(Source source) {
     side.drawing->setAccessibleDescription(side.drawing->objectName());
 
     auto* grid = new QGridLayout;
+    // Right-aligned captions that wrap, side by side: without room between
+    // the columns two of them ("W dół", "Jednostki 1/120") read as one.
+    grid->setHorizontalSpacing(18);
     const QString prefix = QLatin1String(device ? "lblDevice" : "lblWindow");
     const QString columns[] = {tr("Naciśnięcia"),
                                tr("Ostatnie wciśnięcie"),

@@ -19,6 +19,8 @@ PathPlot::PathPlot(const QString& xLabel, const QString& yLabel, QWidget* parent
     connect(this, &QWidget::customContextMenuRequested, this, &PathPlot::openMenu);
     // Zooming scales both axes alike; only a new size changes the ratio.
     connect(this, &QCustomPlot::afterLayout, this, &PathPlot::keepEqualScales);
+    // Empty, it shows the counts around the origin, not QCustomPlot's 0–5.
+    showAll();
 }
 
 void PathPlot::setPath(const std::vector<analysis::PathPoint>& path, const QColor& color) {
@@ -58,8 +60,12 @@ void PathPlot::keepEqualScales() {
         return;
     const double x = xAxis->range().size() / rect.width();
     const double y = yAxis->range().size() / rect.height();
-    if (std::abs(x - y) > 1e-9 * std::max(x, y))
+    if (std::abs(x - y) > 1e-9 * std::max(x, y)) {
         yAxis->setScaleRatio(xAxis, 1.0);
+        // The ticks of this frame were laid out for the range before: a
+        // second frame labels the whole axis.
+        replot(rpQueuedReplot);
+    }
 }
 
 bool PathPlot::saveImage(const QString& fileName) {
