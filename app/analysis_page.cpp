@@ -165,7 +165,7 @@ QWidget* AnalysisPage::createSourceBar() {
     auto* rows = new QVBoxLayout(bar);
     rows->setContentsMargins(0, 0, 0, 0);
     auto* controls = new QHBoxLayout;
-    auto* deviceCaption = new QLabel(tr("Urządzenie:"), bar);
+    auto* deviceCaption = new QLabel(tr("Mysz:"), bar);
     device_ = ui::Named(new QComboBox(bar), QStringLiteral("cbxAnDevice"));
     device_->setAccessibleName(tr("Mierzone urządzenie"));
     device_->setMinimumContentsLength(24);
@@ -223,12 +223,12 @@ QWidget* AnalysisPage::createStatistics() {
     const QString statNames[] = {tr("Raporty"),
                                  tr("Raporty z ruchem"),
                                  tr("Czas ruchu"),
-                                 tr("Częstotliwość"),
+                                 tr("Częstotliwość w ruchu"),
                                  tr("Interwał: mediana"),
                                  tr("Interwał: średnia"),
                                  tr("Interwał: 1. percentyl"),
                                  tr("Interwał: 99. percentyl"),
-                                 tr("Odchylenie std. (jitter)"),
+                                 tr("Rozrzut interwałów (odchylenie std.)"),
                                  tr("Najdłuższa przerwa w ruchu"),
                                  tr("Utraty danych (SYN_DROPPED)"),
                                  tr("Czas utraconych danych"),

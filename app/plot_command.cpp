@@ -72,13 +72,13 @@ QLabel* Statistics(const analysis::IntervalSummary& s, QWidget* parent) {
     if (i.count > 0) {
         row(Text("Interwał: mediana"), us(i.median));
         row(Text("Interwał: średnia"), us(i.mean));
-        row(Text("Interwał: odchylenie"), us(i.stddev));
+        row(Text("Rozrzut interwałów (odchylenie std.)"), us(i.stddev));
         row(Text("Interwał: 1. percentyl"), us(i.p1));
         row(Text("Interwał: 99. percentyl"), us(i.p99));
         row(Text("Interwał: najkrótszy"), us(i.min));
         row(Text("Interwał: najdłuższy"), us(i.max));
     }
-    row(Text("Utracone (SYN_DROPPED)"), QString::number(s.lost));
+    row(Text("Utraty danych (SYN_DROPPED)"), QString::number(s.lost));
     row(Text("Zliczenia X, Y"), QStringLiteral("%1, %2").arg(s.countsX).arg(s.countsY));
     text += QStringLiteral("</table>");
     auto* label = new QLabel(text, parent);
