@@ -1,6 +1,7 @@
 #include "ui/path_plot.h"
 
 #include "ui/file_question.h"
+#include "ui/picture_file.h"
 
 #include <QMenu>
 
@@ -62,10 +63,10 @@ void PathPlot::keepEqualScales() {
         yAxis->setScaleRatio(xAxis, 1.0);
 }
 
-bool PathPlot::saveImage(const QString& fileName) {
-    if (fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        return savePdf(fileName);
-    return savePng(fileName);
+int PathPlot::saveImage(const QString& fileName) {
+    const int error = SavePlot(*this, fileName);
+    emit pictureSaved(fileName, error);
+    return error;
 }
 
 void PathPlot::openMenu(const QPoint& at) {
