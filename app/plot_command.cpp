@@ -132,22 +132,24 @@ int Plot(const QCommandLineParser& parser) {
     auto* plots = new AnalysisPlots(session, &page);
     layout->addWidget(plots, 1);
     layout->addWidget(Statistics(summary, &page));
-    QWidget* shown = &page;
     std::unique_ptr<QCustomPlot> single;
     if (choice->picture) {
         // The plot alone, out of the tab's layout, at the size asked for.
+        // Never shown: it is drawn once, straight into the picture, without
+        // the window's buffers of its size (a backing store and a buffer
+        // a layer), which made a large picture cost many times its pixels.
         single.reset(plots->plot(*choice->picture));
         single->setParent(nullptr);
-        shown = single.get();
+        single->resize(size);
+        plots->refresh();
+    } else {
+        page.resize(size);
+        page.show();
+        plots->refresh();
+        QCoreApplication::processEvents();
+        for (QCustomPlot* plot : plots->findChildren<QCustomPlot*>())
+            plot->replot(QCustomPlot::rpImmediateRefresh);
     }
-    shown->resize(size);
-    shown->show();
-    plots->refresh();
-    QCoreApplication::processEvents();
-    for (QCustomPlot* plot : plots->findChildren<QCustomPlot*>())
-        plot->replot(QCustomPlot::rpImmediateRefresh);
-    if (single)
-        single->replot(QCustomPlot::rpImmediateRefresh);
 
     // The name as the bytes given, which need not be UTF-8.
     const int error = ui::SavePicture(cli::FileName(output), *format, size, [&](QCPPainter& painter) {
