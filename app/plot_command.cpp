@@ -178,7 +178,10 @@ cli::Command PlotCommand() {
                                  "karcie, ze statystykami)."),
                             Text("WYKRES")),
          QCommandLineOption(QStringLiteral("size"),
-                            Text("Rozmiar obrazu w pikselach, np. 1200x800."), Text("SZERxWYS"))},
+                            Text("Rozmiar obrazu w pikselach, np. 1200x800, od 100x100 do "
+                                 "10000x10000. Pamięć rośnie z polem obrazu: przy 1000x1000 "
+                                 "około 60 MB, przy największym około 2,8 GB."),
+                            Text("SZERxWYS"))},
         Plot};
 }
 
