@@ -18,6 +18,8 @@
 #include "ui/frame_pacer.h"
 #include "ui/message_line.h"
 #include "ui/named.h"
+#include "ui/path_plot.h"
+#include "ui/plot.h"
 #include "ui/report_area.h"
 #include "ui/value_label.h"
 
@@ -157,6 +159,14 @@ void AnalysisPage::createComponents() {
     plots_ = new AnalysisPlots(session_, this);
     connect(plots_, &AnalysisPlots::makerCpiChanged, this, &AnalysisPage::makerCpiChanged);
     body->addWidget(plots_, 1);
+    const auto pictureSaved = [this](const QString& file, int error) {
+        showStatus(error == 0 ? tr("Zapisano wykres do %1.").arg(file)
+                              : FileSentence(error, capture::FileUse::Write, file));
+    };
+    for (ui::Plot* plot : plots_->findChildren<ui::Plot*>())
+        connect(plot, &ui::Plot::pictureSaved, this, pictureSaved);
+    for (ui::PathPlot* plot : plots_->findChildren<ui::PathPlot*>())
+        connect(plot, &ui::PathPlot::pictureSaved, this, pictureSaved);
     page->addLayout(body, 1);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/path_plot.h"
 
 #include "ui/file_question.h"
+#include "ui/picture_file.h"
 
 #include <QMenu>
 
@@ -68,10 +69,10 @@ void PathPlot::keepEqualScales() {
     }
 }
 
-bool PathPlot::saveImage(const QString& fileName) {
-    if (fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        return savePdf(fileName);
-    return savePng(fileName);
+int PathPlot::saveImage(const QString& fileName) {
+    const int error = SavePlot(*this, fileName);
+    emit pictureSaved(fileName, error);
+    return error;
 }
 
 void PathPlot::openMenu(const QPoint& at) {
