@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstring>
 
 void TfrmTrevalo::Bump(const std::int32_t* lightX, const std::int32_t* lightY) {
@@ -29,9 +30,12 @@ void TfrmTrevalo::Bump(const std::int32_t* lightX, const std::int32_t* lightY) {
         QPainter painter(&canvas);
         painter.setPen(Qt::white);
         painter.setFont(emblemFont_);
-        painter.drawText(QRect(w - 25, h - 15, 25, 15),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                         QString::fromStdString(readout));
+        // 25 pixels from the right edge, unless the readout is wider: then
+        // it ends at the edge, so its last digit is never cut off.
+        const QString text = QString::fromStdString(readout);
+        const int left = std::min(w - 25, w - painter.fontMetrics().horizontalAdvance(text));
+        painter.drawText(QRect(left, h - 15, w - left, 15),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
     }
 
     measure::Surface& shown = pbxBump->surface();

@@ -18,6 +18,8 @@
 #include "ui/frame_pacer.h"
 #include "ui/message_line.h"
 #include "ui/named.h"
+#include "ui/path_plot.h"
+#include "ui/plot.h"
 #include "ui/report_area.h"
 #include "ui/value_label.h"
 
@@ -116,6 +118,7 @@ void AnalysisPage::setCompositor(CompositorSource* source, const QString& absent
     compositorAbsent_ = absent;
     for (QWidget* w : compositorOnly_)
         w->setVisible(source != nullptr);
+    plots_->setCompositorShown(source != nullptr);
     if (source)
         connect(source, &CompositorSource::reportsArrived, this, [this](auto reports) {
             if (session_.addCompositorReports(reports, timing::MonotonicMicros()) && isVisible())
@@ -156,6 +159,14 @@ void AnalysisPage::createComponents() {
     plots_ = new AnalysisPlots(session_, this);
     connect(plots_, &AnalysisPlots::makerCpiChanged, this, &AnalysisPage::makerCpiChanged);
     body->addWidget(plots_, 1);
+    const auto pictureSaved = [this](const QString& file, int error) {
+        showStatus(error == 0 ? tr("Zapisano wykres do %1.").arg(file)
+                              : FileSentence(error, capture::FileUse::Write, file));
+    };
+    for (ui::Plot* plot : plots_->findChildren<ui::Plot*>())
+        connect(plot, &ui::Plot::pictureSaved, this, pictureSaved);
+    for (ui::PathPlot* plot : plots_->findChildren<ui::PathPlot*>())
+        connect(plot, &ui::PathPlot::pictureSaved, this, pictureSaved);
     page->addLayout(body, 1);
 }
 
@@ -164,7 +175,7 @@ QWidget* AnalysisPage::createSourceBar() {
     auto* rows = new QVBoxLayout(bar);
     rows->setContentsMargins(0, 0, 0, 0);
     auto* controls = new QHBoxLayout;
-    auto* deviceCaption = new QLabel(tr("Urządzenie:"), bar);
+    auto* deviceCaption = new QLabel(tr("Mysz:"), bar);
     device_ = ui::Named(new QComboBox(bar), QStringLiteral("cbxAnDevice"));
     device_->setAccessibleName(tr("Mierzone urządzenie"));
     device_->setMinimumContentsLength(24);
@@ -222,12 +233,12 @@ QWidget* AnalysisPage::createStatistics() {
     const QString statNames[] = {tr("Raporty"),
                                  tr("Raporty z ruchem"),
                                  tr("Czas ruchu"),
-                                 tr("Częstotliwość"),
+                                 tr("Częstotliwość w ruchu"),
                                  tr("Interwał: mediana"),
                                  tr("Interwał: średnia"),
                                  tr("Interwał: 1. percentyl"),
                                  tr("Interwał: 99. percentyl"),
-                                 tr("Odchylenie std. (jitter)"),
+                                 tr("Rozrzut interwałów (odchylenie std.)"),
                                  tr("Najdłuższa przerwa w ruchu"),
                                  tr("Utraty danych (SYN_DROPPED)"),
                                  tr("Czas utraconych danych"),

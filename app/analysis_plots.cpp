@@ -160,11 +160,32 @@ void AnalysisPlots::createPlots() {
 void AnalysisPlots::createPathChoice() {
     pathChoice_ = ui::Named(new QComboBox(this), QStringLiteral("cbxAnPathSource"));
     pathChoice_->setAccessibleName(tr("Źródło ścieżki zliczeń"));
-    for (int i = 0; i < Session::SourceCount; ++i)
-        pathChoice_->addItem(SourceName(Source(i)));
-    connect(pathChoice_, &QComboBox::currentIndexChanged, this, [this] { showPath(true); });
+    listPathSources(false);
+    // The user's pick, which the list may show otherwise while that source
+    // is empty and another one's path is drawn.
+    connect(pathChoice_, &QComboBox::activated, this, [this](int index) {
+        pathWanted_ = Source(pathChoice_->itemData(index).toInt());
+        showPath(true);
+    });
     pathRange_ = ui::Named(new QLabel(this), QStringLiteral("lblAnPathRange"));
     pathRange_->setAccessibleName(tr("Odcinek ścieżki"));
+}
+
+void AnalysisPlots::listPathSources(bool compositor) {
+    const QSignalBlocker block(pathChoice_);
+    pathChoice_->clear();
+    for (int i = 0; i < Session::SourceCount; ++i)
+        if (compositor || Source(i) != Session::Compositor)
+            pathChoice_->addItem(SourceName(Source(i)), i);
+    pathChoice_->setCurrentIndex(pathChoice_->findData(int(pathWanted_)));
+}
+
+void AnalysisPlots::setCompositorShown(bool shown) {
+    if (!shown && pathWanted_ == Session::Compositor)
+        pathWanted_ = Session::Device;
+    listPathSources(shown);
+    pathShown_ = {};
+    showPath(true);
 }
 
 void AnalysisPlots::setMakerCpi(int cpi) {
@@ -190,9 +211,8 @@ QCustomPlot* AnalysisPlots::plot(Picture picture) const {
 }
 
 std::optional<Source> AnalysisPlots::pathSource() const {
-    const auto chosen = Source(std::max(0, pathChoice_->currentIndex()));
-    if (session_.source(chosen).series.size() > 0)
-        return chosen;
+    if (session_.source(pathWanted_).series.size() > 0)
+        return pathWanted_;
     for (int i = 0; i < Session::SourceCount; ++i)
         if (session_.source(Source(i)).series.size() > 0)
             return Source(i);
@@ -215,6 +235,11 @@ void AnalysisPlots::showPath(bool now) {
     }
     pathShown_ = wanted;
     sincePath_.start();
+    // The list names the source drawn, as the caption under it does.
+    {
+        const QSignalBlocker block(pathChoice_);
+        pathChoice_->setCurrentIndex(pathChoice_->findData(int(source.value_or(pathWanted_))));
+    }
     if (!source) {
         pathPlot_->setPath({}, Qt::black);
         pathRange_->clear();

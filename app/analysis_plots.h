@@ -46,6 +46,9 @@ public:
     // Fits the axes to the sources as they are now and redraws.
     void refresh();
     QCustomPlot* plot(Picture picture) const;
+    // Whether the compositor is a source here (on Wayland): off, its path is
+    // not offered.
+    void setCompositorShown(bool shown);
     // The maker's CPI that turns counts into m/s; 0 for none.
     void setMakerCpi(int cpi);
 
@@ -57,6 +60,7 @@ private:
     void createPlots();
     void createPathChoice();
     void connectPlots();
+    void listPathSources(bool compositor);
     void showPath(bool now);
     // The source whose path is shown: the chosen one, or while it is empty
     // the first with reports.
@@ -66,6 +70,7 @@ private:
     QCheckBox* logIntervals_;
     QSpinBox* cpi_;
     QComboBox* pathChoice_;
+    analysis::AnalysisSession::Source pathWanted_ = analysis::AnalysisSession::Device;
     QLabel* pathRange_;
     ui::Plot* intervalPlot_;
     ui::Plot* ratePlot_;

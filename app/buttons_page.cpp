@@ -155,12 +155,15 @@ QWidget* ButtonsPage::makeSide(Source source) {
     side.drawing->setAccessibleDescription(side.drawing->objectName());
 
     auto* grid = new QGridLayout;
+    // Right-aligned captions that wrap, side by side: without room between
+    // the columns two of them ("W dół", "Jednostki 1/120") read as one.
+    grid->setHorizontalSpacing(18);
     const QString prefix = QLatin1String(device ? "lblDevice" : "lblWindow");
     const QString columns[] = {tr("Naciśnięcia"),
                                tr("Ostatnie wciśnięcie"),
                                tr("Najkrótsze wciśnięcie"),
                                tr("Najkrótsza przerwa"),
-                               tr("Drgania"),
+                               tr("Drgania styków"),
                                tr("Ukryte przed oknem")};
     const char* columnNames[] = {"Presses", "LastPress", "MinPress", "MinGap", "Chatter", "Hidden"};
     const int columnCount = device ? 6 : 5;
@@ -173,7 +176,7 @@ QWidget* ButtonsPage::makeSide(Source source) {
     grid->itemAtPosition(0, columnCount)
         ->widget()
         ->setToolTip(
-            tr("Drgania, które mysz zgłosiła, a okno nie dostało: ukrył je filtr drgań styków "
+            tr("Drgania styków, które mysz zgłosiła, a okno nie dostało: ukrył je filtr drgań styków "
                "(debouncing) sterownika lub pulpitu. Liczone tylko wtedy, gdy okno dostało "
                "poprzednie naciśnięcie tego przycisku."));
     const char* rowKeys[] = {"Left", "Right", "Middle", "Back", "Forward"};

@@ -105,7 +105,7 @@ FlawPanel::FlawPanel(capture::DeviceFeed* feed, QWidget* parent) : QWidget(paren
                 angles_),
         0, 0);
     grid->addWidget(
-        makeBox(Test::Jitter, tr("Drgania w ruchu"),
+        makeBox(Test::Jitter, tr("Drżenie czujnika w ruchu"),
                 tr("Prowadź mysz wolno po przekątnej: kilka pociągnięć po parę centymetrów."),
                 path_),
         0, 1);

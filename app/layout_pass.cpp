@@ -44,8 +44,10 @@ LayoutBounds LayoutPass(const LayoutInput& in) {
     c.Label4.top = c.gbxMouseFR.height - (c.Label4.height + 10);
     c.labMouseAvg.top = c.gbxMouseFR.height - (c.Label4.height + 10);
 
-    // "Rozdzielczość": the panel spans the page control's whole width.
-    c.pnlMouseRes.width = c.pctrlTrevalo.width;
+    // "Rozdzielczość": the panel spans its sheet's width. As wide as the
+    // whole page control, it would reach past the sheet by the page frame
+    // and lose its right border there.
+    c.pnlMouseRes.width = sheetWidth();
     alignResBox();
     c.pnlMouseRes.height = c.pctrlTrevalo.height - (c.gbxResResult.height + 40);
     alignResBox();

@@ -7,7 +7,13 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+    // A file that passes the size limit (ulimit -f) fails its write with
+    // EFBIG, said in one line with the old file kept, instead of the
+    // signal killing the program halfway through.
+    std::signal(SIGXFSZ, SIG_IGN);
     const cli::DrawingCommands drawing{[] { return std::vector<cli::Command>{app::PlotCommand()}; },
                                        app::DrawingApplication};
     if (cli::WantsCommandLine(argc, argv, drawing))

@@ -4,17 +4,17 @@
 #include "app/analysis_plots.h"
 #include "cli/file_name.h"
 #include "cli/recording_input.h"
+#include "edge/file_writing.h"
+#include "translations/file_failure.h"
 #include "ui/application.h"
 #include "ui/fonts.h"
+#include "ui/picture_file.h"
 
 #include <qcustomplot.h>
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSvgGenerator>
 
 #include <cstdio>
 #include <functional>
@@ -44,19 +44,6 @@ constexpr Choice Choices[] = {
     {"all", std::nullopt},
 };
 
-enum class Format { Png, Svg, Pdf };
-
-std::optional<Format> FormatOf(const QString& file) {
-    const QString suffix = file.section(QLatin1Char('.'), -1).toLower();
-    if (suffix == u"png")
-        return Format::Png;
-    if (suffix == u"svg")
-        return Format::Svg;
-    if (suffix == u"pdf")
-        return Format::Pdf;
-    return std::nullopt;
-}
-
 // The tab's statistics of the recording, as its table shows them.
 QLabel* Statistics(const analysis::IntervalSummary& s, QWidget* parent) {
     const analysis::Spread& i = s.intervalUs;
@@ -72,13 +59,13 @@ QLabel* Statistics(const analysis::IntervalSummary& s, QWidget* parent) {
     if (i.count > 0) {
         row(Text("Interwał: mediana"), us(i.median));
         row(Text("Interwał: średnia"), us(i.mean));
-        row(Text("Interwał: odchylenie"), us(i.stddev));
+        row(Text("Rozrzut interwałów (odchylenie std.)"), us(i.stddev));
         row(Text("Interwał: 1. percentyl"), us(i.p1));
         row(Text("Interwał: 99. percentyl"), us(i.p99));
         row(Text("Interwał: najkrótszy"), us(i.min));
         row(Text("Interwał: najdłuższy"), us(i.max));
     }
-    row(Text("Utracone (SYN_DROPPED)"), QString::number(s.lost));
+    row(Text("Utraty danych (SYN_DROPPED)"), QString::number(s.lost));
     row(Text("Zliczenia X, Y"), QStringLiteral("%1, %2").arg(s.countsX).arg(s.countsY));
     text += QStringLiteral("</table>");
     auto* label = new QLabel(text, parent);
@@ -87,56 +74,24 @@ QLabel* Statistics(const analysis::IntervalSummary& s, QWidget* parent) {
     return label;
 }
 
-// Paints `draw` into the file in its format, `size` pixels (points in a
-// PDF) large.
-bool Save(const QString& file, Format format, QSize size,
-          const std::function<void(QCPPainter&)>& draw) {
-    switch (format) {
-    case Format::Png: {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QCPPainter painter(&image);
-        draw(painter);
-        painter.end();
-        return image.save(file, "PNG");
-    }
-    case Format::Svg: {
-        QSvgGenerator svg;
-        svg.setFileName(file);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(QStringLiteral("Kestovan"));
-        QCPPainter painter;
-        if (!painter.begin(&svg))
-            return false;
-        draw(painter);
-        return painter.end();
-    }
-    case Format::Pdf: {
-        QPdfWriter pdf(file);
-        pdf.setResolution(72);
-        pdf.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setCreator(QStringLiteral("Kestovan"));
-        QCPPainter painter;
-        if (!painter.begin(&pdf))
-            return false;
-        draw(painter);
-        return painter.end();
-    }
-    }
-    return false;
+// A command line that cannot be done as written: said, and exit code 2.
+int Misuse(const QString& message) {
+    cli::Fail(message);
+    return cli::Usage;
 }
 
 int Plot(const QCommandLineParser& parser) {
     const QString path = parser.value(QStringLiteral("plot"));
     const QString output = parser.value(QStringLiteral("output"));
     if (output.isEmpty())
-        return cli::Fail(Text("--plot wymaga --output PLIK.png, PLIK.svg lub PLIK.pdf"));
-    const std::optional<Format> format = FormatOf(output);
+        return Misuse(Text("--plot wymaga --output PLIK.png, PLIK.svg lub PLIK.pdf"));
+    const std::optional<ui::PictureFormat> format = ui::PictureFormatOf(output);
     if (!format)
-        return cli::Fail(
+        return Misuse(
             Text("--output: nieznany rodzaj pliku %1; znane: .png, .svg, .pdf").arg(output));
+    // Before anything is opened: the picture would take the recording's place.
+    if (capture::SameFile(cli::FileName(path).constData(), cli::FileName(output).constData()))
+        return Misuse(cli::SameFileRefusal(output));
     const QString what = parser.isSet(QStringLiteral("what")) ? parser.value(QStringLiteral("what"))
                                                               : QStringLiteral("all");
     const Choice* choice = nullptr;
@@ -144,7 +99,7 @@ int Plot(const QCommandLineParser& parser) {
         if (what == QLatin1String(c.name))
             choice = &c;
     if (!choice)
-        return cli::Fail(Text("--what: nieznany wykres %1; znane: intervals, rate, counts, "
+        return Misuse(Text("--what: nieznany wykres %1; znane: intervals, rate, counts, "
                               "velocity, histogram, path, all")
                              .arg(what));
     QSize size = choice->picture ? QSize(1000, 500) : QSize(1600, 1000);
@@ -154,7 +109,7 @@ int Plot(const QCommandLineParser& parser) {
         size = m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
         if (size.width() < 100 || size.height() < 100 || size.width() > 10000 ||
             size.height() > 10000)
-            return cli::Fail(Text("--size: %1 to nie SZEROKOŚĆxWYSOKOŚĆ w pikselach od 100 do "
+            return Misuse(Text("--size: %1 to nie SZEROKOŚĆxWYSOKOŚĆ w pikselach od 100 do "
                                   "10000, np. 1200x800")
                                  .arg(parser.value(QStringLiteral("size"))));
     }
@@ -177,32 +132,34 @@ int Plot(const QCommandLineParser& parser) {
     auto* plots = new AnalysisPlots(session, &page);
     layout->addWidget(plots, 1);
     layout->addWidget(Statistics(summary, &page));
-    QWidget* shown = &page;
     std::unique_ptr<QCustomPlot> single;
     if (choice->picture) {
         // The plot alone, out of the tab's layout, at the size asked for.
+        // Never shown: it is drawn once, straight into the picture, without
+        // the window's buffers of its size (a backing store and a buffer
+        // a layer), which made a large picture cost many times its pixels.
         single.reset(plots->plot(*choice->picture));
         single->setParent(nullptr);
-        shown = single.get();
+        single->resize(size);
+        plots->refresh();
+    } else {
+        page.resize(size);
+        page.show();
+        plots->refresh();
+        QCoreApplication::processEvents();
+        for (QCustomPlot* plot : plots->findChildren<QCustomPlot*>())
+            plot->replot(QCustomPlot::rpImmediateRefresh);
     }
-    shown->resize(size);
-    shown->show();
-    plots->refresh();
-    QCoreApplication::processEvents();
-    for (QCustomPlot* plot : plots->findChildren<QCustomPlot*>())
-        plot->replot(QCustomPlot::rpImmediateRefresh);
-    if (single)
-        single->replot(QCustomPlot::rpImmediateRefresh);
 
-    const QString file = QFile::decodeName(cli::FileName(output));
-    const bool saved = Save(file, *format, size, [&](QCPPainter& painter) {
+    // The name as the bytes given, which need not be UTF-8.
+    const int error = ui::SavePicture(cli::FileName(output), *format, size, [&](QCPPainter& painter) {
         if (single)
             single->toPainter(&painter, size.width(), size.height());
         else
             page.render(&painter);
     });
-    if (!saved)
-        return cli::Fail(Text("nie można zapisać %1").arg(output));
+    if (error != 0)
+        return cli::Fail(translations::FileFailure(error, capture::FileUse::Write, output));
     return cli::Success;
 }
 
@@ -221,7 +178,10 @@ cli::Command PlotCommand() {
                                  "karcie, ze statystykami)."),
                             Text("WYKRES")),
          QCommandLineOption(QStringLiteral("size"),
-                            Text("Rozmiar obrazu w pikselach, np. 1200x800."), Text("SZERxWYS"))},
+                            Text("Rozmiar obrazu w pikselach, np. 1200x800, od 100x100 do "
+                                 "10000x10000. Pamięć rośnie z polem obrazu: przy 1000x1000 "
+                                 "około 60 MB, przy największym około 2,8 GB."),
+                            Text("SZERxWYS"))},
         Plot};
 }
 

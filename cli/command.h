@@ -43,4 +43,8 @@ std::vector<Command> Commands();
 // every failure is one line and a non-zero exit.
 int Fail(const QString& message);
 
+// The line that refuses an output which is the input itself (a usage error:
+// writing it would destroy what is read).
+QString SameFileRefusal(const QString& output);
+
 } // namespace cli

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -15,6 +16,11 @@ namespace cli {
 int Fail(const QString& message) {
     std::fprintf(stderr, "kestovan: %s\n", qPrintable(message));
     return Failure;
+}
+
+QString SameFileRefusal(const QString& output) {
+    return QCoreApplication::translate("cli", "%1 to plik wejściowy; wynik nie może go zastąpić")
+        .arg(output);
 }
 
 namespace {
@@ -76,9 +82,78 @@ int QtOptionLength(int argc, char** argv, int i) {
     return 0;
 }
 
-// An option's name as written: "-x", "--name".
-QString Dashed(const QString& name) {
-    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+// An option the command line knows: its name, and its value's name (empty
+// for an option that takes none).
+struct Declared {
+    QString name;
+    QString valueName;
+};
+
+// The option an argument names ("--name", "-name", "--name=value") without
+// its dashes and value; empty for an argument that is not an option.
+QString OptionName(const QString& argument) {
+    if (argument.size() < 2 || !argument.startsWith(u'-'))
+        return {};
+    return argument.mid(argument.startsWith(u"--") ? 2 : 1).section(u'=', 0, 0);
+}
+
+// What Qt's parser found wrong, in the program's words and naming the
+// argument as it was written: Qt's own lines are not translated, and name
+// "-bogus" as "-b".
+QString ParseFailure(const QStringList& arguments, const QCommandLineParser& parser,
+                     const std::vector<Declared>& declared) {
+    const QStringList unknown = parser.unknownOptionNames();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == u"--")
+            break;
+        const QString name = OptionName(argument);
+        if (name.isEmpty())
+            continue;
+        const QString written = argument.section(u'=', 0, 0);
+        if (unknown.contains(name))
+            return QCoreApplication::translate("cli", "nieznana opcja %1; --help wymienia opcje")
+                .arg(written);
+        const auto option = std::find_if(declared.begin(), declared.end(),
+                                         [&name](const Declared& d) { return d.name == name; });
+        if (option == declared.end())
+            continue;
+        const bool joined = argument.contains(u'=');
+        if (option->valueName.isEmpty() && joined)
+            return QCoreApplication::translate("cli", "%1 nie przyjmuje wartości").arg(written);
+        if (!option->valueName.isEmpty() && !joined) {
+            if (i + 1 == arguments.size())
+                return QCoreApplication::translate("cli", "po %1 brak wartości %2")
+                    .arg(written, option->valueName);
+            ++i;
+        }
+    }
+    return parser.errorText();
+}
+
+// A usage error in the command line once parsed: an empty value (a file
+// or a node without a name) or an option of another command than the one
+// chosen. Empty when there is none.
+QString MisusedOption(const QCommandLineParser& parser, const Command& chosen,
+                      const std::vector<Declared>& declared) {
+    for (const Declared& option : declared)
+        if (!option.valueName.isEmpty() && parser.isSet(option.name) &&
+            parser.values(option.name).contains(QString()))
+            return QCoreApplication::translate("cli", "--%1: pusta wartość zamiast %2")
+                .arg(option.name, option.valueName);
+    for (const QString& word : parser.positionalArguments())
+        if (word.isEmpty())
+            return QCoreApplication::translate("cli", "--%1: pusta wartość zamiast %2")
+                .arg(chosen.name, chosen.positional);
+    QStringList own = chosen.borrows;
+    own << chosen.name;
+    for (const QCommandLineOption& option : chosen.options)
+        own << option.names();
+    for (const Declared& option : declared)
+        if (parser.isSet(option.name) && !own.contains(option.name))
+            return QCoreApplication::translate("cli", "--%1 nie dotyczy polecenia --%2")
+                .arg(option.name, chosen.name);
+    return {};
 }
 
 std::vector<Command> AllCommands(const DrawingCommands& drawing) {
@@ -135,22 +210,32 @@ int RunCommandLine(int argc, char** argv, const DrawingCommands& drawing) {
     const std::vector<Command> commands = AllCommands(drawing);
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
-        "cli", "Kestovan: pomiar myszki. Bez opcji otwiera okno programu."));
+        "cli", "Kestovan: pomiar myszki. Bez opcji otwiera okno programu.\n\n"
+               "Kod wyjścia każdego polecenia: 0, gdy zrobione; 1, gdy się nie udało (jeden "
+               "wiersz na standardowym wyjściu błędów mówi dlaczego); 2, gdy wywołanie jest "
+               "błędne (nieznana opcja, brak lub zła wartość, opcja innego polecenia, wynik "
+               "w miejscu pliku wejściowego)."));
     parser.addHelpOption();
     parser.addVersionOption();
-    QStringList declared;
+    // "-bogus" is one unknown option, not six short ones.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    std::vector<Declared> declared;
+    const auto isDeclared = [&declared](const QString& name) {
+        return std::any_of(declared.begin(), declared.end(),
+                           [&name](const Declared& d) { return d.name == name; });
+    };
     for (const Command& command : commands) {
         parser.addOption(
             command.valueName.isEmpty()
                 ? QCommandLineOption(command.name, command.description)
                 : QCommandLineOption(command.name, command.description, command.valueName));
-        declared << command.name;
+        declared.push_back({command.name, command.valueName});
     }
     for (const Command& command : commands)
         for (const QCommandLineOption& option : command.options)
-            if (!declared.contains(option.names().constFirst())) {
+            if (!isDeclared(option.names().constFirst())) {
                 parser.addOption(option);
-                declared << option.names().constFirst();
+                declared.push_back({option.names().constFirst(), option.valueName()});
             }
 
     // Qt's window options mean nothing here and are left out; names of
@@ -164,12 +249,7 @@ int RunCommandLine(int argc, char** argv, const DrawingCommands& drawing) {
         arguments << ArgumentText(argv[i]);
     }
     if (!parser.parse(arguments)) {
-        // Qt's own line is not translated.
-        const QStringList unknown = parser.unknownOptionNames();
-        Fail(unknown.isEmpty()
-                 ? parser.errorText()
-                 : QCoreApplication::translate("cli", "nieznana opcja %1; --help wymienia opcje")
-                       .arg(Dashed(unknown.constFirst())));
+        Fail(ParseFailure(arguments, parser, declared));
         return Usage;
     }
     if (parser.isSet(QStringLiteral("help")))
@@ -204,6 +284,10 @@ int RunCommandLine(int argc, char** argv, const DrawingCommands& drawing) {
     }
     if (!chosen) {
         Fail(QCoreApplication::translate("cli", "brak polecenia; --help wymienia polecenia"));
+        return Usage;
+    }
+    if (const QString misused = MisusedOption(parser, *chosen, declared); !misused.isEmpty()) {
+        Fail(misused);
         return Usage;
     }
     return chosen->run(parser);

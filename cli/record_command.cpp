@@ -9,10 +9,9 @@
 #include "cli/file_name.h"
 #include "edge/device_description.h"
 #include "edge/device_node.h"
-#include "edge/fd_stream.h"
+#include "edge/file_writing.h"
 #include "edge/monotonic_clock.h"
 #include "edge/mouse_rule.h"
-#include "edge/recording_file.h"
 #include "edge/report_descriptor.h"
 #include "edge/thread_scheduling.h"
 #include "edge/udev_directory.h"
@@ -159,8 +158,14 @@ struct RecordOptions {
 int ReadOptions(const QCommandLineParser& parser, RecordOptions& options) {
     options.node = FileName(parser.value(QStringLiteral("record"))).toStdString();
     options.output = parser.value(QStringLiteral("output"));
-    if (options.output.isEmpty())
-        return Fail(QCoreApplication::translate("cli", "--record wymaga --output PLIK"));
+    if (options.output.isEmpty()) {
+        Fail(QCoreApplication::translate("cli", "--record wymaga --output PLIK"));
+        return Usage;
+    }
+    if (capture::SameFile(options.node.c_str(), FileName(options.output).constData())) {
+        Fail(SameFileRefusal(options.output));
+        return Usage;
+    }
     if (!parser.isSet(QStringLiteral("duration")))
         return Success;
     bool ok = false;
@@ -248,37 +253,35 @@ void PrintStart(const capture::DeviceInfo& info, const QString& output, bool mon
     std::fflush(stdout);
 }
 
-// Writes the header and then every event of the node to `fileFd`, closing
-// it. `writeError` gets the errno of a failed write or close, which the
-// writer cannot keep.
-Recording WriteRecording(int fileFd, const capture::DeviceInfo& info, int nodeFd, int stopFd,
-                         double seconds, int& writeError) {
+// Writes the header and then every event of the node into `file`.
+Recording WriteRecording(capture::ReplacingFile& file, const capture::DeviceInfo& info,
+                         int nodeFd, int stopFd, double seconds) {
     Recording recording;
-    {
-        capture::EvemuWriter writer(
-            [&writeError, sink = capture::FdSink(fileFd)](std::string_view bytes) {
-                errno = 0;
-                if (sink(bytes))
-                    return true;
-                writeError = errno != 0 ? errno : EIO;
-                return false;
-            });
-        if (writer.writeHeader(info))
-            recording = Record(nodeFd, stopFd, writer, seconds);
-        else
-            recording.writeFailed = true;
-        recording.writeFailed = !writer.flush() || recording.writeFailed;
-    }
-    if (::close(fileFd) != 0 && writeError == 0)
-        writeError = errno;
+    capture::EvemuWriter writer(file.sink());
+    if (writer.writeHeader(info))
+        recording = Record(nodeFd, stopFd, writer, seconds);
+    else
+        recording.writeFailed = true;
+    recording.writeFailed = !writer.flush() || recording.writeFailed;
     return recording;
 }
 
-int Outcome(const Recording& recording, int writeError, const std::string& node,
-            const QString& output) {
-    if (recording.writeFailed || writeError != 0)
-        return Fail(translations::FileFailure(writeError != 0 ? writeError : EIO,
-                                              capture::FileUse::Write, output));
+// Puts the recording in the output's place and says how it ended. A write
+// that failed after reports came keeps those reports, in whole lines; one
+// that failed before leaves an old file of that name as it was.
+int Finish(capture::ReplacingFile& file, const Recording& recording, const std::string& node,
+           const QString& output) {
+    if (recording.writeFailed) {
+        const int writeError = file.writeError() != 0 ? file.writeError() : EIO;
+        const QString why = translations::FileFailure(writeError, capture::FileUse::Write, output);
+        if (recording.reports == 0 || file.commitWholeLines() != 0)
+            return Fail(why);
+        return Fail(QCoreApplication::translate(
+                        "cli", "%1; nagranie jest zachowane w całych wierszach do tej chwili")
+                        .arg(why));
+    }
+    if (const int error = file.commit(); error != 0)
+        return Fail(translations::FileFailure(error, capture::FileUse::Write, output));
     if (recording.gone >= 0)
         return Fail(QCoreApplication::translate(
                         "cli", "urządzenie %1 zniknęło; nagranie w %2 jest kompletne do tej chwili "
@@ -320,21 +323,20 @@ int RecordDevice(const QCommandLineParser& parser) {
             QCoreApplication::translate("cli", "nie można przejąć sygnałów przerwania (Ctrl-C): %1")
                 .arg(QString::fromLocal8Bit(std::strerror(-stopFd))));
     }
-    const capture::OpenedFile out =
-        capture::OpenRecordingToWrite(FileName(options.output).constData());
-    if (out.fd < 0) {
+    // Written beside the output and put in its place at the end, so that a
+    // recording that fails at once leaves an old file of that name whole.
+    capture::ReplacingFile file(FileName(options.output).constData());
+    if (file.fd() < 0) {
         ::close(opened.fd);
         ::close(stopFd);
-        return Fail(translations::FileFailure(out.error, capture::FileUse::Write, options.output));
+        return Fail(translations::FileFailure(file.error(), capture::FileUse::Write, options.output));
     }
 
     PrintStart(info, options.output, opened.monotonic);
-    int writeError = 0;
-    const Recording recording =
-        WriteRecording(out.fd, info, opened.fd, stopFd, options.seconds, writeError);
+    const Recording recording = WriteRecording(file, info, opened.fd, stopFd, options.seconds);
     ::close(opened.fd);
     ::close(stopFd);
-    return Outcome(recording, writeError, info.node, options.output);
+    return Finish(file, recording, info.node, options.output);
 }
 
 } // namespace

@@ -123,7 +123,7 @@ void PrintTable(const QString& file, const analysis::SensorFlaws& f, std::option
     Line(QCoreApplication::translate("cli", "Plik: %1, raportów: %2").arg(file).arg(f.reports()));
     Line(QCoreApplication::translate("cli", "Przyciąganie do osi: %1")
              .arg(translations::SnappingVerdict(f.snapping(), locale)));
-    Line(QCoreApplication::translate("cli", "Drgania w ruchu: %1")
+    Line(QCoreApplication::translate("cli", "Drżenie czujnika w ruchu: %1")
              .arg(translations::JitterVerdict(f.jitter(), locale)));
     Line(QCoreApplication::translate("cli", "Obcinanie: %1")
              .arg(translations::ClippingVerdict(f.clipping(), cpi, locale)));
@@ -173,7 +173,7 @@ Command SensorCommand() {
     return {QStringLiteral("sensor"),
             QCoreApplication::translate("cli", "PLIK"),
             QCoreApplication::translate(
-                "cli", "Wady czujnika w nagraniu evemu: przyciąganie do osi, drgania w ruchu, "
+                "cli", "Wady czujnika w nagraniu evemu: przyciąganie do osi, drżenie czujnika w ruchu, "
                        "obcinanie, największa prędkość i utrata śledzenia; z --cpi N prędkości "
                        "także w m/s."),
             {QCommandLineOption(QStringLiteral("json"),

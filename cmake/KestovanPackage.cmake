@@ -39,8 +39,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # would measure XWayland's replay of its events instead of its own.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-wayland)
 # The form asks for the Tahoma face and Arial's metrics; without these it
-# falls back to other faces and still works.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-liberation2")
+# falls back to other faces and still works. Qt's own texts in Polish come
+# from qt6-translations-l10n; without it they stay English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-liberation2, qt6-translations-l10n")
 # The read-only udev rule, which is not active unless copied, sets its ACL
 # with setfacl.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS acl)

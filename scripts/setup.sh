@@ -15,8 +15,9 @@ run_packages=(
     libudev-dev libsystemd-dev libqcustomplot-dev
     # pictures of the plots without a display (`--plot`): SVG
     qt6-svg-dev
-    # translations: lrelease and lupdate, and the CMake functions that call them
-    qt6-l10n-tools qt6-tools-dev
+    # translations: lrelease and lupdate, and the CMake functions that call them;
+    # Qt's own texts (its dialogs, --help's headings) in Polish
+    qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
     # the manual page
     help2man
     # the Tahoma face the form asks for, and Arial's metric twin for the title

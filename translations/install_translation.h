@@ -11,7 +11,8 @@ namespace translations {
 // which must exist; deleting it uninstalls it). The texts are written in
 // Polish, so a user who puts Polish before every translated language, and one
 // whose languages are all untranslated (the C locale among them), gets the
-// texts as written and nullptr.
+// texts as written and nullptr. Qt's own texts follow the same language
+// where Debian's qt6-translations-l10n has them.
 QTranslator* InstallTranslation(const QLocale& locale);
 
 } // namespace translations

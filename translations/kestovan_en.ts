@@ -335,6 +335,10 @@
         <source>Zapisano źródła na żywo do %1.</source>
         <translation>Saved the live sources to %1.</translation>
     </message>
+    <message>
+        <source>Zapisano wykres do %1.</source>
+        <translation>Saved the plot to %1.</translation>
+    </message>
 </context>
 <context>
     <name>AnalysisPlots</name>
@@ -733,7 +737,7 @@
     </message>
     <message>
         <source>Największe zliczenie jednego raportu w czasie i granica pola raportu</source>
-        <translation>Largest count of one report over time, and the report field's limit</translation>
+        <translation>Largest count of one report over time, and the report field&apos;s limit</translation>
     </message>
     <message>
         <source>zliczenia/s</source>
@@ -753,7 +757,7 @@
     </message>
     <message>
         <source>Korelacja prędkości obu myszy przy każdym opóźnieniu</source>
-        <translation>Correlation of both mice's speeds at each lag</translation>
+        <translation>Correlation of both mice&apos;s speeds at each lag</translation>
     </message>
     <message>
         <source>Przyciąganie do osi</source>
@@ -777,7 +781,7 @@
     </message>
     <message>
         <source>Wykonaj kilka najszybszych szarpnięć, na jakie stać rękę, najlepiej przy najwyższym CPI myszy.</source>
-        <translation>Make a few of the fastest flicks your hand can, best at the mouse's highest CPI.</translation>
+        <translation>Make a few of the fastest flicks your hand can, best at the mouse&apos;s highest CPI.</translation>
     </message>
     <message>
         <source>Największa prędkość i utrata śledzenia</source>
@@ -1315,11 +1319,11 @@
     </message>
     <message>
         <source>brak; granica pola %1 (%2) nie została osiągnięta</source>
-        <translation>none; the field's limit %1 (%2) was not reached</translation>
+        <translation>none; the field&apos;s limit %1 (%2) was not reached</translation>
     </message>
     <message>
         <source>brak; granica pola nieznana (brak deskryptora raportu HID), a największa wartość nie jest granicą pola 8–16 bitów powtórzoną w kolejnych raportach</source>
-        <translation>none; the field's limit is unknown (no HID report descriptor), and the largest value is not the top of an 8–16 bit field repeated in successive reports</translation>
+        <translation>none; the field&apos;s limit is unknown (no HID report descriptor), and the largest value is not the top of an 8–16 bit field repeated in successive reports</translation>
     </message>
     <message>
         <source>nie wiadomo; za mało ruchu</source>
@@ -1496,10 +1500,6 @@
     <message>
         <source>DROGA</source>
         <translation>LENGTH</translation>
-    </message>
-    <message>
-        <source>Kestovan: pomiar myszki. Bez opcji otwiera okno programu.</source>
-        <translation>Kestovan: a mouse benchmark. Without options it opens the program&apos;s window.</translation>
     </message>
     <message>
         <source>--%1 i --%2 nie mogą być użyte razem</source>
@@ -1836,6 +1836,38 @@
     <message>
         <source>Utrata śledzenia: %1</source>
         <translation>Spin-outs: %1</translation>
+    </message>
+    <message>
+        <source>%1 to plik wejściowy; wynik nie może go zastąpić</source>
+        <translation>%1 is the input file; the output may not replace it</translation>
+    </message>
+    <message>
+        <source>%1 nie przyjmuje wartości</source>
+        <translation>%1 takes no value</translation>
+    </message>
+    <message>
+        <source>po %1 brak wartości %2</source>
+        <translation>%1 needs a value: %2</translation>
+    </message>
+    <message>
+        <source>--%1: pusta wartość zamiast %2</source>
+        <translation>--%1: an empty value where %2 belongs</translation>
+    </message>
+    <message>
+        <source>--%1 nie dotyczy polecenia --%2</source>
+        <translation>--%1 does not belong to the command --%2</translation>
+    </message>
+    <message>
+        <source>Kestovan: pomiar myszki. Bez opcji otwiera okno programu.
+
+Kod wyjścia każdego polecenia: 0, gdy zrobione; 1, gdy się nie udało (jeden wiersz na standardowym wyjściu błędów mówi dlaczego); 2, gdy wywołanie jest błędne (nieznana opcja, brak lub zła wartość, opcja innego polecenia, wynik w miejscu pliku wejściowego).</source>
+        <translation>Kestovan: a mouse benchmark. Without options it opens the program&apos;s window.
+
+Every command&apos;s exit code: 0 when done; 1 when it failed (one line on standard error says why); 2 when the command line is wrong (an unknown option, a missing or bad value, an option of another command, an output in place of the input file).</translation>
+    </message>
+    <message>
+        <source>%1; nagranie jest zachowane w całych wierszach do tej chwili</source>
+        <translation>%1; the recording is kept, in whole lines, up to this moment</translation>
     </message>
 </context>
 <context>

@@ -42,8 +42,11 @@ void BarChart::paintEvent(QPaintEvent*) {
     p.setPen(line);
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
     p.drawLine(plot.bottomLeft(), plot.topLeft());
-    p.drawText(QRect(0, plot.top() - text / 2, left - 4, text), Qt::AlignRight | Qt::AlignVCenter,
-               QString::number(tallest));
+    // An empty chart has no count to put at the top: a second 0 there
+    // would read as a scale.
+    if (tallest > 0)
+        p.drawText(QRect(0, plot.top() - text / 2, left - 4, text),
+                   Qt::AlignRight | Qt::AlignVCenter, QString::number(tallest));
     p.drawText(QRect(0, plot.bottom() - text / 2, left - 4, text),
                Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
 

@@ -1,6 +1,7 @@
 #include "ui/path_plot.h"
 
 #include "ui/file_question.h"
+#include "ui/picture_file.h"
 
 #include <QMenu>
 
@@ -19,6 +20,8 @@ PathPlot::PathPlot(const QString& xLabel, const QString& yLabel, QWidget* parent
     connect(this, &QWidget::customContextMenuRequested, this, &PathPlot::openMenu);
     // Zooming scales both axes alike; only a new size changes the ratio.
     connect(this, &QCustomPlot::afterLayout, this, &PathPlot::keepEqualScales);
+    // Empty, it shows the counts around the origin, not QCustomPlot's 0–5.
+    showAll();
 }
 
 void PathPlot::setPath(const std::vector<analysis::PathPoint>& path, const QColor& color) {
@@ -58,14 +61,18 @@ void PathPlot::keepEqualScales() {
         return;
     const double x = xAxis->range().size() / rect.width();
     const double y = yAxis->range().size() / rect.height();
-    if (std::abs(x - y) > 1e-9 * std::max(x, y))
+    if (std::abs(x - y) > 1e-9 * std::max(x, y)) {
         yAxis->setScaleRatio(xAxis, 1.0);
+        // The ticks of this frame were laid out for the range before: a
+        // second frame labels the whole axis.
+        replot(rpQueuedReplot);
+    }
 }
 
-bool PathPlot::saveImage(const QString& fileName) {
-    if (fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        return savePdf(fileName);
-    return savePng(fileName);
+int PathPlot::saveImage(const QString& fileName) {
+    const int error = SavePlot(*this, fileName);
+    emit pictureSaved(fileName, error);
+    return error;
 }
 
 void PathPlot::openMenu(const QPoint& at) {

@@ -20,7 +20,11 @@ public:
     // Shows `path` whole, in `color`.
     void setPath(const std::vector<analysis::PathPoint>& path, const QColor& color);
     void showAll();
-    bool saveImage(const QString& fileName);
+    // As Plot::saveImage().
+    int saveImage(const QString& fileName);
+
+signals:
+    void pictureSaved(const QString& file, int error);
 
 private:
     void keepEqualScales();

@@ -2,6 +2,7 @@
 
 #include "ui/density_plottable.h"
 #include "ui/file_question.h"
+#include "ui/picture_file.h"
 
 #include <QMenu>
 
@@ -175,10 +176,10 @@ void Plot::setLogKeys(bool logarithmic) {
     refresh();
 }
 
-bool Plot::saveImage(const QString& fileName) {
-    if (fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        return savePdf(fileName);
-    return savePng(fileName);
+int Plot::saveImage(const QString& fileName) {
+    const int error = SavePlot(*this, fileName);
+    emit pictureSaved(fileName, error);
+    return error;
 }
 
 void Plot::openMenu(const QPoint& at) {

@@ -55,10 +55,14 @@ public:
 
     void setLogValues(bool logarithmic);
     void setLogKeys(bool logarithmic);
-    // The picture as PNG or PDF, chosen by the file's suffix.
-    bool saveImage(const QString& fileName);
+    // The picture as PNG or PDF, chosen by the file's suffix (SavePlot):
+    // 0, or the errno that kept it from being written. Says so through
+    // pictureSaved().
+    int saveImage(const QString& fileName);
 
 signals:
+    // A picture was written to `file`, or failed with the errno `error`.
+    void pictureSaved(const QString& file, int error);
     // The user panned or zoomed.
     void keyRangeChanged(const QCPRange& range);
     // The user dragged over a key range with Shift held.

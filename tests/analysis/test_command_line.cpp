@@ -35,6 +35,8 @@ private slots:
     void choosesTheCommandLineOrTheWindow();
     void unknownArgumentsAreUsageErrors_data();
     void unknownArgumentsAreUsageErrors();
+    void misusesExitWithTwoAndOneLine_data();
+    void misusesExitWithTwoAndOneLine();
     void namesKeepTheirBytes_data();
     void namesKeepTheirBytes();
 
@@ -94,6 +96,71 @@ void TestCommandLine::unknownArgumentsAreUsageErrors() {
     QVERIFY(run.out.isEmpty());
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY2(QString::fromUtf8(run.err).contains(named), run.err.constData());
+}
+
+// Every command by one rule: a command line that cannot be done as written
+// exits 2 with one line naming what is wrong, before anything is opened.
+// "@" stands for a file that exists.
+void TestCommandLine::misusesExitWithTwoAndOneLine_data() {
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a missing value")
+        << QList<QByteArray>{"--analyze"} << "kestovan: po --analyze brak wartości PLIK";
+    QTest::newRow("a missing value after a command's file")
+        << QList<QByteArray>{"--cpi", "@", "--travel"} << "po --travel brak wartości";
+    QTest::newRow("a value where none is taken")
+        << QList<QByteArray>{"--list-devices=all"} << "--list-devices nie przyjmuje wartości";
+    QTest::newRow("a single-dash word")
+        << QList<QByteArray>{"-bogus"} << "nieznana opcja -bogus;";
+    QTest::newRow("a single-dash word with a value")
+        << QList<QByteArray>{"-bogus=1"} << "nieznana opcja -bogus;";
+    QTest::newRow("an empty node") << QList<QByteArray>{"--record", ""}
+                                   << "--record: pusta wartość zamiast WĘZEŁ";
+    QTest::newRow("an empty file") << QList<QByteArray>{"--analyze", ""}
+                                   << "--analyze: pusta wartość zamiast PLIK";
+    QTest::newRow("an empty second file")
+        << QList<QByteArray>{"--compare", "@", ""} << "--compare: pusta wartość zamiast";
+    QTest::newRow("an empty output")
+        << QList<QByteArray>{"--record", "@", "--output", ""} << "--output: pusta wartość";
+    QTest::newRow("record without output")
+        << QList<QByteArray>{"--record", "@"} << "--record wymaga --output PLIK";
+    QTest::newRow("record into its node")
+        << QList<QByteArray>{"--record", "@", "--output", "@"}
+        << "to plik wejściowy; wynik nie może go zastąpić";
+    QTest::newRow("--travel with --compare")
+        << QList<QByteArray>{"--compare", "@", "@", "--travel", "50"}
+        << "--travel nie dotyczy polecenia --compare";
+    QTest::newRow("--chatter-ms with --sensor")
+        << QList<QByteArray>{"--sensor", "@", "--chatter-ms", "20"}
+        << "--chatter-ms nie dotyczy polecenia --sensor";
+    QTest::newRow("--duration with --analyze")
+        << QList<QByteArray>{"--analyze", "@", "--duration", "5"}
+        << "--duration nie dotyczy polecenia --analyze";
+    QTest::newRow("--output with --list-devices")
+        << QList<QByteArray>{"--list-devices", "--output", "@"}
+        << "--output nie dotyczy polecenia --list-devices";
+    QTest::newRow("two commands") << QList<QByteArray>{"--compare", "@", "@", "--cpi", "@"}
+                                  << "nie mogą być użyte razem";
+}
+
+void TestCommandLine::misusesExitWithTwoAndOneLine() {
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QString, message);
+    const QByteArray file = QFile::encodeName(directory_.filePath(QStringLiteral("a.evemu")));
+    QFile existing(QFile::decodeName(file));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("kept\n");
+    existing.close();
+    std::vector<QByteArray> bytes;
+    for (const QByteArray& a : arguments)
+        bytes.push_back(a == "@" ? file : a);
+    const Run run = RunKestovan(bytes, directory_.path());
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+    QVERIFY(existing.open(QIODevice::ReadOnly));
+    QCOMPARE(existing.readAll(), QByteArray("kept\n"));
 }
 
 void TestCommandLine::namesKeepTheirBytes_data() {

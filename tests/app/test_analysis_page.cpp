@@ -20,11 +20,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -580,7 +582,8 @@ void TestAnalysisPage::plotsSaveAsPngAndPdf() {
     QTemporaryDir dir;
     QVERIFY(f.open(WriteRecording(dir.filePath("r.evemu"), Lattice(300, 1000)),
                                   Page::Recording));
-    QVERIFY(f.find<ui::Plot>("pltAnHistogram")->saveImage(dir.filePath(name)));
+    QCOMPARE(f.find<ui::Plot>("pltAnHistogram")->saveImage(dir.filePath(name)), 0);
+    QVERIFY(f.find<ui::MessageLine>("lblAnStatus")->text().startsWith(u"Zapisano wykres do"));
     QFile saved(dir.filePath(name));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.read(magic.size()), magic);
@@ -619,32 +622,67 @@ void TestAnalysisPage::csvHoldsBothSourcesInTimeOrder() {
 
 void TestAnalysisPage::aFailedSaveSaysWhy_data() {
     QTest::addColumn<bool>("csv");
-    QTest::addColumn<QString>("file"); // "@": a directory
+    QTest::addColumn<QString>("file"); // "@": a directory; "old": a file that is there
+    QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("message");
     for (const bool csv : {false, true}) {
         const char* kind = csv ? "CSV" : "evemu";
         QTest::addRow("%s, full disk", kind)
-            << csv << "/dev/full"
+            << csv << "/dev/full" << ""
             << "Nie można zapisać /dev/full: brak miejsca na dysku.";
-        QTest::addRow("%s, a directory", kind) << csv << "@"
+        QTest::addRow("%s, a directory", kind) << csv << "@" << ""
                                                << ": to katalog.";
+        QTest::addRow("%s, the size limit", kind)
+            << csv << "old" << "limit" << ": plik byłby za duży.";
+        QTest::addRow("%s, a read-only folder", kind)
+            << csv << "old" << "read-only" << "Brak prawa zapisu";
     }
 }
 
 void TestAnalysisPage::aFailedSaveSaysWhy() {
     QFETCH(bool, csv);
     QFETCH(QString, file);
+    QFETCH(QString, way);
     QFETCH(QString, message);
+    if (way == u"read-only" && ::geteuid() == 0)
+        QSKIP("root writes into a read-only folder");
     QTemporaryDir dir;
-    if (file == u"@")
+    const QByteArray old("the old file, which must stay\n");
+    if (file == u"@") {
         file = dir.path();
+    } else if (file == u"old") {
+        file = dir.filePath("old");
+        QFile existing(file);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write(old);
+    }
     PageFixture f;
     f.page->startRecording();
     emit f.feed.reportsArrived(f.feed.devices().at(0).id, Lattice(400, 500, 3));
     f.stop();
-    QVERIFY(!(csv ? f.page->saveCsv(file) : f.page->saveEvemu(file)));
+    if (way == u"read-only")
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    // As `ulimit -f` sets it for the program, here for the save alone.
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{4096, limit.rlim_max};
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    if (way == u"limit")
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = csv ? f.page->saveCsv(file) : f.page->saveEvemu(file);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, signal);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!saved);
     const QString shown = f.find<ui::MessageLine>("lblAnStatus")->text();
     QVERIFY2(shown.endsWith(message), qPrintable(shown));
+    if (!way.isEmpty()) {
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"old"});
+    }
 }
 
 void TestAnalysisPage::evemuOfTheDeviceReadsBack() {

@@ -181,7 +181,8 @@ private slots:
         QCOMPARE(f.pbxAccArea->geometry(), QRect(2, 2, sheet.width() - 4, sheet.height() - 4));
         QCOMPARE(f.pbxAccZoom->geometry().bottomRight() + QPoint(1, 1),
                  QPoint(sheet.width() - 4, sheet.height() - 4));
-        QCOMPARE(f.pbxMouseRes->geometry(), QRect(2, 2, 1020, 749 - 89 - 40 - 4));
+        // Within its sheet, its right border in view.
+        QCOMPARE(f.pbxMouseRes->geometry(), QRect(2, 2, sheet.width() - 4, 749 - 89 - 40 - 4));
 
         // A second pass with the same sizes moves nothing and repaints nothing.
         int paints = 0;

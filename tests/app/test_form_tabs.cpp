@@ -4,10 +4,12 @@
 
 #include "about/emblem_renderer.h"
 #include "ui/application.h"
+#include "ui/fonts.h"
 #include "ui/paint_box.h"
 #include "ui/radio_group.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -243,6 +245,35 @@ private slots:
         // The text starts at the corner's left and near its top.
         QVERIFY2(written.left() <= readout.left() + 2 && written.top() <= readout.top() + 5,
                  qPrintable(QString("text at (%1, %2)").arg(written.left()).arg(written.top())));
+    }
+
+    // A readout wider than the corner ("977.0" at a thousand frames a
+    // second) moves left so that it ends inside the emblem, whole.
+    void wideFrameRateReadoutIsWhole() {
+        const int w = 309;
+        showTab(f->tshAbout);
+        f->Timer1->stop();
+        const std::array<std::int32_t, 3> dark{400, 400, 400};
+        const std::array<std::int32_t, 3> top{50, 50, 50};
+        f->Bump(dark.data(), top.data());
+        measure::Surface plain(w, 402, measure::Black);
+        about::RenderEmblem(f->emblem, dark.data(), top.data(), plain.bits(), plain.bytesPerLine(),
+                            w, 402);
+        f->frameRate.FpsValue = 977.0f;
+        f->Bump(dark.data(), top.data());
+        const measure::Surface& shown = f->pbxBump->surface();
+        QRect written;
+        for (int y = 387; y < 402; ++y)
+            for (int x = 0; x < w; ++x)
+                if (shown.pixel(x, y) != plain.pixel(x, y))
+                    written |= QRect(x, y, 1, 1);
+        const QFontMetrics metrics(ui::PixelFont(QStringLiteral("Tahoma"), 11));
+        const int textWidth = metrics.horizontalAdvance(QStringLiteral("977.0"));
+        QVERIFY2(textWidth > 25, "the readout fits the corner: nothing to test");
+        // Its strokes span nearly the whole text, not just the 25 pixels
+        // left to the edge.
+        QVERIFY2(written.width() >= textWidth - 4,
+                 qPrintable(QString("%1 of %2 pixels drawn").arg(written.width()).arg(textWidth)));
     }
 
     void linkStylesFollowThePointer() {

@@ -71,8 +71,8 @@ void TestLayoutPass::workedExample_data() {
     QTest::newRow("lbxCurrMFR") << &LayoutBounds::lbxCurrMFR << Bounds{8, 16, 73, 678};
     QTest::newRow("Label4") << &LayoutBounds::Label4 << Bounds{5, 698, 26, 13};
     QTest::newRow("labMouseAvg") << &LayoutBounds::labMouseAvg << Bounds{35, 698, 50, 13};
-    QTest::newRow("pnlMouseRes") << &LayoutBounds::pnlMouseRes << Bounds{0, 0, 1024, 620};
-    QTest::newRow("pbxMouseRes") << &LayoutBounds::pbxMouseRes << Bounds{2, 2, 1020, 616};
+    QTest::newRow("pnlMouseRes") << &LayoutBounds::pnlMouseRes << Bounds{0, 0, 1016, 620};
+    QTest::newRow("pbxMouseRes") << &LayoutBounds::pbxMouseRes << Bounds{2, 2, 1012, 616};
     QTest::newRow("Panel2") << &LayoutBounds::Panel2 << Bounds{0, 0, 1016, 721};
     QTest::newRow("pbxAccArea") << &LayoutBounds::pbxAccArea << Bounds{2, 2, 1012, 717};
     QTest::newRow("pbxAccZoom") << &LayoutBounds::pbxAccZoom << Bounds{807, 512, 205, 205};

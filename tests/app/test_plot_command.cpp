@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <vector>
 
 namespace {
@@ -66,9 +69,16 @@ struct Run {
 
 // The program, with no display to open: the picture needs none. In the
 // language the program is written in, as this test's form (which installs
-// no translation) shows it.
-Run Kestovan(const QStringList& arguments) {
+// no translation) shows it. `fileSizeLimit` (bytes, 0 for none) is set in
+// the program's process as `ulimit -f` would, with SIGXFSZ as the shell
+// leaves it: the program itself must keep the signal from killing it.
+Run Kestovan(const QStringList& arguments, rlim_t fileSizeLimit = 0) {
     QProcess process;
+    if (fileSizeLimit > 0)
+        process.setChildProcessModifier([fileSizeLimit] {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name :
          {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_MESSAGES"})
@@ -123,6 +133,11 @@ private slots:
     void writesThePictureAskedFor();
     void failsWithOneLine_data();
     void failsWithOneLine();
+    void aFailedWriteKeepsTheOldFile_data();
+    void aFailedWriteKeepsTheOldFile();
+    void anOutputThatIsTheInputIsRefused_data();
+    void anOutputThatIsTheInputIsRefused();
+    void outputNamesKeepTheirBytes();
     void tabShowsTheSamePicture();
 
 private:
@@ -228,25 +243,29 @@ void TestPlotCommand::writesThePictureAskedFor() {
 void TestPlotCommand::failsWithOneLine_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("says");
+    QTest::addColumn<int>("exitCode");
     const QString recording = dir_.filePath("short.evemu");
     const QString out = dir_.filePath("out.png");
-    QTest::newRow("no output") << QStringList{"--plot", recording} << "--output";
+    QTest::newRow("no output") << QStringList{"--plot", recording} << "--output" << 2;
     QTest::newRow("unknown format")
-        << QStringList{"--plot", recording, "--output", dir_.filePath("out.gif")} << ".gif";
+        << QStringList{"--plot", recording, "--output", dir_.filePath("out.gif")} << ".gif" << 2;
     QTest::newRow("unknown picture")
-        << QStringList{"--plot", recording, "--output", out, "--what", "speed"} << "speed";
+        << QStringList{"--plot", recording, "--output", out, "--what", "speed"} << "speed" << 2;
     QTest::newRow("size not WxH") << QStringList{"--plot", recording, "--output",
                                                  out,      "--size",  "800"}
-                                  << "800";
+                                  << "800" << 2;
     QTest::newRow("size too small")
-        << QStringList{"--plot", recording, "--output", out, "--size", "50x50"} << "50x50";
+        << QStringList{"--plot", recording, "--output", out, "--size", "50x50"} << "50x50" << 2;
     QTest::newRow("missing recording")
-        << QStringList{"--plot", dir_.filePath("none.evemu"), "--output", out} << "none.evemu";
+        << QStringList{"--plot", dir_.filePath("none.evemu"), "--output", out} << "none.evemu" << 1;
     QTest::newRow("not a recording")
-        << QStringList{"--plot", out + ".txt", "--output", out} << "out.png.txt";
+        << QStringList{"--plot", out + ".txt", "--output", out} << "out.png.txt" << 1;
     QTest::newRow("output not writable")
         << QStringList{"--plot", recording, "--output", dir_.filePath("no/such/dir/a.png")}
-        << "a.png";
+        << "a.png" << 1;
+    QTest::newRow("--size with --analyze")
+        << QStringList{"--analyze", recording, "--size", "800x600"}
+        << "--size nie dotyczy polecenia --analyze" << 2;
 }
 
 void TestPlotCommand::failsWithOneLine() {
@@ -258,11 +277,126 @@ void TestPlotCommand::failsWithOneLine() {
     text.write("just some text\n");
     text.close();
     const Run run = Kestovan(arguments);
-    QVERIFY(run.exitCode > 0);
+    QTEST(run.exitCode, "exitCode");
     QCOMPARE(run.errorLines.size(), 1);
     QVERIFY2(run.errorLines[0].startsWith(u"kestovan: ") && run.errorLines[0].contains(says),
              qPrintable(run.errorLines[0]));
     QVERIFY(!QFile::exists(dir_.filePath("out.png")));
+}
+
+// Each format written where it cannot be finished: the old file stays as
+// it was, the exit code is 1 and one line says why, and nothing is left
+// beside it.
+void TestPlotCommand::aFailedWriteKeepsTheOldFile_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("says");
+    for (const char* file : {"old.svg", "old.pdf", "old.png"}) {
+        QTest::addRow("%s, a full disk through a link", file)
+            << file << "full" << "brak miejsca na dysku";
+        QTest::addRow("%s, the size limit", file) << file << "limit" << "plik byłby za duży";
+        QTest::addRow("%s, a read-only folder", file) << file << "read-only" << "brak prawa zapisu";
+    }
+}
+
+void TestPlotCommand::aFailedWriteKeepsTheOldFile() {
+    QFETCH(QString, file);
+    QFETCH(QString, way);
+    QFETCH(QString, says);
+    if (way == u"read-only" && ::geteuid() == 0)
+        QSKIP("root writes into a read-only folder");
+    QTemporaryDir dir;
+    const QString recording = dir.filePath("r.evemu");
+    WriteRecording(recording, Bunched(1));
+    QDir folder(dir.filePath("out"));
+    QVERIFY(folder.mkpath("."));
+    const QString output = folder.filePath(file);
+    const QByteArray old("the old file, which must stay\n");
+    if (way == u"full") {
+        QVERIFY(QFile::link("/dev/full", output));
+    } else {
+        QFile existing(output);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write(old);
+    }
+    if (way == u"read-only")
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const Run run = Kestovan({"--plot", recording, "--output", output, "--what", "intervals",
+                              "--size", "640x360"},
+                             way == u"limit" ? 4096 : 0);
+    QFile::setPermissions(folder.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errorLines.size(), 1);
+    QVERIFY2(run.errorLines[0].contains(says), qPrintable(run.errorLines[0]));
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{file});
+    if (way != u"full") {
+        QFile kept(output);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), old);
+    }
+}
+
+// The recording named again as the output, as such or through a link: refused
+// before anything is opened, and the recording is as it was.
+void TestPlotCommand::anOutputThatIsTheInputIsRefused_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the same name") << "same";
+    QTest::newRow("a symbolic link") << "symlink";
+    QTest::newRow("a hard link") << "hardlink";
+}
+
+void TestPlotCommand::anOutputThatIsTheInputIsRefused() {
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const QString recording = dir.filePath("r.svg");
+    WriteRecording(recording, Bunched(1));
+    QFile original(recording);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+    QString output = recording;
+    if (how == u"symlink") {
+        output = dir.filePath("link.svg");
+        QVERIFY(QFile::link(recording, output));
+    } else if (how == u"hardlink") {
+        output = dir.filePath("hard.svg");
+        QCOMPARE(::link(QFile::encodeName(recording).constData(),
+                        QFile::encodeName(output).constData()),
+                 0);
+    }
+    const Run run = Kestovan({"--plot", recording, "--output", output});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.errorLines.size(), 1);
+    QVERIFY2(run.errorLines[0].contains(u"to plik wejściowy"), qPrintable(run.errorLines[0]));
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), bytes);
+}
+
+// A name that is not UTF-8 is written as the bytes given, as input names
+// are read: the shell hands them over as they are.
+void TestPlotCommand::outputNamesKeepTheirBytes() {
+    QTemporaryDir dir;
+    const QString recording = dir.filePath("r.evemu");
+    WriteRecording(recording, Bunched(1));
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    shell.setProcessEnvironment(environment);
+    shell.start(QStringLiteral("/bin/sh"),
+                {"-c", "exec \"$0\" --plot \"$1\" --what intervals --output \"$2/$(printf "
+                       "'out\\377.png')\"",
+                 QStringLiteral(KESTOVAN_PROGRAM), recording, dir.path()});
+    QVERIFY(shell.waitForFinished(120'000));
+    QCOMPARE(shell.exitCode(), 0);
+    const QByteArray name = QFile::encodeName(dir.path()) + "/out\xff.png";
+    const QByteArray replaced = QFile::encodeName(dir.path()) + "/out\xef\xbf\xbd.png";
+    QCOMPARE(::access(name.constData(), F_OK), 0);
+    QVERIFY(::access(replaced.constData(), F_OK) != 0);
+    // Qt cannot name it to remove it with the folder.
+    QCOMPARE(::unlink(name.constData()), 0);
 }
 
 void TestPlotCommand::tabShowsTheSamePicture() {

@@ -345,7 +345,7 @@ JITTERY = re.compile(rf"Są; odchylenie od wygładzonej drogi ({DECIMAL}) zlicze
 
 def jitter(s, started):
     # The second stroke's last reports come a moment after its verdict.
-    m = FlawTest(s, "Jitter", "Drgania w ruchu").run(
+    m = FlawTest(s, "Jitter", "Drżenie czujnika w ruchu").run(
         started, JITTER_AT, lambda text: "(pociągnięć: 2)" in text,
         "the verdict of both diagonals", JITTERY, rest=1)
     expected = reversals_per_100([jitter_stroke()] * 2)

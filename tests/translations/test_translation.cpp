@@ -6,6 +6,8 @@
 #include "ui/radio_group.h"
 
 #include <QAction>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -64,7 +66,20 @@ class TestTranslation : public QObject {
         QCOMPARE(f.Label2->text(), expected.thanks);
         // Names are the same in every language.
         QCOMPARE(f.Label12->text(), QStringLiteral("Forum Myszy"));
+        // Qt's own texts (its dialogs' buttons) speak the same language,
+        // where Debian's qt6-translations-l10n is installed.
+        const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+        if (english)
+            QCOMPARE(cancel, QStringLiteral("Cancel"));
+        else if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                               QStringLiteral("/qtbase_pl.qm")))
+            QCOMPARE(cancel, QStringLiteral("Anuluj"));
         fixture.form.reset();
+        // Qt's catalogue belongs to the application; the next row starts
+        // without it.
+        for (QTranslator* qt : qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly))
+            if (qt != translator.get())
+                delete qt;
     }
 
 private slots:
