@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QBasicTimer>
 #include <QString>
 
 #include <cstddef>
@@ -9,6 +8,8 @@
 #include <optional>
 
 namespace ui {
+
+class FramePacer;
 
 // The numbers a RateListView shows, one per row, oldest first. The view only
 // reads them; whoever owns the storage adapts it to this.
@@ -49,7 +50,8 @@ public:
 
     // Call after each append to the rows: selects the newest row and scrolls
     // it into view. The cost does not depend on the number of rows, and the
-    // scroll bar and the screen catch up at most once per display frame.
+    // scroll bar and the screen catch up at most once per display frame,
+    // paced by the display where it tells (ui::FramePacer::Pacing::Display).
     void rowsAppended();
 
 protected:
@@ -59,7 +61,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
     int visibleRowCount() const;
@@ -68,13 +69,12 @@ private:
     void selectByUser(std::size_t row);
     void showChanges();
     void announceSelection();
-    int frameInterval() const;
 
     const IntRows* rows_ = nullptr;
     QString suffix_;
     std::optional<std::size_t> selected_;
     std::optional<std::size_t> announced_;
-    QBasicTimer frameTimer_;
+    FramePacer* pacer_;
 };
 
 } // namespace ui
