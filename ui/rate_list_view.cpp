@@ -144,6 +144,7 @@ void RateListView::setRows(const IntRows* rows) {
 
 void RateListView::setSuffix(const QString& suffix) {
     suffix_ = suffix;
+    rowPictures_.clear();
     viewport()->update();
 }
 
@@ -199,20 +200,54 @@ void RateListView::paintEvent(QPaintEvent* event) {
         if (row >= count)
             break;
         const QRect item(0, y, width, ItemHeight);
-        if (row == selected_) {
-            painter.fillRect(item, colours.color(QPalette::Highlight));
-            painter.setPen(colours.color(QPalette::HighlightedText));
-        } else {
-            painter.setPen(colours.color(QPalette::Text));
+        if (row != selected_) {
+            painter.drawPixmap(item.topLeft(), rowPicture(rows_->at(row)));
+            continue;
         }
+        painter.fillRect(item, colours.color(QPalette::Highlight));
+        painter.setPen(colours.color(QPalette::HighlightedText));
         painter.drawText(item.adjusted(TextMargin, 0, -TextMargin, 0),
                          Qt::AlignLeft | Qt::AlignVCenter, rowText(row));
     }
 }
 
+// An unselected row as the viewport shows it: its background, then its text.
+const QPixmap& RateListView::rowPicture(std::int32_t value) {
+    if (const auto found = rowPictures_.constFind(value); found != rowPictures_.cend())
+        return *found;
+    // Enough for every value of a few runs; past it the pictures start afresh.
+    if (rowPictures_.size() >= 1024)
+        rowPictures_.clear();
+    const QWidget* shown = viewport();
+    const qreal ratio = shown->devicePixelRatioF();
+    QPixmap picture(QSize(shown->width(), ItemHeight) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(shown->palette().color(shown->backgroundRole()));
+    QPainter painter(&picture);
+    painter.setFont(shown->font());
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(QRect(TextMargin, 0, shown->width() - 2 * TextMargin, ItemHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, QString::number(value) + suffix_);
+    return *rowPictures_.insert(value, picture);
+}
+
 void RateListView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    rowPictures_.clear();
     updateScrollRange();
+}
+
+void RateListView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        rowPictures_.clear();
+        break;
+    default:
+        break;
+    }
 }
 
 void RateListView::keyPressEvent(QKeyEvent* event) {
