@@ -38,8 +38,21 @@ class RowScrollBar final : public QScrollBar {
 public:
     using QScrollBar::QScrollBar;
 
+    // Makes the changes of `change` and repaints once after them if what
+    // the bar shows differs: a new range re-bounds the value before the
+    // value follows, and the bar in between would count as changed.
+    template <class Change> void changeTogether(Change&& change) {
+        holding_ = true;
+        change();
+        holding_ = false;
+        if (look() != shown_)
+            update();
+    }
+
 protected:
     void sliderChange(SliderChange change) override {
+        if (holding_ && change != SliderOrientationChange)
+            return;
         const Look now = look();
         if (change != SliderOrientationChange && now == shown_)
             return;
@@ -113,6 +126,7 @@ private:
     }
 
     Look shown_;
+    bool holding_ = false;
     bool coverDue_ = false;
 };
 
@@ -336,8 +350,10 @@ void RateListView::selectByUser(std::size_t row) {
 }
 
 void RateListView::showChanges() {
-    updateScrollRange();
-    scrollToSelected();
+    static_cast<RowScrollBar*>(verticalScrollBar())->changeTogether([this] {
+        updateScrollRange();
+        scrollToSelected();
+    });
     viewport()->update();
     announceSelection();
 }
