@@ -214,35 +214,48 @@ void RateListView::paintEvent(QPaintEvent* event) {
         if (row >= count)
             break;
         const QRect item(0, y, width, ItemHeight);
-        if (row != selected_) {
-            painter.drawPixmap(item.topLeft(), rowPicture(rows_->at(row)));
-            continue;
+        const bool selected = row == selected_;
+        if (!selected) {
+            if (const QPixmap* picture = rowPicture(rows_->at(row))) {
+                painter.drawPixmap(item.topLeft(), *picture);
+                continue;
+            }
+        } else {
+            painter.fillRect(item, colours.color(QPalette::Highlight));
         }
-        painter.fillRect(item, colours.color(QPalette::Highlight));
-        painter.setPen(colours.color(QPalette::HighlightedText));
+        painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter.drawText(item.adjusted(TextMargin, 0, -TextMargin, 0),
                          Qt::AlignLeft | Qt::AlignVCenter, rowText(row));
     }
 }
 
-// An unselected row as the viewport shows it: its background, then its text.
-const QPixmap& RateListView::rowPicture(std::int32_t value) {
-    if (const auto found = rowPictures_.constFind(value); found != rowPictures_.cend())
-        return *found;
-    // Enough for every value of a few runs; past it the pictures start afresh.
-    if (rowPictures_.size() >= 1024)
-        rowPictures_.clear();
-    const QWidget* shown = viewport();
-    const qreal ratio = shown->devicePixelRatioF();
-    QPixmap picture(QSize(shown->width(), ItemHeight) * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(shown->palette().color(shown->backgroundRole()));
-    QPainter painter(&picture);
-    painter.setFont(shown->font());
-    painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(QRect(TextMargin, 0, shown->width() - 2 * TextMargin, ItemHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, QString::number(value) + suffix_);
-    return *rowPictures_.insert(value, picture);
+// An unselected row as the viewport shows it, its background and then its
+// text, from the second time its value is painted on: a value met once is
+// drawn straight away, since making its picture costs more than its text,
+// and a noisy stream meets most of its values once.
+const QPixmap* RateListView::rowPicture(std::int32_t value) {
+    auto found = rowPictures_.find(value);
+    if (found == rowPictures_.end()) {
+        // Enough for the values of a few runs; past it they start afresh.
+        if (rowPictures_.size() >= 2048)
+            rowPictures_.clear();
+        rowPictures_.insert(value, QPixmap());
+        return nullptr;
+    }
+    if (found->isNull()) {
+        const QWidget* shown = viewport();
+        const qreal ratio = shown->devicePixelRatioF();
+        QPixmap picture(QSize(shown->width(), ItemHeight) * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(shown->palette().color(shown->backgroundRole()));
+        QPainter painter(&picture);
+        painter.setFont(shown->font());
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(QRect(TextMargin, 0, shown->width() - 2 * TextMargin, ItemHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, QString::number(value) + suffix_);
+        *found = picture;
+    }
+    return &*found;
 }
 
 void RateListView::resizeEvent(QResizeEvent* event) {

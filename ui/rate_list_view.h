@@ -72,17 +72,18 @@ private:
     void selectByUser(std::size_t row);
     void showChanges();
     void announceSelection();
-    const QPixmap& rowPicture(std::int32_t value);
+    const QPixmap* rowPicture(std::int32_t value);
 
     const IntRows* rows_ = nullptr;
     QString suffix_;
     std::optional<std::size_t> selected_;
     std::optional<std::size_t> announced_;
     FramePacer* pacer_;
-    // Unselected rows as painted, by value: at thousands of appends a
-    // second every row in sight is new on each frame, and laying its text
-    // out again costs many times copying its picture. Emptied when the
-    // font, the colours, the suffix or the width change.
+    // Unselected rows as painted, by value (a null picture: met once): at
+    // thousands of appends a second every row in sight is new on each
+    // frame, and laying its text out again costs many times copying its
+    // picture. Emptied when the font, the colours, the suffix or the width
+    // change.
     QHash<std::int32_t, QPixmap> rowPictures_;
 };
 
