@@ -33,7 +33,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "wayland"))
 
-from harness import Failure, Session, Unavailable, check, log, parse_hz, reply_pairs  # noqa: E402
+from harness import (Failure, Session, Unavailable, check, log, parse_hz, reply_pairs,  # noqa: E402
+                     wait_for)
 from wayland_session import WaylandSession  # noqa: E402
 
 BARE_TITLE = "bare receiver"
@@ -52,10 +53,12 @@ class Bare:
                                    env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                    text=True, bufsize=1)
         if isinstance(session, WaylandSession):
-            # A Wayland client cannot place its window: sway floats it there.
-            time.sleep(1)
-            sway_command(session, f'[title="{BARE_TITLE}"] floating enable, '
-                                  f'resize set {w} {h}, move absolute position {x} {y}')
+            # A Wayland client cannot place its window: sway floats it there
+            # once it has mapped it.
+            wait_for(lambda: sway_command(session, f'[title="{BARE_TITLE}"] floating enable, '
+                                                   f'resize set {w} {h}, '
+                                                   f'move absolute position {x} {y}', check_it=False),
+                     30, "sway to map the bare receiver's window", interval=0.2)
         self.centre = (x + w // 2, y + h // 2)
         session.settle(0.5)
 
@@ -66,12 +69,15 @@ class Bare:
         return reply_pairs(line)
 
 
-def sway_command(session, command):
+def sway_command(session, command, check_it=True):
+    """Runs a sway command; whether it succeeded, or a failure if check_it."""
     socket = next(os.path.join(session.tmp, n) for n in os.listdir(session.tmp)
                   if n.startswith("sway-ipc."))
     out = subprocess.run(["swaymsg", "-s", socket, command], env=session.env,
                          capture_output=True, text=True, timeout=30)
-    check(out.returncode == 0, f"swaymsg {command!r}: {out.stdout.strip()} {out.stderr.strip()}")
+    if check_it:
+        check(out.returncode == 0, f"swaymsg {command!r}: {out.stdout.strip()} {out.stderr.strip()}")
+    return out.returncode == 0
 
 
 def place(s, xy):
@@ -190,6 +196,10 @@ def main():
         with args.kind(args.program, args.injector, timeout=3600) as s:
             good = measure(s, args)
     except (Failure, Unavailable) as e:
+        log(f"{type(e).__name__}: {e}")
+        sys.exit(1)
+    except Exception as e:
+        # AT-SPI's errors when the program is gone: what it said last.
         log(f"{type(e).__name__}: {e}")
         sys.exit(1)
     sys.exit(0 if good else 1)
