@@ -144,8 +144,8 @@ void TfrmTrevalo::createComponents() {
     Label4 = MakeLabel(gbxMouseFR, "Label4", QStringLiteral("AVG:"), {5, 472}, bold, true);
     // The average changes on every frame while moves arrive; its new texts
     // must not repaint the group box beneath it.
-    labMouseAvg = MakeLabel<ui::BackdropLabel>(gbxMouseFR, "labMouseAvg", tr("pomiar..."), {35, 472},
-                                               bold, false, {50, 13});
+    labMouseAvg = MakeLabel<ui::BackdropLabel>(gbxMouseFR, "labMouseAvg", tr("pomiar..."),
+                                               {35, 472}, bold, false, {50, 13});
 
     // "Interpolacja": the path trace and its magnifier.
     Panel2 = Place(Named(new ui::Panel(QStringLiteral("Panel2"), tshMouseBA), "Panel2"), 0, 0, 1016,

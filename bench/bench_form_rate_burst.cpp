@@ -88,8 +88,8 @@ void BM_RateTabBurst(benchmark::State& state) {
             lateMax = std::max(lateMax, Us(start, Clock::now()) - due[std::size_t(i)]);
             // Alternate between two pixels: a real stream's positions change.
             const QPointF to = at + QPointF(i % 2, 0);
-            QMouseEvent move(QEvent::MouseMove, to, form.pnlMouseFR->mapToGlobal(to),
-                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, to, form.pnlMouseFR->mapToGlobal(to), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
             QCoreApplication::sendEvent(form.pnlMouseFR, &move);
         }
         frames.insert(frames.end(), longest.begin(), longest.end());

@@ -21,7 +21,8 @@ bool BackdropLabel::event(QEvent* event) {
         setAttribute(Qt::WA_OpaquePaintEvent, false);
         if (!backdropDue_) {
             backdropDue_ = true;
-            QMetaObject::invokeMethod(this, [this] { takeBackdrop(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { takeBackdrop(); }, Qt::QueuedConnection);
         }
         break;
     default:

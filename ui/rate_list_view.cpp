@@ -134,7 +134,8 @@ private:
 
 RateListView::RateListView(QWidget* parent)
     : QAbstractScrollArea(parent),
-      pacer_(new FramePacer(this, [this] { showChanges(); }, FramePacer::Pacing::Display)) {
+      pacer_(new FramePacer(
+          this, [this] { showChanges(); }, FramePacer::Pacing::Display)) {
     installRateListAccessibility();
     setVerticalScrollBar(new RowScrollBar(Qt::Vertical, this));
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);

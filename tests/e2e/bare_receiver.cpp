@@ -62,8 +62,9 @@ public:
         if (const std::size_t n = stamps_.size(); n > 100)
             newest = 100e9 / double(stamps_[n - 1] - stamps_[n - 101]);
         char head[128];
-        std::snprintf(head, sizeof head, "take moves=%zu newest_hz=%.1f max_gap_us=%.1f gaps_us=",
-                      stamps_.size(), newest, longest);
+        std::snprintf(head, sizeof head,
+                      "take moves=%zu newest_hz=%.1f max_gap_us=%.1f gaps_us=", stamps_.size(),
+                      newest, longest);
         return head + gaps;
     }
 
