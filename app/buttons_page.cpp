@@ -159,12 +159,9 @@ QWidget* ButtonsPage::makeSide(Source source) {
     // the columns two of them ("W dół", "Jednostki 1/120") read as one.
     grid->setHorizontalSpacing(18);
     const QString prefix = QLatin1String(device ? "lblDevice" : "lblWindow");
-    const QString columns[] = {tr("Naciśnięcia"),
-                               tr("Ostatnie wciśnięcie"),
-                               tr("Najkrótsze wciśnięcie"),
-                               tr("Najkrótsza przerwa"),
-                               tr("Drgania styków"),
-                               tr("Ukryte przed oknem")};
+    const QString columns[] = {tr("Naciśnięcia"),           tr("Ostatnie wciśnięcie"),
+                               tr("Najkrótsze wciśnięcie"), tr("Najkrótsza przerwa"),
+                               tr("Drgania styków"),        tr("Ukryte przed oknem")};
     const char* columnNames[] = {"Presses", "LastPress", "MinPress", "MinGap", "Chatter", "Hidden"};
     const int columnCount = device ? 6 : 5;
     for (int c = 0; c < columnCount; ++c) {
@@ -175,10 +172,10 @@ QWidget* ButtonsPage::makeSide(Source source) {
     }
     grid->itemAtPosition(0, columnCount)
         ->widget()
-        ->setToolTip(
-            tr("Drgania styków, które mysz zgłosiła, a okno nie dostało: ukrył je filtr drgań styków "
-               "(debouncing) sterownika lub pulpitu. Liczone tylko wtedy, gdy okno dostało "
-               "poprzednie naciśnięcie tego przycisku."));
+        ->setToolTip(tr(
+            "Drgania styków, które mysz zgłosiła, a okno nie dostało: ukrył je filtr drgań styków "
+            "(debouncing) sterownika lub pulpitu. Liczone tylko wtedy, gdy okno dostało "
+            "poprzednie naciśnięcie tego przycisku."));
     const char* rowKeys[] = {"Left", "Right", "Middle", "Back", "Forward"};
     for (std::size_t r = 0; r < Shown.size(); ++r) {
         // Room above the text for the accent of a capital (Ś).
@@ -347,8 +344,8 @@ void ButtonsPage::showSide(Source source, const analysis::ButtonsSession::Moment
     // zeros would read as a clean switch.
     if (source == Device && !deviceReadable()) {
         for (Row& row : side.rows)
-            for (ui::ValueLabel* cell : {row.presses, row.lastPress, row.minPress, row.minGap,
-                                         row.chatter, row.hidden})
+            for (ui::ValueLabel* cell :
+                 {row.presses, row.lastPress, row.minPress, row.minGap, row.chatter, row.hidden})
                 cell->setValue(ui::NoMeasurement());
         for (ui::ValueLabel* wheel : {side.wheelUp, side.wheelDown, side.hiRes, side.reversals})
             wheel->setValue(ui::NoMeasurement());

@@ -6,6 +6,7 @@
 #include "app/compositor_source.h"
 #include "app/frm_trevalo.h"
 #include "app/sensor_page.h"
+#include "ui/backdrop_label.h"
 #include "ui/fonts.h"
 #include "ui/mouse_handlers.h"
 #include "ui/paint_box.h"
@@ -54,9 +55,10 @@ template <class W> W* Place(W* widget, int left, int top, int width, int height)
     return widget;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPoint at,
-                  const QFont& font, bool autoSize, QSize fixed = {}) {
-    auto* label = Named(new QLabel(caption, parent), name);
+template <class Label = QLabel>
+Label* MakeLabel(QWidget* parent, const char* name, const QString& caption, QPoint at,
+                 const QFont& font, bool autoSize, QSize fixed = {}) {
+    auto* label = Named(new Label(caption, parent), name);
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
     const QFontMetrics metrics(font);
@@ -140,8 +142,10 @@ void TfrmTrevalo::createComponents() {
     gbxMouseFR = Place(Named(new QGroupBox(tr("Wynik pomiaru:"), tshMouseFR), "gbxMouseFR"), 927, 0,
                        89, 721);
     Label4 = MakeLabel(gbxMouseFR, "Label4", QStringLiteral("AVG:"), {5, 472}, bold, true);
-    labMouseAvg =
-        MakeLabel(gbxMouseFR, "labMouseAvg", tr("pomiar..."), {35, 472}, bold, false, {50, 13});
+    // The average changes on every frame while moves arrive; its new texts
+    // must not repaint the group box beneath it.
+    labMouseAvg = MakeLabel<ui::BackdropLabel>(gbxMouseFR, "labMouseAvg", tr("pomiar..."),
+                                               {35, 472}, bold, false, {50, 13});
 
     // "Interpolacja": the path trace and its magnifier.
     Panel2 = Place(Named(new ui::Panel(QStringLiteral("Panel2"), tshMouseBA), "Panel2"), 0, 0, 1016,

@@ -62,7 +62,8 @@ void TfrmTrevalo::bindHandlers() {
     ui::On(pnlMouseFR, QEvent::FocusOut, [this] { pnlMouseFRExit(pnlMouseFR); });
     connect(tmrMouseFR, &QTimer::timeout, this, [this] { tmrMouseFRTimer(tmrMouseFR); });
     lbxCurrMFR->setRows(&rateRows_);
-    ratePacer_ = new ui::FramePacer(this, [this] { showRates(); });
+    ratePacer_ = new ui::FramePacer(
+        this, [this] { showRates(); }, ui::FramePacer::Pacing::Display);
 
     ui::On(tshMouseBA, QEvent::Show, [this] { tshMouseBAShow(tshMouseBA); });
     auto& area = ui::Mouse(pbxAccArea);

@@ -26,6 +26,8 @@ namespace {
 
 using Picture = AnalysisPlots::Picture;
 
+// The texts are marked where written with QT_TRANSLATE_NOOP, which lupdate
+// reads; this translates them when drawn.
 QString Text(const char* text) {
     return QCoreApplication::translate("plot", text);
 }
@@ -53,24 +55,26 @@ QLabel* Statistics(const analysis::IntervalSummary& s, QWidget* parent) {
         text += QStringLiteral("<tr><td>%1</td><td align=right>&nbsp;%2</td></tr>")
                     .arg(what.toHtmlEscaped(), value.toHtmlEscaped());
     };
-    row(Text("Raporty"), QString::number(s.reports));
-    row(Text("Raporty z ruchem"), QString::number(s.motionReports));
-    row(Text("Częstotliwość w ruchu"), QStringLiteral("%1 Hz").arg(s.rateHz, 0, 'f', 1));
+    row(Text(QT_TRANSLATE_NOOP("plot", "Raporty")), QString::number(s.reports));
+    row(Text(QT_TRANSLATE_NOOP("plot", "Raporty z ruchem")), QString::number(s.motionReports));
+    row(Text(QT_TRANSLATE_NOOP("plot", "Częstotliwość w ruchu")),
+        QStringLiteral("%1 Hz").arg(s.rateHz, 0, 'f', 1));
     if (i.count > 0) {
-        row(Text("Interwał: mediana"), us(i.median));
-        row(Text("Interwał: średnia"), us(i.mean));
-        row(Text("Rozrzut interwałów (odchylenie std.)"), us(i.stddev));
-        row(Text("Interwał: 1. percentyl"), us(i.p1));
-        row(Text("Interwał: 99. percentyl"), us(i.p99));
-        row(Text("Interwał: najkrótszy"), us(i.min));
-        row(Text("Interwał: najdłuższy"), us(i.max));
+        row(Text(QT_TRANSLATE_NOOP("plot", "Interwał: mediana")), us(i.median));
+        row(Text(QT_TRANSLATE_NOOP("plot", "Interwał: średnia")), us(i.mean));
+        row(Text(QT_TRANSLATE_NOOP("plot", "Rozrzut interwałów (odchylenie std.)")), us(i.stddev));
+        row(Text(QT_TRANSLATE_NOOP("plot", "Interwał: 1. percentyl")), us(i.p1));
+        row(Text(QT_TRANSLATE_NOOP("plot", "Interwał: 99. percentyl")), us(i.p99));
+        row(Text(QT_TRANSLATE_NOOP("plot", "Interwał: najkrótszy")), us(i.min));
+        row(Text(QT_TRANSLATE_NOOP("plot", "Interwał: najdłuższy")), us(i.max));
     }
-    row(Text("Utraty danych (SYN_DROPPED)"), QString::number(s.lost));
-    row(Text("Zliczenia X, Y"), QStringLiteral("%1, %2").arg(s.countsX).arg(s.countsY));
+    row(Text(QT_TRANSLATE_NOOP("plot", "Utraty danych (SYN_DROPPED)")), QString::number(s.lost));
+    row(Text(QT_TRANSLATE_NOOP("plot", "Zliczenia X, Y")),
+        QStringLiteral("%1, %2").arg(s.countsX).arg(s.countsY));
     text += QStringLiteral("</table>");
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    label->setAccessibleName(Text("Statystyki nagrania"));
+    label->setAccessibleName(Text(QT_TRANSLATE_NOOP("plot", "Statystyki nagrania")));
     return label;
 }
 
@@ -84,11 +88,14 @@ int Plot(const QCommandLineParser& parser) {
     const QString path = parser.value(QStringLiteral("plot"));
     const QString output = parser.value(QStringLiteral("output"));
     if (output.isEmpty())
-        return Misuse(Text("--plot wymaga --output PLIK.png, PLIK.svg lub PLIK.pdf"));
+        return Misuse(Text(
+            QT_TRANSLATE_NOOP("plot", "--plot wymaga --output PLIK.png, PLIK.svg lub PLIK.pdf")));
     const std::optional<ui::PictureFormat> format = ui::PictureFormatOf(output);
     if (!format)
         return Misuse(
-            Text("--output: nieznany rodzaj pliku %1; znane: .png, .svg, .pdf").arg(output));
+            Text(QT_TRANSLATE_NOOP("plot",
+                                   "--output: nieznany rodzaj pliku %1; znane: .png, .svg, .pdf"))
+                .arg(output));
     // Before anything is opened: the picture would take the recording's place.
     if (capture::SameFile(cli::FileName(path).constData(), cli::FileName(output).constData()))
         return Misuse(cli::SameFileRefusal(output));
@@ -99,9 +106,11 @@ int Plot(const QCommandLineParser& parser) {
         if (what == QLatin1String(c.name))
             choice = &c;
     if (!choice)
-        return Misuse(Text("--what: nieznany wykres %1; znane: intervals, rate, counts, "
-                              "velocity, histogram, path, all")
-                             .arg(what));
+        return Misuse(
+            Text(QT_TRANSLATE_NOOP("plot",
+                                   "--what: nieznany wykres %1; znane: intervals, rate, counts, "
+                                   "velocity, histogram, path, all"))
+                .arg(what));
     QSize size = choice->picture ? QSize(1000, 500) : QSize(1600, 1000);
     if (parser.isSet(QStringLiteral("size"))) {
         static const QRegularExpression form(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
@@ -109,9 +118,11 @@ int Plot(const QCommandLineParser& parser) {
         size = m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
         if (size.width() < 100 || size.height() < 100 || size.width() > 10000 ||
             size.height() > 10000)
-            return Misuse(Text("--size: %1 to nie SZEROKOŚĆxWYSOKOŚĆ w pikselach od 100 do "
-                                  "10000, np. 1200x800")
-                                 .arg(parser.value(QStringLiteral("size"))));
+            return Misuse(
+                Text(QT_TRANSLATE_NOOP("plot",
+                                       "--size: %1 to nie SZEROKOŚĆxWYSOKOŚĆ w pikselach od 100 do "
+                                       "10000, np. 1200x800"))
+                    .arg(parser.value(QStringLiteral("size"))));
     }
 
     // The face the form gives its tabs, so that the pictures are the tab's.
@@ -152,12 +163,13 @@ int Plot(const QCommandLineParser& parser) {
     }
 
     // The name as the bytes given, which need not be UTF-8.
-    const int error = ui::SavePicture(cli::FileName(output), *format, size, [&](QCPPainter& painter) {
-        if (single)
-            single->toPainter(&painter, size.width(), size.height());
-        else
-            page.render(&painter);
-    });
+    const int error =
+        ui::SavePicture(cli::FileName(output), *format, size, [&](QCPPainter& painter) {
+            if (single)
+                single->toPainter(&painter, size.width(), size.height());
+            else
+                page.render(&painter);
+        });
     if (error != 0)
         return cli::Fail(translations::FileFailure(error, capture::FileUse::Write, output));
     return cli::Success;
@@ -168,20 +180,25 @@ int Plot(const QCommandLineParser& parser) {
 cli::Command PlotCommand() {
     return {
         QStringLiteral("plot"),
-        Text("PLIK"),
-        Text("Wykresy karty analizy dla nagrania evemu, zapisane do pliku (z --output): "
-             "PNG, SVG lub PDF, bez ekranu."),
-        {QCommandLineOption(QStringLiteral("output"), Text("Plik wyniku."), Text("PLIK")),
-         QCommandLineOption(QStringLiteral("what"),
-                            Text("Który wykres: intervals, rate, counts, velocity, "
-                                 "histogram, path lub all (domyślnie: wszystkie, jak na "
-                                 "karcie, ze statystykami)."),
-                            Text("WYKRES")),
+        Text(QT_TRANSLATE_NOOP("plot", "PLIK")),
+        Text(QT_TRANSLATE_NOOP(
+            "plot", "Wykresy karty analizy dla nagrania evemu, zapisane do pliku (z --output): "
+                    "PNG, SVG lub PDF, bez ekranu.")),
+        {QCommandLineOption(QStringLiteral("output"),
+                            Text(QT_TRANSLATE_NOOP("plot", "Plik wyniku.")),
+                            Text(QT_TRANSLATE_NOOP("plot", "PLIK"))),
+         QCommandLineOption(
+             QStringLiteral("what"),
+             Text(QT_TRANSLATE_NOOP("plot", "Który wykres: intervals, rate, counts, velocity, "
+                                            "histogram, path lub all (domyślnie: wszystkie, jak na "
+                                            "karcie, ze statystykami).")),
+             Text(QT_TRANSLATE_NOOP("plot", "WYKRES"))),
          QCommandLineOption(QStringLiteral("size"),
-                            Text("Rozmiar obrazu w pikselach, np. 1200x800, od 100x100 do "
-                                 "10000x10000. Pamięć rośnie z polem obrazu: przy 1000x1000 "
-                                 "około 60 MB, przy największym około 2,8 GB."),
-                            Text("SZERxWYS"))},
+                            Text(QT_TRANSLATE_NOOP(
+                                "plot", "Rozmiar obrazu w pikselach, np. 1200x800, od 100x100 do "
+                                        "10000x10000. Pamięć rośnie z polem obrazu: przy 1000x1000 "
+                                        "około 60 MB, przy największym około 2,8 GB.")),
+                            Text(QT_TRANSLATE_NOOP("plot", "SZERxWYS")))},
         Plot};
 }
 

@@ -9,7 +9,7 @@
 namespace capture {
 class DeviceFeed;
 struct DeviceInfo;
-}
+} // namespace capture
 
 // The mice of the feed that are plugged in now, as the device lists of the
 // pages show them; none without a feed.

@@ -94,12 +94,12 @@ std::vector<std::pair<QString, QString>> ButtonRows(const analysis::ButtonTiming
                       MsText(timing.chatterUs()));
     for (std::size_t i = 0; i < std::size(Buttons); ++i) {
         const analysis::ButtonStats& s = timing.button(Buttons[i].button);
-        rows.emplace_back(
-            names[i], QCoreApplication::translate("cli", "naciśnięcia %1, drgania styków %2, najkrótsze "
-                                                         "wciśnięcie %3, najkrótsza przerwa %4")
-                          .arg(s.presses)
-                          .arg(s.chatter)
-                          .arg(MsText(s.minPressUs), MsText(s.minGapUs)));
+        rows.emplace_back(names[i], QCoreApplication::translate(
+                                        "cli", "naciśnięcia %1, drgania styków %2, najkrótsze "
+                                               "wciśnięcie %3, najkrótsza przerwa %4")
+                                        .arg(s.presses)
+                                        .arg(s.chatter)
+                                        .arg(MsText(s.minPressUs), MsText(s.minGapUs)));
     }
     const analysis::WheelStats& w = timing.wheel();
     rows.emplace_back(QCoreApplication::translate("cli", "Kółko"),

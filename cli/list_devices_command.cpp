@@ -86,8 +86,8 @@ void PrintTable(const std::vector<Listed>& devices) {
     for (const Listed& d : devices)
         mice.push_back({QString::fromStdString(d.info.name), QString::fromStdString(d.info.node),
                         d.access, d.openError});
-    const QString advice = translations::AccessAdvice(
-        mice, QString::fromStdString(edge::FindMouseRule("/")));
+    const QString advice =
+        translations::AccessAdvice(mice, QString::fromStdString(edge::FindMouseRule("/")));
     if (devices.empty()) {
         std::puts(qPrintable(advice));
         return;

@@ -254,8 +254,8 @@ void PrintStart(const capture::DeviceInfo& info, const QString& output, bool mon
 }
 
 // Writes the header and then every event of the node into `file`.
-Recording WriteRecording(capture::ReplacingFile& file, const capture::DeviceInfo& info,
-                         int nodeFd, int stopFd, double seconds) {
+Recording WriteRecording(capture::ReplacingFile& file, const capture::DeviceInfo& info, int nodeFd,
+                         int stopFd, double seconds) {
     Recording recording;
     capture::EvemuWriter writer(file.sink());
     if (writer.writeHeader(info))
@@ -329,7 +329,8 @@ int RecordDevice(const QCommandLineParser& parser) {
     if (file.fd() < 0) {
         ::close(opened.fd);
         ::close(stopFd);
-        return Fail(translations::FileFailure(file.error(), capture::FileUse::Write, options.output));
+        return Fail(
+            translations::FileFailure(file.error(), capture::FileUse::Write, options.output));
     }
 
     PrintStart(info, options.output, opened.monotonic);

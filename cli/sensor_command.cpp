@@ -173,9 +173,10 @@ Command SensorCommand() {
     return {QStringLiteral("sensor"),
             QCoreApplication::translate("cli", "PLIK"),
             QCoreApplication::translate(
-                "cli", "Wady czujnika w nagraniu evemu: przyciąganie do osi, drżenie czujnika w ruchu, "
-                       "obcinanie, największa prędkość i utrata śledzenia; z --cpi N prędkości "
-                       "także w m/s."),
+                "cli",
+                "Wady czujnika w nagraniu evemu: przyciąganie do osi, drżenie czujnika w ruchu, "
+                "obcinanie, największa prędkość i utrata śledzenia; z --cpi N prędkości "
+                "także w m/s."),
             {QCommandLineOption(QStringLiteral("json"),
                                 QCoreApplication::translate("cli", "Wynik w formacie JSON."))},
             Sensor,

@@ -77,7 +77,8 @@ ReplacingFile::ReplacingFile(const char* path) : target_(path) {
         return;
     }
     const std::size_t slash = target_.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
     // Hidden, and short enough for the longest name a folder holds.
     constexpr std::size_t KeptOfName = NAME_MAX - 8;
     const std::string name = target_.substr(folder.size()).substr(0, KeptOfName);

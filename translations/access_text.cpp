@@ -60,9 +60,8 @@ QString AccessAdvice(std::span<const MouseAccess> mice, const QString& rulePath)
         return Tr("Nie znaleziono żadnej myszki: udev nie zgłasza żadnego węzła myszy. Podłącz "
                   "myszkę; kestovan --list-devices pokaże, co widać.");
     // The case the user can mend with a command comes first.
-    for (const DeviceAccess access :
-         {DeviceAccess::NotPermitted, DeviceAccess::KeyboardToo, DeviceAccess::Failed,
-          DeviceAccess::Gone}) {
+    for (const DeviceAccess access : {DeviceAccess::NotPermitted, DeviceAccess::KeyboardToo,
+                                      DeviceAccess::Failed, DeviceAccess::Gone}) {
         const auto found = std::find_if(mice.begin(), mice.end(), [access](const MouseAccess& m) {
             return m.access == access;
         });

@@ -22,9 +22,10 @@ struct DeviceListTexts {
     QString noDevice; // the only entry when no mouse is present
 };
 
-// Fills `box` with the mice present now, each carrying its id; one that cannot be read says why. The mouse that was chosen stays
-// chosen while it is present; otherwise the first one that can be read is, so a page never settles
-// on a mouse it cannot measure while another one works. Emits no signal of the box.
+// Fills `box` with the mice present now, each carrying its id; one that cannot be read says why.
+// The mouse that was chosen stays chosen while it is present; otherwise the first one that can be
+// read is, so a page never settles on a mouse it cannot measure while another one works. Emits no
+// signal of the box.
 void ListPresentDevices(QComboBox* box, std::span<const DeviceEntry> present, int previous,
                         const DeviceListTexts& texts);
 

@@ -114,11 +114,12 @@ std::optional<PictureFormat> PictureFormatOf(const QString& file) {
 int SavePicture(const QByteArray& path, PictureFormat format, QSize size,
                 const std::function<void(QCPPainter&)>& draw) {
     bool painted = true;
-    const int error = capture::WriteFileThrough(path.constData(), [&](const capture::ByteSink& sink) {
-        SinkDevice device(sink);
-        painted = Paint(device, format, size, draw);
-        return device.finish() && painted;
-    });
+    const int error =
+        capture::WriteFileThrough(path.constData(), [&](const capture::ByteSink& sink) {
+            SinkDevice device(sink);
+            painted = Paint(device, format, size, draw);
+            return device.finish() && painted;
+        });
     // A picture that Qt could not make or encode failed for want of memory,
     // not through a write.
     return error == EIO && !painted ? ENOMEM : error;

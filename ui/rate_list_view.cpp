@@ -1,5 +1,6 @@
 #include "ui/rate_list_view.h"
 
+#include "ui/frame_pacer.h"
 #include "ui/rate_list_accessible.h"
 
 #include <QAccessible>
@@ -7,9 +8,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
-#include <QTimerEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 #include <climits>
@@ -27,10 +28,116 @@ int scrollValue(std::size_t row) {
     return static_cast<int>(std::min<std::size_t>(row, INT_MAX));
 }
 
+// The list's scroll bar. Appends move its range and value on every frame,
+// and Qt repaints a scroll bar on each such change; this one repaints only
+// when what it shows changes: the handle's place and size, or the value
+// reaching an end. Where the style covers every one of its pixels, it is
+// marked opaque, so that Qt does not repaint the widgets beneath it (the
+// list's frame, the group box) first.
+class RowScrollBar final : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+    // Makes the changes of `change` and repaints once after them if what
+    // the bar shows differs: a new range re-bounds the value before the
+    // value follows, and the bar in between would count as changed.
+    template <class Change> void changeTogether(Change&& change) {
+        holding_ = true;
+        change();
+        holding_ = false;
+        if (look() != shown_)
+            update();
+    }
+
+protected:
+    void sliderChange(SliderChange change) override {
+        if (holding_ && change != SliderOrientationChange)
+            return;
+        const Look now = look();
+        if (change != SliderOrientationChange && now == shown_)
+            return;
+        shown_ = now;
+        QScrollBar::sliderChange(change);
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        shown_ = look();
+        QScrollBar::paintEvent(event);
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollBar::resizeEvent(event);
+        checkCover();
+    }
+
+    void changeEvent(QEvent* event) override {
+        QScrollBar::changeEvent(event);
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
+            checkCover();
+    }
+
+private:
+    struct Look {
+        QRect handle;
+        bool atMinimum = false;
+        bool atMaximum = false;
+        bool operator==(const Look&) const = default;
+    };
+
+    Look look() const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                        this),
+                value() == minimum(), value() == maximum()};
+    }
+
+    // Painting the bar here would deliver its pending resizes, this one
+    // among them: the check waits for the event loop.
+    void checkCover() {
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+        if (coverDue_)
+            return;
+        coverDue_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                coverDue_ = false;
+                setAttribute(Qt::WA_OpaquePaintEvent, coversItself());
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Whether the style paints every pixel of the bar, its background not
+    // counted.
+    bool coversItself() {
+        if (size().isEmpty())
+            return false;
+        QImage picture(size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(line[x]) != 255)
+                    return false;
+        }
+        return true;
+    }
+
+    Look shown_;
+    bool holding_ = false;
+    bool coverDue_ = false;
+};
+
 } // namespace
 
-RateListView::RateListView(QWidget* parent) : QAbstractScrollArea(parent) {
+RateListView::RateListView(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      pacer_(new FramePacer(
+          this, [this] { showChanges(); }, FramePacer::Pacing::Display)) {
     installRateListAccessibility();
+    setVerticalScrollBar(new RowScrollBar(Qt::Vertical, this));
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -52,6 +159,7 @@ void RateListView::setRows(const IntRows* rows) {
 
 void RateListView::setSuffix(const QString& suffix) {
     suffix_ = suffix;
+    rowPictures_.clear();
     viewport()->update();
 }
 
@@ -92,8 +200,7 @@ void RateListView::rowsAppended() {
     if (count == 0)
         return;
     selected_ = count - 1;
-    if (!frameTimer_.isActive())
-        frameTimer_.start(frameInterval(), Qt::CoarseTimer, this);
+    pacer_->request();
 }
 
 void RateListView::paintEvent(QPaintEvent* event) {
@@ -108,20 +215,67 @@ void RateListView::paintEvent(QPaintEvent* event) {
         if (row >= count)
             break;
         const QRect item(0, y, width, ItemHeight);
-        if (row == selected_) {
-            painter.fillRect(item, colours.color(QPalette::Highlight));
-            painter.setPen(colours.color(QPalette::HighlightedText));
+        const bool selected = row == selected_;
+        if (!selected) {
+            if (const QPixmap* picture = rowPicture(rows_->at(row))) {
+                painter.drawPixmap(item.topLeft(), *picture);
+                continue;
+            }
         } else {
-            painter.setPen(colours.color(QPalette::Text));
+            painter.fillRect(item, colours.color(QPalette::Highlight));
         }
+        painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter.drawText(item.adjusted(TextMargin, 0, -TextMargin, 0),
                          Qt::AlignLeft | Qt::AlignVCenter, rowText(row));
     }
 }
 
+// An unselected row as the viewport shows it, its background and then its
+// text, from the second time its value is painted on: a value met once is
+// drawn straight away, since making its picture costs more than its text,
+// and a noisy stream meets most of its values once.
+const QPixmap* RateListView::rowPicture(std::int32_t value) {
+    auto found = rowPictures_.find(value);
+    if (found == rowPictures_.end()) {
+        // Enough for the values of a few runs; past it they start afresh.
+        if (rowPictures_.size() >= 2048)
+            rowPictures_.clear();
+        rowPictures_.insert(value, QPixmap());
+        return nullptr;
+    }
+    if (found->isNull()) {
+        const QWidget* shown = viewport();
+        const qreal ratio = shown->devicePixelRatioF();
+        QPixmap picture(QSize(shown->width(), ItemHeight) * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(shown->palette().color(shown->backgroundRole()));
+        QPainter painter(&picture);
+        painter.setFont(shown->font());
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(QRect(TextMargin, 0, shown->width() - 2 * TextMargin, ItemHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, QString::number(value) + suffix_);
+        *found = picture;
+    }
+    return &*found;
+}
+
 void RateListView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    rowPictures_.clear();
     updateScrollRange();
+}
+
+void RateListView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        rowPictures_.clear();
+        break;
+    default:
+        break;
+    }
 }
 
 void RateListView::keyPressEvent(QKeyEvent* event) {
@@ -180,15 +334,6 @@ void RateListView::mouseMoveEvent(QMouseEvent* event) {
 
 void RateListView::mouseReleaseEvent(QMouseEvent*) {}
 
-void RateListView::timerEvent(QTimerEvent* event) {
-    if (event->timerId() != frameTimer_.timerId()) {
-        QAbstractScrollArea::timerEvent(event);
-        return;
-    }
-    frameTimer_.stop();
-    showChanges();
-}
-
 int RateListView::visibleRowCount() const {
     return std::max(1, viewport()->height() / ItemHeight);
 }
@@ -219,8 +364,10 @@ void RateListView::selectByUser(std::size_t row) {
 }
 
 void RateListView::showChanges() {
-    updateScrollRange();
-    scrollToSelected();
+    static_cast<RowScrollBar*>(verticalScrollBar())->changeTogether([this] {
+        updateScrollRange();
+        scrollToSelected();
+    });
     viewport()->update();
     announceSelection();
 }
@@ -234,14 +381,6 @@ void RateListView::announceSelection() {
     QAccessibleEvent event(this, QAccessible::Selection);
     event.setChild(static_cast<int>(*selected_));
     QAccessible::updateAccessibility(&event);
-}
-
-// Painting more often than the screen shows it would only take time from the
-// samples; one frame of delay is invisible.
-int RateListView::frameInterval() const {
-    const QScreen* shown = screen();
-    const qreal rate = shown ? shown->refreshRate() : 0;
-    return rate >= 10 ? std::clamp(qRound(1000 / rate), 1, 100) : 16;
 }
 
 } // namespace ui

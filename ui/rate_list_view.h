@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QBasicTimer>
+#include <QHash>
+#include <QPixmap>
 #include <QString>
 
 #include <cstddef>
@@ -9,6 +10,8 @@
 #include <optional>
 
 namespace ui {
+
+class FramePacer;
 
 // The numbers a RateListView shows, one per row, oldest first. The view only
 // reads them; whoever owns the storage adapts it to this.
@@ -49,17 +52,18 @@ public:
 
     // Call after each append to the rows: selects the newest row and scrolls
     // it into view. The cost does not depend on the number of rows, and the
-    // scroll bar and the screen catch up at most once per display frame.
+    // scroll bar and the screen catch up at most once per display frame,
+    // paced by the display where it tells (ui::FramePacer::Pacing::Display).
     void rowsAppended();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
     int visibleRowCount() const;
@@ -68,13 +72,19 @@ private:
     void selectByUser(std::size_t row);
     void showChanges();
     void announceSelection();
-    int frameInterval() const;
+    const QPixmap* rowPicture(std::int32_t value);
 
     const IntRows* rows_ = nullptr;
     QString suffix_;
     std::optional<std::size_t> selected_;
     std::optional<std::size_t> announced_;
-    QBasicTimer frameTimer_;
+    FramePacer* pacer_;
+    // Unselected rows as painted, by value (a null picture: met once): at
+    // thousands of appends a second every row in sight is new on each
+    // frame, and laying its text out again costs many times copying its
+    // picture. Emptied when the font, the colours, the suffix or the width
+    // change.
+    QHash<std::int32_t, QPixmap> rowPictures_;
 };
 
 } // namespace ui

@@ -110,23 +110,21 @@ void TestCommandLine::misusesExitWithTwoAndOneLine_data() {
         << QList<QByteArray>{"--cpi", "@", "--travel"} << "po --travel brak wartości";
     QTest::newRow("a value where none is taken")
         << QList<QByteArray>{"--list-devices=all"} << "--list-devices nie przyjmuje wartości";
-    QTest::newRow("a single-dash word")
-        << QList<QByteArray>{"-bogus"} << "nieznana opcja -bogus;";
+    QTest::newRow("a single-dash word") << QList<QByteArray>{"-bogus"} << "nieznana opcja -bogus;";
     QTest::newRow("a single-dash word with a value")
         << QList<QByteArray>{"-bogus=1"} << "nieznana opcja -bogus;";
-    QTest::newRow("an empty node") << QList<QByteArray>{"--record", ""}
-                                   << "--record: pusta wartość zamiast WĘZEŁ";
-    QTest::newRow("an empty file") << QList<QByteArray>{"--analyze", ""}
-                                   << "--analyze: pusta wartość zamiast PLIK";
+    QTest::newRow("an empty node")
+        << QList<QByteArray>{"--record", ""} << "--record: pusta wartość zamiast WĘZEŁ";
+    QTest::newRow("an empty file")
+        << QList<QByteArray>{"--analyze", ""} << "--analyze: pusta wartość zamiast PLIK";
     QTest::newRow("an empty second file")
         << QList<QByteArray>{"--compare", "@", ""} << "--compare: pusta wartość zamiast";
     QTest::newRow("an empty output")
         << QList<QByteArray>{"--record", "@", "--output", ""} << "--output: pusta wartość";
     QTest::newRow("record without output")
         << QList<QByteArray>{"--record", "@"} << "--record wymaga --output PLIK";
-    QTest::newRow("record into its node")
-        << QList<QByteArray>{"--record", "@", "--output", "@"}
-        << "to plik wejściowy; wynik nie może go zastąpić";
+    QTest::newRow("record into its node") << QList<QByteArray>{"--record", "@", "--output", "@"}
+                                          << "to plik wejściowy; wynik nie może go zastąpić";
     QTest::newRow("--travel with --compare")
         << QList<QByteArray>{"--compare", "@", "@", "--travel", "50"}
         << "--travel nie dotyczy polecenia --compare";

@@ -38,16 +38,15 @@ private slots:
             << Measured(0.0, 0.1, 0.99) << LagDoubt::None;
         QTest::newRow("a negative lag counts by its size")
             << Measured(-3.0, 1.0, 0.9) << LagDoubt::None;
-        QTest::newRow("0.022 ms ± 13.718 ms") << Measured(0.022, 13.718, 0.8)
-                                              << LagDoubt::WideUncertainty;
+        QTest::newRow("0.022 ms ± 13.718 ms")
+            << Measured(0.022, 13.718, 0.8) << LagDoubt::WideUncertainty;
         QTest::newRow("uncertainty exactly the lag")
             << Measured(2.0, 2.0, 0.9) << LagDoubt::WideUncertainty;
         QTest::newRow("uncertainty of a bin around no lag")
             << Measured(0.0, 0.25, 0.9) << LagDoubt::WideUncertainty;
         QTest::newRow("uncertainty unknown: told apart, not doubted")
             << Measured(2.0, std::nullopt, 0.9) << LagDoubt::None;
-        QTest::newRow("weak correlation") << Measured(2.0, 0.05, 0.49)
-                                          << LagDoubt::WeakCorrelation;
+        QTest::newRow("weak correlation") << Measured(2.0, 0.05, 0.49) << LagDoubt::WeakCorrelation;
         QTest::newRow("correlation at the threshold")
             << Measured(2.0, 0.05, analysis::MinLagCorrelation) << LagDoubt::None;
         QTest::newRow("not measured: its own reason") << LagResult{} << LagDoubt::None;

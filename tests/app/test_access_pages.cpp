@@ -7,8 +7,8 @@
 #include "app/buttons_page.h"
 #include "app/flaw_panel.h"
 #include "app/sensor_page.h"
-#include "tests/edge/fake_devices.h"
 #include "edge/device_feed.h"
+#include "tests/edge/fake_devices.h"
 #include "ui/message_line.h"
 #include "ui/value_label.h"
 

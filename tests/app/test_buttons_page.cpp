@@ -375,7 +375,8 @@ void TestButtonsPage::testAreaEventsJoinTheAnalysisRecording() {
     form.pctrlTrevalo->setCurrentWidget(form.tshButtons);
     ui::ReportArea* formArea = form.buttonsPage->testArea();
     const QPoint at = formArea->rect().center();
-    const analysis::AnalysisSource& window = form.analysisPage->session().source(AnalysisPage::Window);
+    const analysis::AnalysisSource& window =
+        form.analysisPage->session().source(AnalysisPage::Window);
 
     QTest::mouseClick(formArea, Qt::LeftButton, {}, at);
     QCOMPARE(window.log.size(), std::size_t(0));

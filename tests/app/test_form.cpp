@@ -79,7 +79,7 @@ private slots:
 
     void tabsAndBoxes() {
         TfrmTrevalo& f = fixture.show();
-        const QStringList tabs{QStringLiteral("Odświeżanie"), QStringLiteral("Interpolacja"),
+        const QStringList tabs{QStringLiteral("Odświeżanie"),   QStringLiteral("Interpolacja"),
                                QStringLiteral("Rozdzielczość"), QStringLiteral("Analiza"),
                                QStringLiteral("Przyciski"),     QStringLiteral("Czujnik"),
                                QStringLiteral("O programie")};

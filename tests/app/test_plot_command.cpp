@@ -292,10 +292,12 @@ void TestPlotCommand::aFailedWriteKeepsTheOldFile_data() {
     QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("says");
     for (const char* file : {"old.svg", "old.pdf", "old.png"}) {
-        QTest::addRow("%s, a full disk through a link", file)
-            << file << "full" << "brak miejsca na dysku";
-        QTest::addRow("%s, the size limit", file) << file << "limit" << "plik byłby za duży";
-        QTest::addRow("%s, a read-only folder", file) << file << "read-only" << "brak prawa zapisu";
+        QTest::addRow("%s, a full disk through a link", file) << file << "full"
+                                                              << "brak miejsca na dysku";
+        QTest::addRow("%s, the size limit", file) << file << "limit"
+                                                  << "plik byłby za duży";
+        QTest::addRow("%s, a read-only folder", file) << file << "read-only"
+                                                      << "brak prawa zapisu";
     }
 }
 
@@ -321,11 +323,10 @@ void TestPlotCommand::aFailedWriteKeepsTheOldFile() {
     }
     if (way == u"read-only")
         QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
-    const Run run = Kestovan({"--plot", recording, "--output", output, "--what", "intervals",
-                              "--size", "640x360"},
-                             way == u"limit" ? 4096 : 0);
-    QFile::setPermissions(folder.path(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const Run run = Kestovan(
+        {"--plot", recording, "--output", output, "--what", "intervals", "--size", "640x360"},
+        way == u"limit" ? 4096 : 0);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.errorLines.size(), 1);
     QVERIFY2(run.errorLines[0].contains(says), qPrintable(run.errorLines[0]));
@@ -362,9 +363,9 @@ void TestPlotCommand::anOutputThatIsTheInputIsRefused() {
         QVERIFY(QFile::link(recording, output));
     } else if (how == u"hardlink") {
         output = dir.filePath("hard.svg");
-        QCOMPARE(::link(QFile::encodeName(recording).constData(),
-                        QFile::encodeName(output).constData()),
-                 0);
+        QCOMPARE(
+            ::link(QFile::encodeName(recording).constData(), QFile::encodeName(output).constData()),
+            0);
     }
     const Run run = Kestovan({"--plot", recording, "--output", output});
     QCOMPARE(run.exitCode, 2);
@@ -386,8 +387,9 @@ void TestPlotCommand::outputNamesKeepTheirBytes() {
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     shell.setProcessEnvironment(environment);
     shell.start(QStringLiteral("/bin/sh"),
-                {"-c", "exec \"$0\" --plot \"$1\" --what intervals --output \"$2/$(printf "
-                       "'out\\377.png')\"",
+                {"-c",
+                 "exec \"$0\" --plot \"$1\" --what intervals --output \"$2/$(printf "
+                 "'out\\377.png')\"",
                  QStringLiteral(KESTOVAN_PROGRAM), recording, dir.path()});
     QVERIFY(shell.waitForFinished(120'000));
     QCOMPARE(shell.exitCode(), 0);

@@ -54,8 +54,8 @@ void TestPointingDevice::readsOnlyMiceThatAreNotKeyboards_data() {
                               << false << false << false;
     QTest::newRow("touchpad") << Node(event, {{"ID_INPUT_TOUCHPAD", "1"}}) << false << false
                               << false;
-    QTest::newRow("mouse marked 0") << Node(event, {{"ID_INPUT_MOUSE", "0"}}) << false << false
-                                    << false;
+    QTest::newRow("mouse marked 0")
+        << Node(event, {{"ID_INPUT_MOUSE", "0"}}) << false << false << false;
     QTest::newRow("keyboard marked 0 stays a mouse")
         << Node(event, {{"ID_INPUT_MOUSE", "1"}, {"ID_INPUT_KEYBOARD", "0"}}) << true << false
         << true;

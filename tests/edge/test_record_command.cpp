@@ -151,8 +151,8 @@ void TestRecordCommand::saysWhyAMouseCannotBeRead() {
     const QString root = QString::fromLocal8Bit(umockdev_testbed_get_root_dir(bed_->get()));
     // The test bed is root's alone: nobody must reach its sysfs and its
     // sockets to find the mice and talk to them, but not the mouse's node.
-    QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"),
-                                                         QStringLiteral("a+rwX"), root}),
+    QCOMPARE(QProcess::execute(QStringLiteral("chmod"),
+                               {QStringLiteral("-R"), QStringLiteral("a+rwX"), root}),
              0);
     QVERIFY(QFile::setPermissions(root + TestBed::MouseNode,
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner));
@@ -171,9 +171,9 @@ void TestRecordCommand::saysWhyAMouseCannotBeRead() {
                  table.out.contains(QStringLiteral("sudo udevadm trigger")),
              qPrintable(table.out));
 
-    const Run record = Kestovan({"--record", TestBed::MouseNode, "--output",
-                                 dir_->filePath(QStringLiteral("m.evemu"))},
-                                true);
+    const Run record = Kestovan(
+        {"--record", TestBed::MouseNode, "--output", dir_->filePath(QStringLiteral("m.evemu"))},
+        true);
     QCOMPARE(record.exitCode, 1);
     QCOMPARE(record.errorLines.size(), 1);
     QVERIFY2(record.errorLines[0].contains(QStringLiteral("Brak prawa odczytu")),

@@ -19,7 +19,8 @@ MouseAccess Mouse(int n, DeviceAccess access, int error = 0) {
 }
 
 const QString PackageRule = QStringLiteral("/usr/lib/udev/rules.d/70-kestovan-mouse.rules");
-const QString Trigger = QStringLiteral("sudo udevadm trigger --subsystem-match=input --action=change");
+const QString Trigger =
+    QStringLiteral("sudo udevadm trigger --subsystem-match=input --action=change");
 
 } // namespace
 
@@ -49,8 +50,8 @@ private slots:
                            QStringLiteral("make install-rule")}
             << QStringList{QStringLiteral("udevadm")};
         QTest::newRow("not permitted, the package's rule: apply it now")
-            << std::vector<MouseAccess>{Mouse(5, DeviceAccess::NotPermitted, EACCES)}
-            << PackageRule << QStringList{node5, PackageRule, Trigger}
+            << std::vector<MouseAccess>{Mouse(5, DeviceAccess::NotPermitted, EACCES)} << PackageRule
+            << QStringList{node5, PackageRule, Trigger}
             << QStringList{QStringLiteral("make install-rule")};
         QTest::newRow("also a keyboard: left out, and how to measure it anyway")
             << std::vector<MouseAccess>{Mouse(5, DeviceAccess::KeyboardToo)} << PackageRule
@@ -94,8 +95,8 @@ private slots:
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("reason");
         QTest::newRow("readable") << int(DeviceAccess::Readable) << 0 << QString();
-        QTest::newRow("not permitted") << int(DeviceAccess::NotPermitted) << EACCES
-                                       << QStringLiteral("brak uprawnień");
+        QTest::newRow("not permitted")
+            << int(DeviceAccess::NotPermitted) << EACCES << QStringLiteral("brak uprawnień");
         QTest::newRow("keyboard too") << int(DeviceAccess::KeyboardToo) << 0
                                       << QStringLiteral("pominięta: to też klawiatura");
         QTest::newRow("gone") << int(DeviceAccess::Gone) << ENODEV << QStringLiteral("odłączona");

@@ -7,9 +7,9 @@
 
 #include <QAction>
 #include <QFile>
-#include <QLibraryInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QTabWidget>
 #include <QTranslator>
 

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -92,6 +93,10 @@ private slots:
     void appendWithoutRowsSelectsNothing();
     void appendsRepaintOncePerFrame();
     void paintsOnlyRowsInSight();
+    void rowsLookAsTheirText_data();
+    void rowsLookAsTheirText();
+    void scrollBarRepaintsWhenItsHandleMoves_data();
+    void scrollBarRepaintsWhenItsHandleMoves();
     void click_data();
     void click();
     void nextAppendReplacesUserSelection();
@@ -204,6 +209,89 @@ void TestRateListView::paintsOnlyRowsInSight() {
     const QPoint newestRight(shown.width() - 3, lineCentre(VisibleRows - 1).y());
     QCOMPARE(shown.pixelColor(newestRight), highlight);
     QVERIFY(shown.pixelColor(shown.width() - 3, lineCentre(0).y()) != highlight);
+}
+
+// The rows hold values in turn from `values`; after `font`, if set, the
+// view shows in it. Every row must look as its text drawn in the row:
+// unselected on the base colour, the newest selected.
+void TestRateListView::rowsLookAsTheirText_data() {
+    QTest::addColumn<QList<int>>("values");
+    QTest::addColumn<int>("fontSize");
+    QTest::newRow("distinct") << QList<int>{7995, 8000, 8012, -3, 0, 125, 2147483647} << 0;
+    QTest::newRow("repeated") << QList<int>{8000, 7999, 8000, 8000, 7999, 8000, 8000} << 0;
+    QTest::newRow("font changed after the first paint") << QList<int>{8000, 7999, 8000} << 14;
+}
+
+void TestRateListView::rowsLookAsTheirText() {
+    QFETCH(QList<int>, values);
+    QFETCH(int, fontSize);
+    class Cycle final : public ui::IntRows {
+    public:
+        explicit Cycle(const QList<int>& values) : values(values) {}
+        std::size_t size() const override { return count; }
+        std::int32_t at(std::size_t row) const override { return values[row % values.size()]; }
+        QList<int> values;
+        std::size_t count = 0;
+    } rows(values);
+    RateListView view;
+    showView(view, rows);
+    rows.count = 3 * VisibleRows / 2;
+    view.rowsAppended();
+    QTRY_COMPARE(view.topRow(), rows.count - VisibleRows);
+    view.viewport()->grab();
+    if (fontSize > 0) {
+        QFont font = view.font();
+        font.setPixelSize(fontSize);
+        view.setFont(font);
+    }
+
+    QWidget* shown = view.viewport();
+    QImage expected(shown->size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(shown->palette().color(shown->backgroundRole()));
+    QPainter painter(&expected);
+    painter.setFont(shown->font());
+    for (int line = 0; line < VisibleRows; ++line) {
+        const std::size_t row = view.topRow() + std::size_t(line);
+        const QRect item(0, line * RateListView::ItemHeight, shown->width(),
+                         RateListView::ItemHeight);
+        const bool selected = row == rows.count - 1;
+        if (selected)
+            painter.fillRect(item, view.palette().color(QPalette::Highlight));
+        painter.setPen(view.palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter.drawText(item.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         view.rowText(row));
+    }
+    painter.end();
+    QCOMPARE(shown->grab().toImage().convertToFormat(expected.format()), expected);
+}
+
+// Appends move the scroll bar's range and value on every frame; its handle
+// moves on the screen only when enough rows come for a pixel.
+void TestRateListView::scrollBarRepaintsWhenItsHandleMoves_data() {
+    QTest::addColumn<qulonglong>("rowsBefore");
+    QTest::addColumn<int>("appends");
+    QTest::addColumn<bool>("repaints");
+    QTest::newRow("few rows: the handle shrinks") << 12ULL << 4 << true;
+    QTest::newRow("more rows, at the handle's least length") << 100ULL << 100 << false;
+    QTest::newRow("ten million rows: it stays") << 10'000'000ULL << 1 << false;
+}
+
+void TestRateListView::scrollBarRepaintsWhenItsHandleMoves() {
+    QFETCH(qulonglong, rowsBefore);
+    QFETCH(int, appends);
+    QFETCH(bool, repaints);
+    IndexRows rows(rowsBefore);
+    RateListView view;
+    showView(view, rows);
+    view.rowsAppended();
+    QTRY_COMPARE(view.topRow(), rowsBefore - VisibleRows);
+    QCoreApplication::processEvents();
+
+    const PaintCounter counter(view.verticalScrollBar());
+    append(view, rows, std::size_t(appends));
+    QTRY_COMPARE(view.topRow(), rows.count - VisibleRows);
+    QTest::qWait(100);
+    QCOMPARE(counter.paints > 0, repaints);
 }
 
 void TestRateListView::click_data() {
