@@ -163,10 +163,14 @@ int Plot(const QCommandLineParser& parser) {
     ui::LoadTahoma();
     QApplication::setFont(ui::PixelFont(QStringLiteral("Tahoma"), 11));
 
+    const std::optional<unsigned> chosen = cli::ChosenDevice(parser);
+    if (!chosen)
+        return cli::Usage;
     analysis::AnalysisSource recording;
-    if (!cli::ReadRecording(path,
-                            [&recording](const capture::Report& r) { recording.log.append(r); }))
-        return cli::Failure;
+    if (const int code = cli::ReadRecording(
+            path, *chosen, [&recording](const capture::Report& r) { recording.log.append(r); });
+        code != cli::Success)
+        return code;
     recording.finish();
     analysis::AnalysisSession session;
     const analysis::IntervalSummary summary = recording.summary;
@@ -221,7 +225,8 @@ cli::Command PlotCommand() {
                                  "karcie, ze statystykami)."),
                             Text("WYKRES")),
          QCommandLineOption(QStringLiteral("size"),
-                            Text("Rozmiar obrazu w pikselach, np. 1200x800."), Text("SZERxWYS"))},
+                            Text("Rozmiar obrazu w pikselach, np. 1200x800."), Text("SZERxWYS")),
+         cli::DeviceOption()},
         Plot};
 }
 

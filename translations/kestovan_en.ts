@@ -44,10 +44,6 @@
         <translation>Save recording (evemu)…</translation>
     </message>
     <message>
-        <source>Zapisz CSV…</source>
-        <translation>Save CSV…</translation>
-    </message>
-    <message>
         <source>Dostęp do urządzeń</source>
         <translation>Access to devices</translation>
     </message>
@@ -240,20 +236,12 @@
         <translation>Compare with recording</translation>
     </message>
     <message>
-        <source>Nagrania evemu (*.evemu *.events *.txt);;Wszystkie pliki (*)</source>
-        <translation>evemu recordings (*.evemu *.events *.txt);;All files (*)</translation>
-    </message>
-    <message>
         <source>Zapisz nagranie</source>
         <translation>Save recording</translation>
     </message>
     <message>
         <source>Nagrania evemu (*.evemu)</source>
         <translation>evemu recordings (*.evemu)</translation>
-    </message>
-    <message>
-        <source>Zapisz CSV</source>
-        <translation>Save CSV</translation>
     </message>
     <message>
         <source>Pliki CSV (*.csv)</source>
@@ -334,6 +322,30 @@
     <message>
         <source>Zapisano źródła na żywo do %1.</source>
         <translation>Saved the live sources to %1.</translation>
+    </message>
+    <message>
+        <source>Eksportuj CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>Nagranie %1 ma kilka urządzeń; wybierz, które czytać.</source>
+        <translation>The recording %1 holds several devices; choose the one to read.</translation>
+    </message>
+    <message>
+        <source>Wybierz urządzenie</source>
+        <translation>Choose a device</translation>
+    </message>
+    <message>
+        <source>Które urządzenie nagrania %1 czytać?</source>
+        <translation>Which device of the recording %1 should be read?</translation>
+    </message>
+    <message>
+        <source>Nagrania evemu i libinput record (*.evemu *.events *.txt *.yml *.yaml);;Wszystkie pliki (*)</source>
+        <translation>evemu and libinput record recordings (*.evemu *.events *.txt *.yml *.yaml);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Eksportuj CSV (do arkusza; program go nie otwiera ponownie)</source>
+        <translation>Export CSV (for a spreadsheet; the program does not open it again)</translation>
     </message>
 </context>
 <context>
@@ -733,7 +745,7 @@
     </message>
     <message>
         <source>Największe zliczenie jednego raportu w czasie i granica pola raportu</source>
-        <translation>Largest count of one report over time, and the report field's limit</translation>
+        <translation>Largest count of one report over time, and the report field&apos;s limit</translation>
     </message>
     <message>
         <source>zliczenia/s</source>
@@ -753,7 +765,7 @@
     </message>
     <message>
         <source>Korelacja prędkości obu myszy przy każdym opóźnieniu</source>
-        <translation>Correlation of both mice's speeds at each lag</translation>
+        <translation>Correlation of both mice&apos;s speeds at each lag</translation>
     </message>
     <message>
         <source>Przyciąganie do osi</source>
@@ -777,7 +789,7 @@
     </message>
     <message>
         <source>Wykonaj kilka najszybszych szarpnięć, na jakie stać rękę, najlepiej przy najwyższym CPI myszy.</source>
-        <translation>Make a few of the fastest flicks your hand can, best at the mouse's highest CPI.</translation>
+        <translation>Make a few of the fastest flicks your hand can, best at the mouse&apos;s highest CPI.</translation>
     </message>
     <message>
         <source>Największa prędkość i utrata śledzenia</source>
@@ -1315,11 +1327,11 @@
     </message>
     <message>
         <source>brak; granica pola %1 (%2) nie została osiągnięta</source>
-        <translation>none; the field's limit %1 (%2) was not reached</translation>
+        <translation>none; the field&apos;s limit %1 (%2) was not reached</translation>
     </message>
     <message>
         <source>brak; granica pola nieznana (brak deskryptora raportu HID), a największa wartość nie jest granicą pola 8–16 bitów powtórzoną w kolejnych raportach</source>
-        <translation>none; the field's limit is unknown (no HID report descriptor), and the largest value is not the top of an 8–16 bit field repeated in successive reports</translation>
+        <translation>none; the field&apos;s limit is unknown (no HID report descriptor), and the largest value is not the top of an 8–16 bit field repeated in successive reports</translation>
     </message>
     <message>
         <source>nie wiadomo; za mało ruchu</source>
@@ -1837,6 +1849,14 @@
         <source>Utrata śledzenia: %1</source>
         <translation>Spin-outs: %1</translation>
     </message>
+    <message>
+        <source>Które urządzenie nagrania libinput record czytać, licząc od 1 (gdy w pliku jest kilka myszek); przy --compare N,M: N z pliku A, M z pliku B.</source>
+        <translation>Which device of a libinput record file to read, counting from 1 (when the file holds several mice); with --compare N,M: N of file A, M of file B.</translation>
+    </message>
+    <message>
+        <source>--device: %1 to nie numer urządzenia od 1</source>
+        <translation>--device: %1 is not a device number from 1</translation>
+    </message>
 </context>
 <context>
     <name>file</name>
@@ -1950,8 +1970,40 @@
         <translation>%1: damaged recording: line %2 is too long</translation>
     </message>
     <message>
-        <source>%1: to nie jest nagranie evemu</source>
-        <translation>%1: this is not an evemu recording</translation>
+        <source>%1: uszkodzone nagranie libinput record: wiersz %2 nie jest poprawnym YAML</source>
+        <translation>%1: damaged libinput record file: line %2 is not valid YAML</translation>
+    </message>
+    <message>
+        <source>%1: uszkodzone nagranie libinput record: wiersz %2 nie jest zdarzeniem evdev [s, µs, typ, kod, wartość]</source>
+        <translation>%1: damaged libinput record file: line %2 is not an evdev event [s, µs, type, code, value]</translation>
+    </message>
+    <message>
+        <source>%1: uszkodzone nagranie libinput record: wiersz %2 nie jest poprawnym opisem urządzenia</source>
+        <translation>%1: damaged libinput record file: line %2 is not a valid device description</translation>
+    </message>
+    <message>
+        <source>%1: uszkodzone nagranie libinput record: wiersz %2 jest za długi</source>
+        <translation>%1: damaged libinput record file: line %2 is too long</translation>
+    </message>
+    <message>
+        <source>%1: to nie jest nagranie libinput record: do wiersza %2 nie ma listy urządzeń (devices)</source>
+        <translation>%1: this is not a libinput record file: up to line %2 there is no list of devices (devices)</translation>
+    </message>
+    <message>
+        <source>%1: w nagraniu jest kilka myszek; wybierz jedną: --device N</source>
+        <translation>%1: the recording holds several mice; choose one: --device N</translation>
+    </message>
+    <message>
+        <source>%1: żadne urządzenie nagrania nie jest myszką; wybierz jedno: --device N</source>
+        <translation>%1: no device of the recording is a mouse; choose one: --device N</translation>
+    </message>
+    <message>
+        <source>%1: nagranie nie ma urządzenia o tym numerze; wybierz jedno: --device N</source>
+        <translation>%1: the recording has no device of that number; choose one: --device N</translation>
+    </message>
+    <message>
+        <source>%1: to nie jest nagranie evemu ani libinput record</source>
+        <translation>%1: this is neither an evemu nor a libinput record recording</translation>
     </message>
 </context>
 <context>
