@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <string_view>
 
 namespace capture {
@@ -57,10 +58,93 @@ bool ParseInteger(std::string_view s, std::int64_t& out, std::uint64_t limit, bo
     return true;
 }
 
+// The largest numbers of an evdev event: seconds as libinput writes them
+// (unsigned microseconds over 10^6), microseconds, type, code and value.
+constexpr std::uint64_t EventLimits[5] = {~std::uint64_t{0} / 1'000'000, 999'999, 0xffff, 0xffff,
+                                          2147483648u};
+
+// The event of the five numbers of an evdev entry. libinput counts times
+// from the file's first event in unsigned microseconds, so an event stamped
+// before it (another device's, a moment earlier) is written wrapped around
+// 2^64 µs: such a time is read back as the negative time it stands for.
+InputEvent EventOf(const std::int64_t (&v)[5]) {
+    const auto us = std::int64_t(std::uint64_t(v[0]) * 1'000'000 + std::uint64_t(v[1]));
+    InputEvent ev;
+    ev.sec = us / 1'000'000 - (us % 1'000'000 < 0);
+    ev.usec = us - ev.sec * 1'000'000;
+    ev.type = std::uint16_t(v[2]);
+    ev.code = std::uint16_t(v[3]);
+    ev.value = std::int32_t(v[4]);
+    return ev;
+}
+
+bool IsSpace(char c) {
+    return c == ' ';
+}
+
+// An event line exactly as libinput writes it, "<indent>- [sec, usec, type,
+// code, value] # comment" and its line end: the numbers as the parser would
+// take them from YAML, the comment plain ASCII. False for anything else,
+// which libyaml then reads (and says what is wrong with).
+bool ParseEventLine(const char* p, const char* end, std::size_t& indent, InputEvent& ev) {
+    const char* const start = p;
+    while (p < end && IsSpace(*p))
+        ++p;
+    indent = std::size_t(p - start);
+    if (end - p < 3 || p[0] != '-' || !IsSpace(p[1]))
+        return false;
+    p += 2;
+    while (p < end && IsSpace(*p))
+        ++p;
+    if (p == end || *p++ != '[')
+        return false;
+    std::int64_t v[5];
+    for (std::size_t i = 0; i < 5; ++i) {
+        while (p < end && IsSpace(*p))
+            ++p;
+        const bool negative = p < end && *p == '-';
+        if (negative)
+            ++p;
+        const char* const digits = p;
+        std::uint64_t magnitude = 0;
+        while (p < end && *p >= '0' && *p <= '9' && p - digits < 16)
+            magnitude = magnitude * 10 + unsigned(*p++ - '0');
+        if (p == digits || (p < end && *p >= '0' && *p <= '9') || magnitude > EventLimits[i] ||
+            (negative && i < 4) || (!negative && i == 4 && magnitude > 2147483647))
+            return false;
+        v[i] = negative ? -std::int64_t(magnitude) : std::int64_t(magnitude);
+        while (p < end && IsSpace(*p))
+            ++p;
+        if (p == end || *p++ != (i < 4 ? ',' : ']'))
+            return false;
+    }
+    const char* const afterList = p;
+    while (p < end && IsSpace(*p))
+        ++p;
+    if (p < end && *p == '#') {
+        // YAML takes a # for a comment only after a blank.
+        if (p == afterList)
+            return false;
+        while (p < end && ((*p >= 0x20 && *p <= 0x7e) || *p == '\t'))
+            ++p;
+    }
+    if (p < end && *p == '\r')
+        ++p;
+    if (p + 1 != end || *p != '\n')
+        return false;
+    ev = EventOf(v);
+    return true;
+}
+
+// Bytes read from the source ahead of libyaml: room for the longest line.
+constexpr std::size_t RawSize = std::size_t{1} << 18;
+static_assert(LibinputReader::MaxLineLength < RawSize);
+
 } // namespace
 
 struct LibinputReader::State {
-    State(ByteSource src, unsigned choice) : source(std::move(src)), chosen(choice) {
+    State(ByteSource src, unsigned choice)
+        : source(std::move(src)), raw(new char[RawSize]), chosen(choice) {
         yaml_parser_initialize(&parser);
         yaml_parser_set_input(&parser, &State::Read, this);
     }
@@ -73,6 +157,8 @@ struct LibinputReader::State {
     State& operator=(const State&) = delete;
 
     static int Read(void* data, unsigned char* buffer, std::size_t size, std::size_t* read);
+    bool fillRaw();
+    std::size_t give(unsigned char* out, std::size_t room);
     bool next();
     std::uint64_t eventLine() const { return event.start_mark.line + 1; }
     bool fail(LibinputError e, std::uint64_t atLine) {
@@ -119,10 +205,32 @@ struct LibinputReader::State {
     int depth = 0;
 
     // What the byte source has given, for the lengths of lines.
+    std::unique_ptr<char[]> raw;
+    std::size_t rawBegin = 0;
+    std::size_t rawEnd = 0;
+    bool rawEnded = false;
     std::uint64_t newlines = 0;
     std::size_t lineLength = 0;
     bool readFailed = false;
     bool lineTooLong = false;
+
+    // Nearly all of a recording is event lines, and libyaml would take seven
+    // events and a scan of the comment for each. Such a line is read here as
+    // it goes to libyaml, and libyaml gets "- e" in its place, on the same
+    // line: the structure around it is still libyaml's to check. The short
+    // item is known by where it begins, counted in characters as libyaml
+    // counts (libyaml marks carry that count), so no text of the file can
+    // pass for one.
+    struct ShortLine {
+        std::uint64_t index;
+        InputEvent event;
+    };
+    std::deque<ShortLine> shortLines;
+    std::uint64_t given = 0; // characters handed to libyaml
+    bool midLine = false;    // what was handed ends inside a line
+    bool shortening = true;  // off for a file that begins with a byte-order mark
+    bool isShort = false;    // the current event is a shortened line's
+    InputEvent shortEvent;
 
     unsigned chosen;
     Place place = Place::Start;
@@ -149,35 +257,92 @@ struct LibinputReader::State {
     ChoiceError choice = ChoiceError::None;
 };
 
-int LibinputReader::State::Read(void* data, unsigned char* buffer, std::size_t size,
-                                std::size_t* read) {
-    State& s = *static_cast<State*>(data);
-    const std::ptrdiff_t n = s.source(reinterpret_cast<char*>(buffer), size);
-    if (n < 0) {
-        s.readFailed = true;
-        return 0;
+bool LibinputReader::State::fillRaw() {
+    if (rawBegin > 0) {
+        std::memmove(raw.get(), raw.get() + rawBegin, rawEnd - rawBegin);
+        rawEnd -= rawBegin;
+        rawBegin = 0;
     }
+    const bool first = rawEnd == 0 && newlines == 0 && lineLength == 0;
+    const std::ptrdiff_t n = source(raw.get() + rawEnd, RawSize - rawEnd);
+    if (n < 0) {
+        readFailed = true;
+        return false;
+    }
+    if (n == 0) {
+        rawEnded = true;
+        return true;
+    }
+    // libyaml does not count a byte-order mark, and reads UTF-16 in pairs.
+    const auto b = static_cast<unsigned char>(raw[0]);
+    if (first && (b == 0xef || b == 0xfe || b == 0xff || b == 0))
+        shortening = false;
     // libyaml holds a whole scalar in memory: lines of bounded length keep
     // a damaged file from making it hold the file.
-    const char* p = reinterpret_cast<const char*>(buffer);
+    const char* p = raw.get() + rawEnd;
     const char* const end = p + n;
+    rawEnd += std::size_t(n);
     while (p < end) {
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
         const std::size_t piece = std::size_t((nl ? nl : end) - p);
-        if (s.lineLength + piece > MaxLineLength) {
-            s.lineTooLong = true;
-            return 0;
+        if (lineLength + piece > MaxLineLength) {
+            lineTooLong = true;
+            return false;
         }
         if (!nl) {
-            s.lineLength += piece;
+            lineLength += piece;
             break;
         }
-        s.lineLength = 0;
-        ++s.newlines;
+        lineLength = 0;
+        ++newlines;
         p = nl + 1;
     }
-    *read = std::size_t(n);
-    return 1;
+    return true;
+}
+
+std::size_t LibinputReader::State::give(unsigned char* out, std::size_t room) {
+    std::size_t written = 0;
+    while (written < room) {
+        const char* const line = raw.get() + rawBegin;
+        const std::size_t available = rawEnd - rawBegin;
+        const void* nl = std::memchr(line, '\n', available);
+        if (!nl && !rawEnded) {
+            if (!fillRaw())
+                return written;
+            continue;
+        }
+        if (available == 0)
+            break;
+        const std::size_t length =
+            nl ? std::size_t(static_cast<const char*>(nl) - line) + 1 : available;
+        std::size_t indent = 0;
+        InputEvent ev;
+        if (nl && shortening && !midLine && ParseEventLine(line, line + length, indent, ev) &&
+            room - written >= indent + 4) {
+            std::memset(out + written, ' ', indent);
+            std::memcpy(out + written + indent, "- e\n", 4);
+            shortLines.push_back({given + indent + 2, ev});
+            given += indent + 4;
+            written += indent + 4;
+            rawBegin += length;
+            continue;
+        }
+        const std::size_t n = std::min(length, room - written);
+        std::memcpy(out + written, line, n);
+        for (std::size_t i = 0; i < n; ++i)
+            given += (static_cast<unsigned char>(line[i]) & 0xc0) != 0x80;
+        midLine = line[n - 1] != '\n';
+        written += n;
+        rawBegin += n;
+    }
+    return written;
+}
+
+int LibinputReader::State::Read(void* data, unsigned char* buffer, std::size_t size,
+                                std::size_t* read) {
+    State& s = *static_cast<State*>(data);
+    *read = s.give(buffer, size);
+    return s.readFailed || s.lineTooLong ? 0 : 1;
 }
 
 bool LibinputReader::State::next() {
@@ -193,6 +358,14 @@ bool LibinputReader::State::next() {
         return fail(LibinputError::BadYaml, parser.problem_mark.line + 1);
     }
     haveEvent = true;
+    while (!shortLines.empty() && shortLines.front().index < event.start_mark.index)
+        shortLines.pop_front();
+    isShort = event.type == YAML_SCALAR_EVENT && !shortLines.empty() &&
+              shortLines.front().index == event.start_mark.index;
+    if (isShort) {
+        shortEvent = shortLines.front().event;
+        shortLines.pop_front();
+    }
     switch (event.type) {
     case YAML_MAPPING_START_EVENT:
     case YAML_SEQUENCE_START_EVENT:
@@ -457,18 +630,12 @@ bool LibinputReader::State::finish() {
     return false;
 }
 
-// libinput counts times from the file's first event in unsigned
-// microseconds, so an event stamped before it (another device's, a moment
-// earlier) is written wrapped around 2^64 µs: such a time is read back as
-// the negative time it stands for.
 bool LibinputReader::State::readEvent(InputEvent& ev) {
-    constexpr std::uint64_t MaxSeconds = ~std::uint64_t{0} / 1'000'000;
-    constexpr std::uint64_t Limits[5] = {MaxSeconds, 999'999, 0xffff, 0xffff, 2147483648u};
     std::int64_t v[5];
     for (std::size_t i = 0; i < 5; ++i) {
         if (!next())
             return false;
-        if (!isScalar() || !ParseInteger(scalar(), v[i], Limits[i]) || (i < 4 && v[i] < 0) ||
+        if (!isScalar() || !ParseInteger(scalar(), v[i], EventLimits[i]) || (i < 4 && v[i] < 0) ||
             (i == 4 && v[i] > 2147483647))
             return failHere(LibinputError::BadEvent);
     }
@@ -476,12 +643,7 @@ bool LibinputReader::State::readEvent(InputEvent& ev) {
         return false;
     if (event.type != YAML_SEQUENCE_END_EVENT)
         return failHere(LibinputError::BadEvent);
-    const auto us = std::int64_t(std::uint64_t(v[0]) * 1'000'000 + std::uint64_t(v[1]));
-    ev.sec = us / 1'000'000 - (us % 1'000'000 < 0);
-    ev.usec = us - ev.sec * 1'000'000;
-    ev.type = std::uint16_t(v[2]);
-    ev.code = std::uint16_t(v[3]);
-    ev.value = std::int32_t(v[4]);
+    ev = EventOf(v);
     return true;
 }
 
@@ -554,6 +716,10 @@ bool LibinputReader::State::nextEventLine(InputEvent& ev) {
                 return false;
             if (event.type == YAML_SEQUENCE_END_EVENT) {
                 place = Place::Group;
+            } else if (isShort) {
+                ev = shortEvent;
+                if (reading)
+                    return true;
             } else if (event.type != YAML_SEQUENCE_START_EVENT) {
                 return failHere(LibinputError::BadEvent);
             } else {
