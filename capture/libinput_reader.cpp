@@ -136,6 +136,36 @@ bool ParseEventLine(const char* p, const char* end, std::size_t& indent, InputEv
     return true;
 }
 
+// "<indent>- evdev:" and its line end, as libinput begins each frame.
+bool ParseFrameLine(const char* p, const char* end, std::size_t& indent) {
+    const char* const start = p;
+    while (p < end && IsSpace(*p))
+        ++p;
+    indent = std::size_t(p - start);
+    constexpr std::string_view Key = "- evdev:";
+    if (std::size_t(end - p) < Key.size() || std::string_view(p, Key.size()) != Key)
+        return false;
+    p += Key.size();
+    while (p < end && IsSpace(*p))
+        ++p;
+    if (p < end && *p == '\r')
+        ++p;
+    return p + 1 == end && *p == '\n';
+}
+
+// Whether the text from `next` on cannot carry on an item at `indent`
+// (YAML would read a deeper line as more of it): the end of the input, or a
+// line that is not blank and not deeper.
+bool EndsItem(const char* next, const char* end, std::size_t indent, bool atEnd) {
+    if (next == end)
+        return atEnd;
+    const char* p = next;
+    while (p < end && IsSpace(*p))
+        ++p;
+    return p < end && std::size_t(p - next) <= indent && *p != '\n' && *p != '\r' &&
+           *p != '\t';
+}
+
 // Bytes read from the source ahead of libyaml: room for the longest line.
 constexpr std::size_t RawSize = std::size_t{1} << 18;
 static_assert(LibinputReader::MaxLineLength < RawSize);
@@ -159,6 +189,8 @@ struct LibinputReader::State {
     static int Read(void* data, unsigned char* buffer, std::size_t size, std::size_t* read);
     bool fillRaw();
     std::size_t give(unsigned char* out, std::size_t room);
+    std::size_t giveFrames(unsigned char* out, std::size_t room);
+    void shorten(unsigned char* out, std::size_t indent, std::size_t lines, std::size_t events);
     bool next();
     std::uint64_t eventLine() const { return event.start_mark.line + 1; }
     bool fail(LibinputError e, std::uint64_t atLine) {
@@ -194,6 +226,11 @@ struct LibinputReader::State {
     bool readHid();
     bool readUdev();
     void decide();
+    // The events of the short item just parsed are given next.
+    void claim() {
+        shortPending = shortCount;
+        shortCount = 0;
+    }
     bool finish();
     bool nextEventLine(InputEvent& ev);
     bool readEvent(InputEvent& ev);
@@ -214,23 +251,27 @@ struct LibinputReader::State {
     bool readFailed = false;
     bool lineTooLong = false;
 
-    // Nearly all of a recording is event lines, and libyaml would take seven
-    // events and a scan of the comment for each. Such a line is read here as
-    // it goes to libyaml, and libyaml gets "- e" in its place, on the same
-    // line: the structure around it is still libyaml's to check. The short
-    // item is known by where it begins, counted in characters as libyaml
-    // counts (libyaml marks carry that count), so no text of the file can
-    // pass for one.
-    struct ShortLine {
+    // Nearly all of a recording is frames of event lines, and libyaml would
+    // take three events for each frame and seven and a scan of the comment
+    // for each event line. So frames are read here as they go to libyaml:
+    // a run of whole frames becomes one short item "- e" where the first
+    // begins and empty lines for the rest, and an event line on its own
+    // (in a frame that is not whole here) "- e" on its line. Lines keep
+    // their numbers, and libyaml still checks the structure around them.
+    // A short item is known by where it begins, counted in characters as
+    // libyaml counts (its marks carry that count), so no text of the file
+    // can pass for one; its events wait in `shortEvents`.
+    struct ShortItem {
         std::uint64_t index;
-        InputEvent event;
+        std::size_t events;
     };
-    std::deque<ShortLine> shortLines;
+    std::deque<ShortItem> shortItems;
+    std::deque<InputEvent> shortEvents;
     std::uint64_t given = 0; // characters handed to libyaml
     bool midLine = false;    // what was handed ends inside a line
     bool shortening = true;  // off for a file that begins with a byte-order mark
-    bool isShort = false;    // the current event is a shortened line's
-    InputEvent shortEvent;
+    std::size_t shortCount = 0; // events of the short item just parsed, unclaimed
+    std::size_t shortPending = 0; // events of a claimed short item still to give
 
     unsigned chosen;
     Place place = Place::Start;
@@ -300,6 +341,70 @@ bool LibinputReader::State::fillRaw() {
     return true;
 }
 
+void LibinputReader::State::shorten(unsigned char* out, std::size_t indent, std::size_t lines,
+                                    std::size_t events) {
+    std::memset(out, ' ', indent);
+    std::memcpy(out + indent, "- e", 3);
+    std::memset(out + indent + 3, '\n', lines);
+    shortItems.push_back({given + indent + 2, events});
+    given += indent + 3 + lines;
+}
+
+// The whole frames from rawBegin on, as one short item; the characters
+// written, 0 when not even the first frame is whole in the buffer.
+std::size_t LibinputReader::State::giveFrames(unsigned char* out, std::size_t room) {
+    const char* const begin = raw.get() + rawBegin;
+    const char* const end = raw.get() + rawEnd;
+    const std::size_t queued = shortEvents.size();
+    std::size_t frameIndent = 0;
+    std::size_t eventIndent = 0;
+    std::size_t lines = 0;     // of the whole frames so far
+    const char* taken = begin; // the end of the whole frames so far
+    const char* p = begin;
+    for (;;) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        std::size_t indent = 0;
+        if (!nl || !ParseFrameLine(p, nl + 1, indent) ||
+            (taken != begin && indent != frameIndent))
+            break;
+        frameIndent = indent;
+        std::size_t frameLines = 1;
+        std::size_t events = 0;
+        const char* q = nl + 1;
+        bool whole = false;
+        for (;;) {
+            const char* next = static_cast<const char*>(std::memchr(q, '\n', std::size_t(end - q)));
+            InputEvent ev;
+            if (!next) {
+                whole = EndsItem(q, end, frameIndent, rawEnded);
+                break;
+            }
+            if (!ParseEventLine(q, next + 1, indent, ev) ||
+                (events > 0 && indent != eventIndent) || indent <= frameIndent) {
+                whole = EndsItem(q, end, frameIndent, rawEnded);
+                break;
+            }
+            eventIndent = indent;
+            shortEvents.push_back(ev);
+            ++events;
+            ++frameLines;
+            q = next + 1;
+        }
+        if (!whole || events == 0 || frameIndent + 3 + lines + frameLines > room) {
+            shortEvents.resize(shortEvents.size() - events);
+            break;
+        }
+        lines += frameLines;
+        taken = q;
+        p = q;
+    }
+    if (taken == begin)
+        return 0;
+    shorten(out, frameIndent, lines, shortEvents.size() - queued);
+    rawBegin += std::size_t(taken - begin);
+    return frameIndent + 3 + lines;
+}
+
 std::size_t LibinputReader::State::give(unsigned char* out, std::size_t room) {
     std::size_t written = 0;
     while (written < room) {
@@ -315,17 +420,29 @@ std::size_t LibinputReader::State::give(unsigned char* out, std::size_t room) {
             break;
         const std::size_t length =
             nl ? std::size_t(static_cast<const char*>(nl) - line) + 1 : available;
-        std::size_t indent = 0;
-        InputEvent ev;
-        if (nl && shortening && !midLine && ParseEventLine(line, line + length, indent, ev) &&
-            room - written >= indent + 4) {
-            std::memset(out + written, ' ', indent);
-            std::memcpy(out + written + indent, "- e\n", 4);
-            shortLines.push_back({given + indent + 2, ev});
-            given += indent + 4;
-            written += indent + 4;
-            rawBegin += length;
-            continue;
+        if (nl && shortening && !midLine) {
+            std::size_t indent = 0;
+            InputEvent ev;
+            if (ParseFrameLine(line, line + length, indent)) {
+                if (const std::size_t n = giveFrames(out + written, room - written)) {
+                    written += n;
+                    continue;
+                }
+                // The frames may go on beyond the buffer: read on and look again.
+                if (!rawEnded && rawBegin > 0) {
+                    if (!fillRaw())
+                        return written;
+                    continue;
+                }
+            } else if (ParseEventLine(line, line + length, indent, ev) &&
+                       room - written >= indent + 4 &&
+                       EndsItem(line + length, raw.get() + rawEnd, indent, rawEnded)) {
+                shortEvents.push_back(ev);
+                shorten(out + written, indent, 1, 1);
+                written += indent + 4;
+                rawBegin += length;
+                continue;
+            }
         }
         const std::size_t n = std::min(length, room - written);
         std::memcpy(out + written, line, n);
@@ -358,13 +475,21 @@ bool LibinputReader::State::next() {
         return fail(LibinputError::BadYaml, parser.problem_mark.line + 1);
     }
     haveEvent = true;
-    while (!shortLines.empty() && shortLines.front().index < event.start_mark.index)
-        shortLines.pop_front();
-    isShort = event.type == YAML_SCALAR_EVENT && !shortLines.empty() &&
-              shortLines.front().index == event.start_mark.index;
-    if (isShort) {
-        shortEvent = shortLines.front().event;
-        shortLines.pop_front();
+    // The events of short items libyaml went past (inside something else)
+    // or that were not where events belong are dropped.
+    const auto drop = [this](std::size_t n) {
+        shortEvents.erase(shortEvents.begin(), shortEvents.begin() + std::ptrdiff_t(n));
+    };
+    drop(shortCount);
+    shortCount = 0;
+    while (!shortItems.empty() && shortItems.front().index < event.start_mark.index) {
+        drop(shortItems.front().events);
+        shortItems.pop_front();
+    }
+    if (event.type == YAML_SCALAR_EVENT && event.data.scalar.length == 1 &&
+        !shortItems.empty() && shortItems.front().index == event.start_mark.index) {
+        shortCount = shortItems.front().events;
+        shortItems.pop_front();
     }
     switch (event.type) {
     case YAML_MAPPING_START_EVENT:
@@ -649,6 +774,14 @@ bool LibinputReader::State::readEvent(InputEvent& ev) {
 
 bool LibinputReader::State::nextEventLine(InputEvent& ev) {
     while (error == LibinputError::None) {
+        if (shortPending > 0) {
+            ev = shortEvents.front();
+            shortEvents.pop_front();
+            --shortPending;
+            if (reading)
+                return true;
+            continue;
+        }
         switch (place) {
         case Place::Start:
             if (!next())
@@ -691,6 +824,8 @@ bool LibinputReader::State::nextEventLine(InputEvent& ev) {
                 place = Place::Device;
             else if (event.type == YAML_MAPPING_START_EVENT)
                 place = Place::Group;
+            else if (shortCount > 0)
+                claim();
             else
                 return failHere(LibinputError::BadEvent);
             break;
@@ -716,10 +851,8 @@ bool LibinputReader::State::nextEventLine(InputEvent& ev) {
                 return false;
             if (event.type == YAML_SEQUENCE_END_EVENT) {
                 place = Place::Group;
-            } else if (isShort) {
-                ev = shortEvent;
-                if (reading)
-                    return true;
+            } else if (shortCount > 0) {
+                claim();
             } else if (event.type != YAML_SEQUENCE_START_EVENT) {
                 return failHere(LibinputError::BadEvent);
             } else {

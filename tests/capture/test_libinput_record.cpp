@@ -195,7 +195,9 @@ void TestLibinputRecord::sameStreamReadsAsEvemu_data() {
 
 void TestLibinputRecord::sameStreamReadsAsEvemu() {
     QFETCH(int, piece);
-    const DeviceInfo mouse = Mouse("Kestrel Optical Mouse: Model 8K");
+    // Characters of several bytes before the events: libyaml counts places in
+    // characters, and the short items libyaml is given are known by place.
+    const DeviceInfo mouse = Mouse("Kestrel Optical Mouse: Model 8K — Łódź");
     std::string evemu;
     Device device{mouse, {"ID_INPUT=1", "ID_INPUT_MOUSE=1"}, Descriptor,
                   libinput_text::EventsOf(mouse, RandomReports(300, 7), evemu)};
