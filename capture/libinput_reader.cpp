@@ -162,8 +162,7 @@ bool EndsItem(const char* next, const char* end, std::size_t indent, bool atEnd)
     const char* p = next;
     while (p < end && IsSpace(*p))
         ++p;
-    return p < end && std::size_t(p - next) <= indent && *p != '\n' && *p != '\r' &&
-           *p != '\t';
+    return p < end && std::size_t(p - next) <= indent && *p != '\n' && *p != '\r' && *p != '\t';
 }
 
 // Bytes read from the source ahead of libyaml: room for the longest line.
@@ -216,8 +215,7 @@ struct LibinputReader::State {
     // Steps over the value after a key, however deep.
     bool skipValue();
     // The items of a flow or block list of integers, each handed to `take`.
-    template <typename Take>
-    bool integerList(std::uint64_t limit, bool hex, Take take);
+    template <typename Take> bool integerList(std::uint64_t limit, bool hex, Take take);
 
     bool readTop();
     bool readDevice();
@@ -252,7 +250,7 @@ struct LibinputReader::State {
     bool lineTooLong = false;
 
     // Nearly all of a recording is frames of event lines, and libyaml would
-    // take three events for each frame and seven and a scan of the comment
+    // take five events for each frame and seven and a scan of the comment
     // for each event line. So frames are read here as they go to libyaml:
     // a run of whole frames becomes one short item "- e" where the first
     // begins and empty lines for the rest, and an event line on its own
@@ -267,10 +265,10 @@ struct LibinputReader::State {
     };
     std::deque<ShortItem> shortItems;
     std::deque<InputEvent> shortEvents;
-    std::uint64_t given = 0; // characters handed to libyaml
-    bool midLine = false;    // what was handed ends inside a line
-    bool shortening = true;  // off for a file that begins with a byte-order mark
-    std::size_t shortCount = 0; // events of the short item just parsed, unclaimed
+    std::uint64_t given = 0;      // characters handed to libyaml
+    bool midLine = false;         // what was handed ends inside a line
+    bool shortening = true;       // off for a file that begins with a byte-order mark
+    std::size_t shortCount = 0;   // events of the short item just parsed, unclaimed
     std::size_t shortPending = 0; // events of a claimed short item still to give
 
     unsigned chosen;
@@ -364,8 +362,7 @@ std::size_t LibinputReader::State::giveFrames(unsigned char* out, std::size_t ro
     for (;;) {
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
         std::size_t indent = 0;
-        if (!nl || !ParseFrameLine(p, nl + 1, indent) ||
-            (taken != begin && indent != frameIndent))
+        if (!nl || !ParseFrameLine(p, nl + 1, indent) || (taken != begin && indent != frameIndent))
             break;
         frameIndent = indent;
         std::size_t frameLines = 1;
@@ -379,8 +376,8 @@ std::size_t LibinputReader::State::giveFrames(unsigned char* out, std::size_t ro
                 whole = EndsItem(q, end, frameIndent, rawEnded);
                 break;
             }
-            if (!ParseEventLine(q, next + 1, indent, ev) ||
-                (events > 0 && indent != eventIndent) || indent <= frameIndent) {
+            if (!ParseEventLine(q, next + 1, indent, ev) || (events > 0 && indent != eventIndent) ||
+                indent <= frameIndent) {
                 whole = EndsItem(q, end, frameIndent, rawEnded);
                 break;
             }
@@ -486,8 +483,8 @@ bool LibinputReader::State::next() {
         drop(shortItems.front().events);
         shortItems.pop_front();
     }
-    if (event.type == YAML_SCALAR_EVENT && event.data.scalar.length == 1 &&
-        !shortItems.empty() && shortItems.front().index == event.start_mark.index) {
+    if (event.type == YAML_SCALAR_EVENT && event.data.scalar.length == 1 && !shortItems.empty() &&
+        shortItems.front().index == event.start_mark.index) {
         shortCount = shortItems.front().events;
         shortItems.pop_front();
     }
@@ -628,8 +625,7 @@ bool LibinputReader::State::readEvdev() {
             const std::size_t bits = current.caps.properties.size() * 8;
             if (!integerList(0xffff, false, [&](std::int64_t p) {
                     if (std::size_t(p) < bits)
-                        current.caps.properties[std::size_t(p) / 8] |=
-                            std::uint8_t(1u << (p % 8));
+                        current.caps.properties[std::size_t(p) / 8] |= std::uint8_t(1u << (p % 8));
                     return true;
                 }))
                 return false;
@@ -691,8 +687,8 @@ void LibinputReader::State::decide() {
     if (decided)
         return;
     decided = true;
-    const bool mouse = current.caps.has(EV_REL, REL_X) && current.caps.has(EV_REL, REL_Y) &&
-                       !currentKeyboard;
+    const bool mouse =
+        current.caps.has(EV_REL, REL_X) && current.caps.has(EV_REL, REL_Y) && !currentKeyboard;
     devices.push_back({current.name, mouse});
     const unsigned number = unsigned(devices.size());
     if (chosen != 0)

@@ -13,8 +13,8 @@ namespace capture {
 namespace {
 
 // The keys `libinput record` writes at the top of its file.
-constexpr std::string_view LibinputKeys[] = {"version:", "ndevices:", "libinput:", "system:",
-                                             "devices:"};
+constexpr std::string_view LibinputKeys[] = {
+    "version:", "ndevices:", "libinput:", "system:", "devices:"};
 
 // What a whole line says of the format; nothing for a blank line or a
 // comment that says nothing.

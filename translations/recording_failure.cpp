@@ -31,10 +31,10 @@ QString LibinputFailure(const capture::RecordingError& error, const QString& pat
                                          "jest poprawnym opisem urządzenia"),
                        path, error.line);
     case LibinputError::LineTooLong:
-        return Damaged(QT_TRANSLATE_NOOP(
-                           "recording",
-                           "%1: uszkodzone nagranie libinput record: wiersz %2 jest za długi"),
-                       path, error.line);
+        return Damaged(
+            QT_TRANSLATE_NOOP("recording",
+                              "%1: uszkodzone nagranie libinput record: wiersz %2 jest za długi"),
+            path, error.line);
     case LibinputError::NotRecording:
         return Damaged(QT_TRANSLATE_NOOP("recording",
                                          "%1: to nie jest nagranie libinput record: do wiersza %2 "
@@ -109,8 +109,7 @@ QString RecordingFailure(const capture::RecordingError& error, const QString& pa
 QStringList DeviceLines(const capture::RecordingError& error) {
     QStringList lines;
     for (std::size_t i = 0; i < error.devices.size(); ++i)
-        lines << QStringLiteral("%1: %2").arg(i + 1).arg(
-                     QString::fromStdString(error.devices[i]));
+        lines << QStringLiteral("%1: %2").arg(i + 1).arg(QString::fromStdString(error.devices[i]));
     return lines;
 }
 

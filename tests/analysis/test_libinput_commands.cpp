@@ -102,9 +102,13 @@ void TestLibinputCommands::init() {
         return d;
     };
     std::string evemuA, evemuB;
-    const Device a{Mouse("Mouse A"), {"ID_INPUT=1", "ID_INPUT_MOUSE=1"}, Descriptor,
+    const Device a{Mouse("Mouse A"),
+                   {"ID_INPUT=1", "ID_INPUT_MOUSE=1"},
+                   Descriptor,
                    libinput_text::EventsOf(onClock(Mouse("Mouse A")), Strokes(0), evemuA)};
-    const Device b{Mouse("Mouse B"), {"ID_INPUT=1", "ID_INPUT_MOUSE=1"}, Descriptor,
+    const Device b{Mouse("Mouse B"),
+                   {"ID_INPUT=1", "ID_INPUT_MOUSE=1"},
+                   Descriptor,
                    libinput_text::EventsOf(onClock(Mouse("Mouse B")), Strokes(3000), evemuB)};
     evemuA_ = write("a.evemu", evemuA);
     evemuB_ = write("b.evemu", evemuB);
@@ -117,18 +121,24 @@ void TestLibinputCommands::sameFiguresAsEvemu_data() {
     QTest::addColumn<QStringList>("command"); // A and B stand for the files
     QTest::addColumn<QString>("evemu");       // the evemu file for A: "a" or "b"
     QTest::addColumn<QString>("libinput");    // the libinput files for A and B
-    QTest::newRow("analyze") << QStringList{"--analyze", "A", "--json"} << "a" << "a";
+    QTest::newRow("analyze") << QStringList{"--analyze", "A", "--json"} << "a"
+                             << "a";
     QTest::newRow("analyze, the mouse among a keyboard")
-        << QStringList{"--analyze", "A", "--json"} << "a" << "a-and-keyboard";
+        << QStringList{"--analyze", "A", "--json"} << "a"
+        << "a-and-keyboard";
     QTest::newRow("analyze, the first of two mice")
-        << QStringList{"--analyze", "A", "--json", "--device", "1"} << "a" << "two";
+        << QStringList{"--analyze", "A", "--json", "--device", "1"} << "a"
+        << "two";
     QTest::newRow("analyze, the second of two mice")
-        << QStringList{"--analyze", "A", "--json", "--device", "3"} << "b" << "two";
+        << QStringList{"--analyze", "A", "--json", "--device", "3"} << "b"
+        << "two";
     QTest::newRow("cpi") << QStringList{"--cpi", "A", "--travel", "10cm", "--json"} << "a"
                          << "a";
-    QTest::newRow("sensor") << QStringList{"--sensor", "A", "--json"} << "a" << "a";
+    QTest::newRow("sensor") << QStringList{"--sensor", "A", "--json"} << "a"
+                            << "a";
     QTest::newRow("compare the two mice of one file")
-        << QStringList{"--compare", "A", "B", "--json", "--device", "1,3"} << "a" << "two";
+        << QStringList{"--compare", "A", "B", "--json", "--device", "1,3"} << "a"
+        << "two";
 }
 
 void TestLibinputCommands::sameFiguresAsEvemu() {
@@ -144,7 +154,7 @@ void TestLibinputCommands::sameFiguresAsEvemu() {
     QStringList evemuCommand = command;
     if (const qsizetype device = evemuCommand.indexOf("--device"); device >= 0)
         evemuCommand.remove(device, 2);
-    const QString yaml = libinput == "a" ? libinputA_
+    const QString yaml = libinput == "a"     ? libinputA_
                          : libinput == "two" ? twoMice_
                                              : mouseAndKeyboard_;
     const Run fromEvemu =
@@ -161,17 +171,16 @@ void TestLibinputCommands::severalMiceAskForADevice_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("says");
     QTest::newRow("no choice") << QStringList{} << "w nagraniu jest kilka myszek";
-    QTest::newRow("beyond the devices") << QStringList{"--device", "4"}
-                                        << "nagranie nie ma urządzenia o tym numerze";
+    QTest::newRow("beyond the devices")
+        << QStringList{"--device", "4"} << "nagranie nie ma urządzenia o tym numerze";
 }
 
 void TestLibinputCommands::severalMiceAskForADevice() {
     QFETCH(QStringList, options);
     QFETCH(QString, says);
-    for (const QStringList& command : {QStringList{"--analyze", twoMice_},
-                                       QStringList{"--cpi", twoMice_, "--travel", "10cm"},
-                                       QStringList{"--sensor", twoMice_},
-                                       QStringList{"--compare", twoMice_, twoMice_}}) {
+    for (const QStringList& command :
+         {QStringList{"--analyze", twoMice_}, QStringList{"--cpi", twoMice_, "--travel", "10cm"},
+          QStringList{"--sensor", twoMice_}, QStringList{"--compare", twoMice_, twoMice_}}) {
         const Run run = RunKestovan(command + options, dir_->path());
         QCOMPARE(run.exitCode, 2);
         const QStringList lines = QString::fromUtf8(run.err).split('\n', Qt::SkipEmptyParts);

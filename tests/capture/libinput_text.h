@@ -54,7 +54,8 @@ inline std::string Description(const Device& d) {
     text += "    # Supported Events:\n    # Event type 0 (EV_SYN)\n    # Properties:\n";
     text += "    name: \"" + i.name + "\"\n";
     text += Format("    id: [%d, %d, %d, %d]\n", i.bus, i.vendor, i.product, i.version);
-    text += "    codes:\n      0: [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15] # EV_SYN\n";
+    text +=
+        "    codes:\n      0: [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15] # EV_SYN\n";
     for (int type = 1; type < EV_CNT; ++type) {
         std::string codes;
         for (int code = 0; code < 0x300; ++code)

@@ -133,7 +133,8 @@ std::uint64_t LineBreaks(const std::string& text) {
     std::uint64_t breaks = 0;
     for (std::size_t i = 0; i < text.size(); ++i)
         breaks += text[i] == '\n' || text[i] == '\r' || text.compare(i, 2, "\xc2\x85") == 0 ||
-                  text.compare(i, 3, "\xe2\x80\xa8") == 0 || text.compare(i, 3, "\xe2\x80\xa9") == 0;
+                  text.compare(i, 3, "\xe2\x80\xa8") == 0 ||
+                  text.compare(i, 3, "\xe2\x80\xa9") == 0;
     return breaks;
 }
 
@@ -164,14 +165,14 @@ private slots:
 void TestLibinputRecord::formatIsToldFromTheContent_data() {
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<RecordingFormat>("format");
-    QTest::newRow("libinput's first line") << QByteArray("# libinput record\nversion: 1\n")
-                                           << RecordingFormat::LibinputRecord;
-    QTest::newRow("a key after comments") << QByteArray("# notes\n\r\n#\nndevices: 2\n")
-                                          << RecordingFormat::LibinputRecord;
+    QTest::newRow("libinput's first line")
+        << QByteArray("# libinput record\nversion: 1\n") << RecordingFormat::LibinputRecord;
+    QTest::newRow("a key after comments")
+        << QByteArray("# notes\n\r\n#\nndevices: 2\n") << RecordingFormat::LibinputRecord;
     QTest::newRow("devices first") << QByteArray("devices:\n") << RecordingFormat::LibinputRecord;
     QTest::newRow("evemu") << QByteArray("# EVEMU 1.3\nN: Mouse\n") << RecordingFormat::Evemu;
-    QTest::newRow("evemu events only") << QByteArray("E: 0.000001 0002 0000 1\n")
-                                       << RecordingFormat::Evemu;
+    QTest::newRow("evemu events only")
+        << QByteArray("E: 0.000001 0002 0000 1\n") << RecordingFormat::Evemu;
     QTest::newRow("other text") << QByteArray("hello: world\n") << RecordingFormat::Evemu;
     QTest::newRow("nothing") << QByteArray() << RecordingFormat::Evemu;
 }
@@ -199,7 +200,9 @@ void TestLibinputRecord::sameStreamReadsAsEvemu() {
     // characters, and the short items libyaml is given are known by place.
     const DeviceInfo mouse = Mouse("Kestrel Optical Mouse: Model 8K — Łódź");
     std::string evemu;
-    Device device{mouse, {"ID_INPUT=1", "ID_INPUT_MOUSE=1"}, Descriptor,
+    Device device{mouse,
+                  {"ID_INPUT=1", "ID_INPUT_MOUSE=1"},
+                  Descriptor,
                   libinput_text::EventsOf(mouse, RandomReports(300, 7), evemu)};
     const Read fromEvemu = ReadAll(evemu);
     const Read fromLibinput = ReadAll(libinput_text::Record({device}), 0, std::size_t(piece));
@@ -224,14 +227,13 @@ void TestLibinputRecord::deviceIsChosen_data() {
     const Device a = Moving("Mouse A", 5, 1);
     const Device b = Moving("Mouse B", 3, 10);
     const Device keyboard = Keyboard();
-    QTest::newRow("one mouse") << std::vector{a} << 0u << ChoiceError::None << 5 << 5
-                               << "Mouse A";
+    QTest::newRow("one mouse") << std::vector{a} << 0u << ChoiceError::None << 5 << 5 << "Mouse A";
     QTest::newRow("the mouse after a keyboard")
         << std::vector{keyboard, b} << 0u << ChoiceError::None << 3 << 30 << "Mouse B";
     QTest::newRow("the mouse before a keyboard")
         << std::vector{a, keyboard} << 0u << ChoiceError::None << 5 << 5 << "Mouse A";
-    QTest::newRow("two mice") << std::vector{a, keyboard, b} << 0u << ChoiceError::SeveralMice
-                              << -1 << 0 << "";
+    QTest::newRow("two mice") << std::vector{a, keyboard, b} << 0u << ChoiceError::SeveralMice << -1
+                              << 0 << "";
     QTest::newRow("the second mouse chosen")
         << std::vector{a, keyboard, b} << 3u << ChoiceError::None << 3 << 30 << "Mouse B";
     QTest::newRow("the first mouse chosen")
@@ -240,8 +242,8 @@ void TestLibinputRecord::deviceIsChosen_data() {
         << std::vector{a, b} << 3u << ChoiceError::NoSuchDevice << -1 << 0 << "";
     QTest::newRow("no mouse") << std::vector{keyboard} << 0u << ChoiceError::NoMouse << -1 << 0
                               << "";
-    QTest::newRow("a keyboard chosen") << std::vector{keyboard} << 1u << ChoiceError::None << 4
-                                       << 0 << "Kestrel Keyboard";
+    QTest::newRow("a keyboard chosen")
+        << std::vector{keyboard} << 1u << ChoiceError::None << 4 << 0 << "Kestrel Keyboard";
 }
 
 void TestLibinputRecord::deviceIsChosen() {
@@ -287,8 +289,8 @@ void TestLibinputRecord::recordingOfLibinputRecordReads_data() {
     QTest::addColumn<int>("dx");
     QTest::newRow("one mouse") << "libinput_mouse.yml" << 0u << "Logitech USB Optical Mouse" << 8
                                << 8;
-    QTest::newRow("mouse and keyboard") << "libinput_mouse_and_keyboard.yml" << 0u
-                                        << "Logitech USB Optical Mouse" << 8 << 8;
+    QTest::newRow("mouse and keyboard")
+        << "libinput_mouse_and_keyboard.yml" << 0u << "Logitech USB Optical Mouse" << 8 << 8;
     QTest::newRow("the second of two mice")
         << "libinput_two_mice.yml" << 2u << "Kestrel Test Mouse" << 4 << -12;
 }
@@ -369,16 +371,33 @@ void TestLibinputRecord::damagedFilesGiveTheirLine() {
 void TestLibinputRecord::randomMutationsReadOrFail() {
     const DeviceInfo mouse = Mouse("Kestrel Mouse");
     std::string evemu;
-    const std::string valid = libinput_text::Record(
-        {Device{mouse, {"ID_INPUT_MOUSE=1"}, Descriptor, libinput_text::EventsOf(mouse, RandomReports(40, 5), evemu)},
-         Keyboard()});
+    const std::string valid =
+        libinput_text::Record({Device{mouse,
+                                      {"ID_INPUT_MOUSE=1"},
+                                      Descriptor,
+                                      libinput_text::EventsOf(mouse, RandomReports(40, 5), evemu)},
+                               Keyboard()});
     std::mt19937 rng(20261215);
     const auto pick = [&](std::size_t lo, std::size_t hi) {
         return std::uniform_int_distribution<std::size_t>(lo, hi)(rng);
     };
-    const std::string nasty[] = {"\n", std::string(1, '\0'), "- ", ": ", "[", "]", "{", "&a ",
-                                 "*a", "!!str ", "\t", "'", "\"", "99999999999999999999", "-",
-                                 "#", std::string(70000, '7')};
+    const std::string nasty[] = {"\n",
+                                 std::string(1, '\0'),
+                                 "- ",
+                                 ": ",
+                                 "[",
+                                 "]",
+                                 "{",
+                                 "&a ",
+                                 "*a",
+                                 "!!str ",
+                                 "\t",
+                                 "'",
+                                 "\"",
+                                 "99999999999999999999",
+                                 "-",
+                                 "#",
+                                 std::string(70000, '7')};
     int errors = 0;
     for (int round = 0; round < 2000; ++round) {
         std::string text = valid;
@@ -411,8 +430,7 @@ void TestLibinputRecord::randomMutationsReadOrFail() {
         const Read read = ReadAll(text, 0, pick(1, 70000));
         const capture::RecordingError& e = read.error;
         // Either figures or one reason, with a line inside the file.
-        if (e.format == RecordingFormat::LibinputRecord &&
-            e.libinput != LibinputError::None) {
+        if (e.format == RecordingFormat::LibinputRecord && e.libinput != LibinputError::None) {
             ++errors;
             QCOMPARE(e.choice, ChoiceError::None);
             QVERIFY(e.line >= 1);
