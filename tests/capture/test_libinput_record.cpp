@@ -227,6 +227,12 @@ void TestLibinputRecord::deviceIsChosen_data() {
     const Device a = Moving("Mouse A", 5, 1);
     const Device b = Moving("Mouse B", 3, 10);
     const Device keyboard = Keyboard();
+    // A gaming mouse's keyboard interface says it moves, but udev calls it a
+    // keyboard.
+    Device keysThatMove = Moving("Mouse A Keyboard", 2, 100);
+    keysThatMove.udev = {"ID_INPUT=1", "ID_INPUT_MOUSE=1", "ID_INPUT_KEY=1"};
+    QTest::newRow("a mouse and its keyboard interface")
+        << std::vector{keysThatMove, a} << 0u << ChoiceError::None << 5 << 5 << "Mouse A";
     QTest::newRow("one mouse") << std::vector{a} << 0u << ChoiceError::None << 5 << 5 << "Mouse A";
     QTest::newRow("the mouse after a keyboard")
         << std::vector{keyboard, b} << 0u << ChoiceError::None << 3 << 30 << "Mouse B";
