@@ -16,6 +16,7 @@
 #include "translations/scheduling_text.h"
 #include "ui/file_question.h"
 #include "ui/frame_pacer.h"
+#include "ui/item_question.h"
 #include "ui/message_line.h"
 #include "ui/named.h"
 #include "ui/path_plot.h"
@@ -195,7 +196,7 @@ QWidget* AnalysisPage::createSourceBar() {
     open_ = button("btnAnOpen", tr("Otwórz nagranie…"));
     compare_ = button("btnAnCompare", tr("Porównaj z nagraniem…"));
     saveEvemu_ = button("btnAnSaveEvemu", tr("Zapisz nagranie (evemu)…"));
-    saveCsv_ = button("btnAnSaveCsv", tr("Zapisz CSV…"));
+    saveCsv_ = button("btnAnSaveCsv", tr("Eksportuj CSV…"));
     rows->addLayout(controls);
 
     // Shown only while a recording is being read.
@@ -503,12 +504,13 @@ void AnalysisPage::showStatus(const QString& text) {
     status_->setMessage(text);
 }
 
-bool AnalysisPage::openRecording(const QString& file, Source slot) {
+bool AnalysisPage::openRecording(const QString& file, Source slot, unsigned chosen) {
     if (file.isEmpty())
         return false;
     loadSlot_ = slot;
+    loadFile_ = file;
     loadName_ = QFileInfo(file).fileName();
-    loader_->start(file);
+    loader_->start(file, chosen);
     // A busy bar until the first piece tells how much there is to read.
     loadBar_->setRange(0, 0);
     showLoading(true);
@@ -540,6 +542,11 @@ void AnalysisPage::showLoadProgress(qint64 read, qint64 size) {
 void AnalysisPage::recordingLoaded(const std::shared_ptr<analysis::AnalysisSource>& source,
                                    const capture::RecordingError& error) {
     showLoading(false);
+    if (error.choice != capture::ChoiceError::None) {
+        askForDevice(error);
+        emit recordingOpened(false);
+        return;
+    }
     if (error.failed()) {
         showStatus(translations::AsSentence(translations::RecordingFailure(error, loadName_),
                                             loadName_));
@@ -553,6 +560,16 @@ void AnalysisPage::recordingLoaded(const std::shared_ptr<analysis::AnalysisSourc
     showStatus(tr("Otwarto nagranie %1 (raportów: %2).").arg(loadName_).arg(qulonglong(reports)));
     frame();
     emit recordingOpened(true);
+}
+
+void AnalysisPage::askForDevice(const capture::RecordingError& error) {
+    showStatus(tr("Nagranie %1 ma kilka urządzeń; wybierz, które czytać.").arg(loadName_));
+    ui::AskForItem(this, tr("Wybierz urządzenie"),
+                   tr("Które urządzenie nagrania %1 czytać?").arg(loadName_),
+                   translations::DeviceLines(error),
+                   [this, file = loadFile_, slot = loadSlot_](int index) {
+                       openRecording(file, slot, unsigned(index + 1));
+                   });
 }
 
 bool AnalysisPage::saveEvemu(const QString& file) {
@@ -577,7 +594,8 @@ bool AnalysisPage::saveCsv(const QString& file) {
 
 void AnalysisPage::chooseAndOpen(Source slot) {
     ui::AskForFile(this, slot == Recording ? tr("Otwórz nagranie") : tr("Porównaj z nagraniem"),
-                   tr("Nagrania evemu (*.evemu *.events *.txt);;Wszystkie pliki (*)"),
+                   tr("Nagrania evemu i libinput record (*.evemu *.events *.txt *.yml "
+                      "*.yaml);;Wszystkie pliki (*)"),
                    QFileDialog::AcceptOpen,
                    [this, slot](const QString& file) { openRecording(file, slot); });
 }
@@ -588,6 +606,9 @@ void AnalysisPage::chooseAndSaveEvemu() {
 }
 
 void AnalysisPage::chooseAndSaveCsv() {
-    ui::AskForFile(this, tr("Zapisz CSV"), tr("Pliki CSV (*.csv)"), QFileDialog::AcceptSave,
+    // The window's and the compositor's events have no place in evemu, so the
+    // CSV holds them, but it is an export: no reader opens it again.
+    ui::AskForFile(this, tr("Eksportuj CSV (do arkusza; program go nie otwiera ponownie)"),
+                   tr("Pliki CSV (*.csv)"), QFileDialog::AcceptSave,
                    [this](const QString& file) { saveCsv(file); });
 }

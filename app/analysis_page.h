@@ -75,11 +75,13 @@ public:
     // thread, and runSummarised() tells when it is shown.
     void stopRecording();
     void clear();
-    // Begins opening an evemu recording as the recording source, or as the
-    // one compared with it, off the window thread; recordingOpened() tells
-    // how it ended. A load under way is cancelled. A file that cannot be
-    // read changes nothing but the status line. False when nothing began.
-    bool openRecording(const QString& file, Source slot);
+    // Begins opening a recording (evemu or libinput record) as the recording
+    // source, or as the one compared with it, off the window thread;
+    // recordingOpened() tells how it ended. A load under way is cancelled. A
+    // file that cannot be read changes nothing but the status line; one whose
+    // device must be chosen (`chosen`, counted from 1; 0 lets the file
+    // decide) asks which and opens it again. False when nothing began.
+    bool openRecording(const QString& file, Source slot, unsigned chosen = 0);
     // Stops the load under way, leaving every source as it was.
     void cancelLoad();
     bool saveEvemu(const QString& file);
@@ -125,6 +127,7 @@ private:
     void chooseAndOpen(Source slot);
     void showLoading(bool on);
     void showLoadProgress(qint64 read, qint64 size);
+    void askForDevice(const capture::RecordingError& error);
     void recordingLoaded(const std::shared_ptr<analysis::AnalysisSource>& source,
                          const capture::RecordingError& error);
     void chooseAndSaveEvemu();
@@ -141,6 +144,7 @@ private:
     std::vector<QWidget*> compositorOnly_;
     // Where the load under way goes, and its file's name for the status line.
     Source loadSlot_ = Recording;
+    QString loadFile_;
     QString loadName_;
 
     ui::ReportArea* area_;

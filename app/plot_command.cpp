@@ -129,10 +129,14 @@ int Plot(const QCommandLineParser& parser) {
     ui::LoadTahoma();
     QApplication::setFont(ui::PixelFont(QStringLiteral("Tahoma"), 11));
 
+    const std::optional<unsigned> chosen = cli::ChosenDevice(parser);
+    if (!chosen)
+        return cli::Usage;
     analysis::AnalysisSource recording;
-    if (!cli::ReadRecording(path,
-                            [&recording](const capture::Report& r) { recording.log.append(r); }))
-        return cli::Failure;
+    if (const int code = cli::ReadRecording(
+            path, *chosen, [&recording](const capture::Report& r) { recording.log.append(r); });
+        code != cli::Success)
+        return code;
     recording.finish();
     analysis::AnalysisSession session;
     const analysis::IntervalSummary summary = recording.summary;
@@ -198,7 +202,8 @@ cli::Command PlotCommand() {
                                 "plot", "Rozmiar obrazu w pikselach, np. 1200x800, od 100x100 do "
                                         "10000x10000. Pamięć rośnie z polem obrazu: przy 1000x1000 "
                                         "około 60 MB, przy największym około 2,8 GB.")),
-                            Text(QT_TRANSLATE_NOOP("plot", "SZERxWYS")))},
+                            Text(QT_TRANSLATE_NOOP("plot", "SZERxWYS"))),
+         cli::DeviceOption()},
         Plot};
 }
 

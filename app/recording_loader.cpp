@@ -17,8 +17,8 @@ constexpr std::chrono::milliseconds ProgressEvery{200};
 RecordingLoader::RecordingLoader(QObject* parent)
     : QObject(parent), work_(new BackgroundWork(this)) {}
 
-void RecordingLoader::start(const QString& file) {
-    work_->start([this, path = QFile::encodeName(file)](const std::atomic<bool>& cancel,
+void RecordingLoader::start(const QString& file, unsigned chosen) {
+    work_->start([this, chosen, path = QFile::encodeName(file)](const std::atomic<bool>& cancel,
                                                          const BackgroundWork::Post& post) {
         auto loaded = std::make_shared<analysis::AnalysisSource>();
         // The first piece is told at once, so that even a short load shows
@@ -26,6 +26,7 @@ void RecordingLoader::start(const QString& file) {
         auto told = std::chrono::steady_clock::now() - ProgressEvery;
         capture::RecordingConsumer consumer;
         consumer.cancel = &cancel;
+        consumer.chosen = chosen;
         consumer.device = [&loaded](const capture::DeviceInfo& device) {
             loaded->device = device;
         };

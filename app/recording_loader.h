@@ -17,8 +17,10 @@ class RecordingLoader : public QObject {
 public:
     explicit RecordingLoader(QObject* parent);
 
-    // Cancels the load under way, if any, and begins reading `file`.
-    void start(const QString& file);
+    // Cancels the load under way, if any, and begins reading `file`; of a
+    // file of several devices the one `chosen` (counted from 1; 0 lets the
+    // file decide, RecordingParser).
+    void start(const QString& file, unsigned chosen = 0);
     // Stops the load under way; false when there was none. Nothing it read
     // is signalled.
     bool cancel();

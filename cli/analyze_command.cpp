@@ -151,9 +151,14 @@ int Analyze(const QCommandLineParser& parser) {
         Fail(ChatterError());
         return Usage;
     }
+    const std::optional<unsigned> chosen = ChosenDevice(parser);
+    if (!chosen)
+        return Usage;
     Analyses analyses{{}, analysis::ButtonTiming(*chatterUs)};
-    if (!ReadRecording(path, [&](const capture::Report& report) { analyses.add(report); }))
-        return Failure;
+    if (const int code = ReadRecording(
+            path, *chosen, [&](const capture::Report& report) { analyses.add(report); });
+        code != Success)
+        return code;
 
     const Analysed analysed = Finish(analyses);
     if (parser.isSet(QStringLiteral("json")))
@@ -174,7 +179,7 @@ Command AnalyzeCommand() {
                                         "Statystyki odstępów i siatka odpytywania nagrania evemu."),
             {QCommandLineOption(QStringLiteral("json"),
                                 QCoreApplication::translate("cli", "Wynik w formacie JSON.")),
-             ChatterOption()},
+             ChatterOption(), DeviceOption()},
             Analyze};
 }
 

@@ -3,6 +3,7 @@
 #include "analysis/recording_clock.h"
 #include "cli/commands.h"
 #include "cli/file_name.h"
+#include "cli/recording_input.h"
 #include "cli/table_number.h"
 #include "edge/recording_stream.h"
 #include "translations/recording_failure.h"
@@ -68,13 +69,10 @@ void PrintTable(const QString& a, const QString& b, const analysis::LagResult& r
                 .arg(translations::CountsRatioText(*r.countsRatio, locale))));
 }
 
-// A recording that could not be read, told; true when it is fine.
-bool Readable(const capture::RecordingStream& stream, const QString& path) {
+// Why a recording could not be read, told; Success when it is fine.
+int Readable(const capture::RecordingStream& stream, const QString& path) {
     const capture::RecordingError error = stream.error();
-    if (!error.failed())
-        return true;
-    Fail(translations::RecordingFailure(error, path));
-    return false;
+    return error.failed() ? TellRecordingFailure(error, path) : Success;
 }
 
 int Compare(const QCommandLineParser& parser) {
@@ -85,16 +83,22 @@ int Compare(const QCommandLineParser& parser) {
         return Usage;
     }
     const QString pathB = rest.constFirst();
-    capture::RecordingStream a(FileName(pathA).constData());
-    if (!Readable(a, pathA))
-        return Failure;
-    capture::RecordingStream b(FileName(pathB).constData());
-    if (!Readable(b, pathB))
-        return Failure;
+    const std::optional<std::array<unsigned, 2>> chosen = ChosenDevices(parser);
+    if (!chosen)
+        return Usage;
+    capture::RecordingStream a(FileName(pathA).constData(), (*chosen)[0]);
+    if (const int code = Readable(a, pathA); code != Success)
+        return code;
+    capture::RecordingStream b(FileName(pathB).constData(), (*chosen)[1]);
+    if (const int code = Readable(b, pathB); code != Success)
+        return code;
 
     const capture::Report* nextA = a.peek();
     const capture::Report* nextB = b.peek();
-    if (nextA && nextB &&
+    // Two mice of one libinput record file count their times from the same
+    // first event.
+    const bool oneFile = pathA == pathB && a.format() == capture::RecordingFormat::LibinputRecord;
+    if (nextA && nextB && !oneFile &&
         !analysis::SameClock(analysis::ClockOf(a.device().clock, nextA->timeUs),
                              analysis::ClockOf(b.device().clock, nextB->timeUs)))
         return Fail(QCoreApplication::translate(
@@ -115,8 +119,10 @@ int Compare(const QCommandLineParser& parser) {
             nextB = b.peek();
         }
     }
-    if (!Readable(a, pathA) || !Readable(b, pathB))
-        return Failure;
+    if (const int code = Readable(a, pathA); code != Success)
+        return code;
+    if (const int code = Readable(b, pathB); code != Success)
+        return code;
     meter.finish();
     const analysis::LagResult result = meter.result();
     if (result.any[0] && result.any[1] && !result.overlap)
@@ -141,7 +147,8 @@ Command CompareCommand() {
                        "evemu z tego samego zegara): opóźnienie B względem A w ms z "
                        "niepewnością i stosunek zliczeń."),
             {QCommandLineOption(QStringLiteral("json"),
-                                QCoreApplication::translate("cli", "Wynik w formacie JSON."))},
+                                QCoreApplication::translate("cli", "Wynik w formacie JSON.")),
+             DeviceOption()},
             Compare,
             {},
             QStringLiteral("PLIK_B")};

@@ -148,9 +148,14 @@ int Cpi(const QCommandLineParser& parser) {
         Fail(TravelProblem(travel.error, travelText));
         return Usage;
     }
+    const std::optional<unsigned> chosen = ChosenDevice(parser);
+    if (!chosen)
+        return Usage;
     analysis::PassSplitter splitter;
-    if (!ReadRecording(path, [&](const capture::Report& report) { splitter.add(report); }))
-        return Failure;
+    if (const int code = ReadRecording(
+            path, *chosen, [&](const capture::Report& report) { splitter.add(report); });
+        code != Success)
+        return code;
     if (splitter.passes().empty())
         return Fail(QCoreApplication::translate("cli", "%1: w nagraniu nie ma ruchu").arg(path));
 
@@ -183,7 +188,8 @@ Command CpiCommand() {
                                     "cli", "Droga jednego przejazdu: 10cm, 100mm lub 4in."),
                                 QCoreApplication::translate("cli", "DROGA")),
              QCommandLineOption(QStringLiteral("json"),
-                                QCoreApplication::translate("cli", "Wynik w formacie JSON."))},
+                                QCoreApplication::translate("cli", "Wynik w formacie JSON.")),
+             DeviceOption()},
             Cpi};
 }
 

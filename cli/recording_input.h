@@ -1,21 +1,43 @@
 #pragma once
 
 #include "capture/device_info.h"
+#include "capture/recording_error.h"
 #include "capture/report.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 namespace cli {
 
-// Reads an evemu recording and hands over its reports in order, streaming,
-// so a recording of any length needs the same memory. `path` is a name read
-// by ArgumentText() (file_name.h); only a regular file or a pipe is read.
-// False when the file cannot be opened or is damaged; the one line that
-// says why (with the line number) is printed by then. `device`, when given,
-// gets the device its header describes before the first report.
-bool ReadRecording(const QString& path, const std::function<void(const capture::Report&)>& take,
-                   const std::function<void(const capture::DeviceInfo&)>& device = {});
+// `--device N`: which device of a recording to read, counted from 1 in the
+// file's order, for a libinput record file that holds several mice. Every
+// command that reads a recording takes it.
+QCommandLineOption DeviceOption();
+// The device asked for, 0 when none was; nothing (after printing why) when
+// the value is not a number from 1.
+std::optional<unsigned> ChosenDevice(const QCommandLineParser& parser);
+// For a command of two recordings (--compare): `N` for both, or `N,M`.
+std::optional<std::array<unsigned, 2>> ChosenDevices(const QCommandLineParser& parser);
+
+// Prints why a recording could not be read (with its devices when one must
+// be chosen) and returns the exit code ReadRecording() would.
+int TellRecordingFailure(const capture::RecordingError& error, const QString& path);
+
+// Reads a recording (evemu or libinput record) and hands over its reports in
+// order, streaming, so a recording of any length needs the same memory.
+// `path` is a name read by ArgumentText() (file_name.h); only a regular file
+// or a pipe is read. `chosen` as ChosenDevice(). Returns Success, or the exit
+// code once the one line that says why (with the line number) is printed:
+// Failure when the file cannot be opened or is damaged, Usage when one of
+// its devices must be chosen with --device (its devices listed below, one a
+// line). `device`, when given, gets the device read before the first report.
+int ReadRecording(const QString& path, unsigned chosen,
+                  const std::function<void(const capture::Report&)>& take,
+                  const std::function<void(const capture::DeviceInfo&)>& device = {});
 
 } // namespace cli

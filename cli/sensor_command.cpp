@@ -151,14 +151,17 @@ int Sensor(const QCommandLineParser& parser) {
         }
         cpi = value;
     }
+    const std::optional<unsigned> chosen = ChosenDevice(parser);
+    if (!chosen)
+        return Usage;
     std::unique_ptr<analysis::SensorFlaws> flaws = std::make_unique<analysis::SensorFlaws>();
-    const bool read = ReadRecording(
-        path, [&](const capture::Report& report) { flaws->add(report); },
-        [&](const capture::DeviceInfo& device) {
-            flaws = std::make_unique<analysis::SensorFlaws>(device.motion);
-        });
-    if (!read)
-        return Failure;
+    if (const int code = ReadRecording(
+            path, *chosen, [&](const capture::Report& report) { flaws->add(report); },
+            [&](const capture::DeviceInfo& device) {
+                flaws = std::make_unique<analysis::SensorFlaws>(device.motion);
+            });
+        code != Success)
+        return code;
     if (parser.isSet(QStringLiteral("json")))
         std::fputs(QJsonDocument(Json(*flaws, cpi)).toJson(QJsonDocument::Indented).constData(),
                    stdout);
@@ -178,7 +181,8 @@ Command SensorCommand() {
                 "obcinanie, największa prędkość i utrata śledzenia; z --cpi N prędkości "
                 "także w m/s."),
             {QCommandLineOption(QStringLiteral("json"),
-                                QCoreApplication::translate("cli", "Wynik w formacie JSON."))},
+                                QCoreApplication::translate("cli", "Wynik w formacie JSON.")),
+             DeviceOption()},
             Sensor,
             {QStringLiteral("cpi")}};
 }

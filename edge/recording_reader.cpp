@@ -1,6 +1,6 @@
 #include "edge/recording_reader.h"
 
-#include "capture/evemu_reader.h"
+#include "capture/recording_parser.h"
 #include "edge/fd_stream.h"
 #include "edge/recording_file.h"
 
@@ -39,15 +39,16 @@ RecordingError ReadRecordingFile(const char* path, const RecordingConsumer& cons
     }
     std::uint64_t read = 0;
     int readError = 0;
-    EvemuReader reader([&read, &readError, source = FdSource(file.fd)](char* buffer,
-                                                                       std::size_t size) {
-        const std::ptrdiff_t n = source(buffer, size);
-        if (n > 0)
-            read += std::uint64_t(n);
-        else if (n < 0)
-            readError = errno;
-        return n;
-    });
+    RecordingParser reader(
+        [&read, &readError, source = FdSource(file.fd)](char* buffer, std::size_t size) {
+            const std::ptrdiff_t n = source(buffer, size);
+            if (n > 0)
+                read += std::uint64_t(n);
+            else if (n < 0)
+                readError = errno;
+            return n;
+        },
+        consumer.chosen);
     auto cancelled = [&] { return consumer.cancel && consumer.cancel->load(); };
     if (reader.readHeader() && consumer.device)
         consumer.device(reader.device());
@@ -62,11 +63,10 @@ RecordingError ReadRecordingFile(const char* path, const RecordingConsumer& cons
     }
     if (cancelled()) {
         result.cancelled = true;
-    } else if (reader.error() == EvemuError::Read) {
+    } else if (reader.readFailed()) {
         result.osError = readError != 0 ? readError : EIO;
-    } else if (reader.error() != EvemuError::None) {
-        result.error = reader.error();
-        result.line = reader.errorLine();
+    } else {
+        result = reader.error();
     }
     return result;
 }

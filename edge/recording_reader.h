@@ -22,11 +22,14 @@ struct RecordingConsumer {
     std::function<void(std::uint64_t read, long long size)> progress;
     // Looked at between batches; set, the reading stops as cancelled.
     const std::atomic<bool>* cancel = nullptr;
+    // Which of the file's devices to read, counted from 1; 0 lets the file
+    // decide (RecordingParser).
+    unsigned chosen = 0;
 };
 
-// Reads the evemu recording at `path` (a name as bytes, see
-// OpenRecordingToRead: only a regular file or a pipe) as a stream, so a
-// recording of any length needs the same memory. Both the window's loader
+// Reads the recording at `path` (a name as bytes, see OpenRecordingToRead:
+// only a regular file or a pipe; evemu or libinput record, told from the
+// content) as a stream, so a recording of any length needs the same memory. Both the window's loader
 // and the command line read recordings through this.
 RecordingError ReadRecordingFile(const char* path, const RecordingConsumer& consumer);
 

@@ -1,6 +1,6 @@
 #include "edge/recording_stream.h"
 
-#include "capture/evemu_reader.h"
+#include "capture/recording_parser.h"
 #include "edge/fd_stream.h"
 #include "edge/recording_file.h"
 
@@ -10,7 +10,7 @@
 
 namespace capture {
 
-RecordingStream::RecordingStream(const char* path) {
+RecordingStream::RecordingStream(const char* path, unsigned chosen) {
     const OpenedFile opened = OpenRecordingToRead(path);
     if (opened.fd < 0) {
         error_.osError = opened.error;
@@ -19,13 +19,15 @@ RecordingStream::RecordingStream(const char* path) {
     }
     fd_ = opened.fd;
     WaitForWriter(fd_, nullptr);
-    reader_ = std::make_unique<EvemuReader>(
+    reader_ = std::make_unique<RecordingParser>(
         [this, source = FdSource(fd_)](char* buffer, std::size_t size) {
             const std::ptrdiff_t n = source(buffer, size);
             if (n < 0)
                 readError_ = errno;
             return n;
-        });
+        },
+        chosen);
+    format_ = reader_->format();
     if (!reader_->readHeader()) {
         finish();
         done_ = true;
@@ -75,12 +77,10 @@ void RecordingStream::parse() {
 
 // Keeps why the reader stopped; under the lock once the thread runs.
 void RecordingStream::finish() {
-    if (reader_->error() == EvemuError::Read) {
+    if (reader_->readFailed())
         error_.osError = readError_ != 0 ? readError_ : EIO;
-    } else if (reader_->error() != EvemuError::None) {
-        error_.error = reader_->error();
-        error_.line = reader_->errorLine();
-    }
+    else
+        error_ = reader_->error();
 }
 
 const Report* RecordingStream::nextBatch() {

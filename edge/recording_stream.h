@@ -14,9 +14,9 @@
 
 namespace capture {
 
-class EvemuReader;
+class RecordingParser;
 
-// An evemu recording read report by report at the caller's pace, so that
+// A recording (evemu or libinput record) read report by report at the caller's pace, so that
 // two recordings can be read side by side in time order (ReadRecordingFile
 // hands a whole file to its consumer). The text is parsed ahead on a thread
 // of its own, a few batches at most, so that two streams read side by side
@@ -25,13 +25,15 @@ class EvemuReader;
 class RecordingStream {
 public:
     // Opens `path` (a name as bytes; only a regular file or a pipe) and reads
-    // its header; error() says whether that failed.
-    explicit RecordingStream(const char* path);
+    // its header; error() says whether that failed. `chosen` as
+    // RecordingConsumer::chosen.
+    explicit RecordingStream(const char* path, unsigned chosen = 0);
     ~RecordingStream();
     RecordingStream(const RecordingStream&) = delete;
     RecordingStream& operator=(const RecordingStream&) = delete;
 
     const DeviceInfo& device() const { return device_; }
+    RecordingFormat format() const { return format_; }
     // The next report without taking it; nullptr at the end or on an error.
     // Inline while the batch lasts: --compare asks for every report of both.
     const Report* peek() { return at_ < batch_.size() ? &batch_[at_] : nextBatch(); }
@@ -54,8 +56,9 @@ private:
 
     int fd_ = -1;
     int readError_ = 0;
-    std::unique_ptr<EvemuReader> reader_;
+    std::unique_ptr<RecordingParser> reader_;
     DeviceInfo device_;
+    RecordingFormat format_ = RecordingFormat::Evemu;
     RecordingError error_;
 
     std::vector<Report> batch_; // the one being taken

@@ -13,6 +13,8 @@ run_packages=(
     qt6-wayland libwayland-dev libwayland-bin wayland-protocols qt6-base-private-dev
     # device capture: udev discovery, RealtimeKit over D-Bus; plots
     libudev-dev libsystemd-dev libqcustomplot-dev
+    # recordings of `libinput record`: YAML, read by libyaml's streaming parser
+    libyaml-dev
     # pictures of the plots without a display (`--plot`): SVG
     qt6-svg-dev
     # translations: lrelease and lupdate, and the CMake functions that call them;

@@ -11,29 +11,38 @@ namespace {
 
 using capture::DeviceAccess;
 
+// The texts are marked where written with QT_TRANSLATE_NOOP, which lupdate
+// reads; this translates them.
 QString Tr(const char* text) {
     return QCoreApplication::translate("access", text);
 }
 
 QString NotPermitted(const MouseAccess& mouse, const QString& rulePath) {
     if (!rulePath.isEmpty())
-        return Tr("Brak prawa odczytu myszki %1 (%2). Reguła udev programu jest zainstalowana "
-                  "(%3), ale jeszcze nie objęła tej myszki; zastosuj ją bez odłączania myszki "
-                  "poleceniem: sudo udevadm trigger --subsystem-match=input --action=change. "
-                  "Dostęp dostaje tylko użytkownik zalogowany przy tym stanowisku.")
+        return Tr(QT_TRANSLATE_NOOP(
+                      "access",
+                      "Brak prawa odczytu myszki %1 (%2). Reguła udev programu jest zainstalowana "
+                      "(%3), ale jeszcze nie objęła tej myszki; zastosuj ją bez odłączania myszki "
+                      "poleceniem: sudo udevadm trigger --subsystem-match=input --action=change. "
+                      "Dostęp dostaje tylko użytkownik zalogowany przy tym stanowisku."))
             .arg(mouse.name, mouse.node, rulePath);
-    return Tr("Brak prawa odczytu myszki %1 (%2): węzeł należy do root:input. Zainstaluj regułę "
-              "udev programu (70-kestovan-mouse.rules, dostęp do odczytu i zapisu samych myszy "
-              "dla użytkownika przy stanowisku): w katalogu źródeł programu wykonaj: make "
-              "install-rule (pakiet Debiana instaluje ją sam).")
+    return Tr(QT_TRANSLATE_NOOP(
+                  "access",
+                  "Brak prawa odczytu myszki %1 (%2): węzeł należy do root:input. Zainstaluj "
+                  "regułę "
+                  "udev programu (70-kestovan-mouse.rules, dostęp do odczytu i zapisu samych myszy "
+                  "dla użytkownika przy stanowisku): w katalogu źródeł programu wykonaj: make "
+                  "install-rule (pakiet Debiana instaluje ją sam)."))
         .arg(mouse.name, mouse.node);
 }
 
 QString KeyboardToo(const MouseAccess& mouse) {
-    return Tr("Myszka %1 (%2) jest pominięta: to też klawiatura (udev widzi w niej klawisze), "
-              "a program nie otwiera klawiatur, bo czytałby, co się pisze. Zmierz ją przez jej "
-              "drugi interfejs, jeśli go ma, albo nagraj ją poza programem (sudo evemu-record "
-              "%2 > mysz.evemu, z pakietu evemu-tools) i otwórz nagranie na karcie Analiza.")
+    return Tr(QT_TRANSLATE_NOOP(
+                  "access",
+                  "Myszka %1 (%2) jest pominięta: to też klawiatura (udev widzi w niej klawisze), "
+                  "a program nie otwiera klawiatur, bo czytałby, co się pisze. Zmierz ją przez jej "
+                  "drugi interfejs, jeśli go ma, albo nagraj ją poza programem (sudo evemu-record "
+                  "%2 > mysz.evemu, z pakietu evemu-tools) i otwórz nagranie na karcie Analiza."))
         .arg(mouse.name, mouse.node);
 }
 
@@ -44,11 +53,11 @@ QString AccessReason(DeviceAccess access, int error) {
     case DeviceAccess::Readable:
         return {};
     case DeviceAccess::NotPermitted:
-        return Tr("brak uprawnień");
+        return Tr(QT_TRANSLATE_NOOP("access", "brak uprawnień"));
     case DeviceAccess::KeyboardToo:
-        return Tr("pominięta: to też klawiatura");
+        return Tr(QT_TRANSLATE_NOOP("access", "pominięta: to też klawiatura"));
     case DeviceAccess::Gone:
-        return Tr("odłączona");
+        return Tr(QT_TRANSLATE_NOOP("access", "odłączona"));
     case DeviceAccess::Failed:
         break;
     }
@@ -57,8 +66,9 @@ QString AccessReason(DeviceAccess access, int error) {
 
 QString AccessAdvice(std::span<const MouseAccess> mice, const QString& rulePath) {
     if (mice.empty())
-        return Tr("Nie znaleziono żadnej myszki: udev nie zgłasza żadnego węzła myszy. Podłącz "
-                  "myszkę; kestovan --list-devices pokaże, co widać.");
+        return Tr(QT_TRANSLATE_NOOP(
+            "access", "Nie znaleziono żadnej myszki: udev nie zgłasza żadnego węzła myszy. Podłącz "
+                      "myszkę; kestovan --list-devices pokaże, co widać."));
     // The case the user can mend with a command comes first.
     for (const DeviceAccess access : {DeviceAccess::NotPermitted, DeviceAccess::KeyboardToo,
                                       DeviceAccess::Failed, DeviceAccess::Gone}) {
@@ -73,10 +83,12 @@ QString AccessAdvice(std::span<const MouseAccess> mice, const QString& rulePath)
         case DeviceAccess::KeyboardToo:
             return KeyboardToo(*found);
         case DeviceAccess::Failed:
-            return Tr("Nie można otworzyć myszki %1 (%2): %3.")
+            return Tr(QT_TRANSLATE_NOOP("access", "Nie można otworzyć myszki %1 (%2): %3."))
                 .arg(found->name, found->node, AccessReason(access, found->error));
         default:
-            return Tr("Myszka %1 (%2) zniknęła, zanim dała się otworzyć: odłączono ją.")
+            return Tr(QT_TRANSLATE_NOOP(
+                          "access",
+                          "Myszka %1 (%2) zniknęła, zanim dała się otworzyć: odłączono ją."))
                 .arg(found->name, found->node);
         }
     }

@@ -8,10 +8,6 @@
         <translation>Window event measuring area</translation>
     </message>
     <message>
-        <source>Urządzenie:</source>
-        <translation>Device:</translation>
-    </message>
-    <message>
         <source>Mierzone urządzenie</source>
         <translation>Measured device</translation>
     </message>
@@ -44,10 +40,6 @@
         <translation>Save recording (evemu)…</translation>
     </message>
     <message>
-        <source>Zapisz CSV…</source>
-        <translation>Save CSV…</translation>
-    </message>
-    <message>
         <source>Dostęp do urządzeń</source>
         <translation>Access to devices</translation>
     </message>
@@ -76,10 +68,6 @@
         <translation>Motion time</translation>
     </message>
     <message>
-        <source>Częstotliwość</source>
-        <translation>Rate</translation>
-    </message>
-    <message>
         <source>Interwał: mediana</source>
         <translation>Interval: median</translation>
     </message>
@@ -94,10 +82,6 @@
     <message>
         <source>Interwał: 99. percentyl</source>
         <translation>Interval: 99th percentile</translation>
-    </message>
-    <message>
-        <source>Odchylenie std. (jitter)</source>
-        <translation>Std. deviation (jitter)</translation>
     </message>
     <message>
         <source>Najdłuższa przerwa w ruchu</source>
@@ -160,24 +144,12 @@
         <translation>Shortest interval between window events by the processor&apos;s counter</translation>
     </message>
     <message>
-        <source> – odłączone</source>
-        <translation> – unplugged</translation>
-    </message>
-    <message>
-        <source> – brak dostępu</source>
-        <translation> – no access</translation>
-    </message>
-    <message>
         <source>brak myszy do odczytu</source>
         <translation>no mouse to read</translation>
     </message>
     <message>
         <source>Wątek odczytu urządzeń: %1</source>
         <translation>Device reading thread: %1</translation>
-    </message>
-    <message>
-        <source>–</source>
-        <translation>–</translation>
     </message>
     <message>
         <source>host odpytuje co %1 (%2 Hz)</source>
@@ -240,20 +212,12 @@
         <translation>Compare with recording</translation>
     </message>
     <message>
-        <source>Nagrania evemu (*.evemu *.events *.txt);;Wszystkie pliki (*)</source>
-        <translation>evemu recordings (*.evemu *.events *.txt);;All files (*)</translation>
-    </message>
-    <message>
         <source>Zapisz nagranie</source>
         <translation>Save recording</translation>
     </message>
     <message>
         <source>Nagrania evemu (*.evemu)</source>
         <translation>evemu recordings (*.evemu)</translation>
-    </message>
-    <message>
-        <source>Zapisz CSV</source>
-        <translation>Save CSV</translation>
     </message>
     <message>
         <source>Pliki CSV (*.csv)</source>
@@ -339,6 +303,46 @@
         <source>Zapisano wykres do %1.</source>
         <translation>Saved the plot to %1.</translation>
     </message>
+    <message>
+        <source>Mysz:</source>
+        <translation>Mouse:</translation>
+    </message>
+    <message>
+        <source>Eksportuj CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>Częstotliwość w ruchu</source>
+        <translation>Rate in motion</translation>
+    </message>
+    <message>
+        <source>Rozrzut interwałów (odchylenie std.)</source>
+        <translation>Interval spread (std. deviation)</translation>
+    </message>
+    <message>
+        <source> — odłączone</source>
+        <translation> — unplugged</translation>
+    </message>
+    <message>
+        <source>Nagranie %1 ma kilka urządzeń; wybierz, które czytać.</source>
+        <translation>The recording %1 holds several devices; choose the one to read.</translation>
+    </message>
+    <message>
+        <source>Wybierz urządzenie</source>
+        <translation>Choose a device</translation>
+    </message>
+    <message>
+        <source>Które urządzenie nagrania %1 czytać?</source>
+        <translation>Which device of the recording %1 should be read?</translation>
+    </message>
+    <message>
+        <source>Nagrania evemu i libinput record (*.evemu *.events *.txt *.yml *.yaml);;Wszystkie pliki (*)</source>
+        <translation>evemu and libinput record recordings (*.evemu *.events *.txt *.yml *.yaml);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Eksportuj CSV (do arkusza; program go nie otwiera ponownie)</source>
+        <translation>Export CSV (for a spreadsheet; the program does not open it again)</translation>
+    </message>
 </context>
 <context>
     <name>AnalysisPlots</name>
@@ -365,14 +369,6 @@
     <message>
         <source>Interwały w skali logarytmicznej</source>
         <translation>Intervals on a logarithmic scale</translation>
-    </message>
-    <message>
-        <source>CPI myszy (dla prędkości w m/s):</source>
-        <translation>Mouse CPI (for speed in m/s):</translation>
-    </message>
-    <message>
-        <source>CPI myszy</source>
-        <translation>Mouse CPI</translation>
     </message>
     <message>
         <source>nie podano</source>
@@ -461,6 +457,14 @@
     <message>
         <source>%1: cały przebieg</source>
         <translation>%1: whole run</translation>
+    </message>
+    <message>
+        <source>CPI producenta (dla prędkości w m/s):</source>
+        <translation>Maker&apos;s CPI (for speeds in m/s):</translation>
+    </message>
+    <message>
+        <source>CPI podane przez producenta</source>
+        <translation>CPI given by the maker</translation>
     </message>
 </context>
 <context>
@@ -558,16 +562,8 @@
         <translation>Shortest gap</translation>
     </message>
     <message>
-        <source>Drgania</source>
-        <translation>Chatter</translation>
-    </message>
-    <message>
         <source>Ukryte przed oknem</source>
         <translation>Hidden from the window</translation>
-    </message>
-    <message>
-        <source>Drgania, które mysz zgłosiła, a okno nie dostało: ukrył je filtr drgań styków (debouncing) sterownika lub pulpitu. Liczone tylko wtedy, gdy okno dostało poprzednie naciśnięcie tego przycisku.</source>
-        <translation>Chatter the mouse reported and the window did not get: the debouncing of the driver or of the desktop hid it. Counted only when the window got this button&apos;s previous press.</translation>
     </message>
     <message>
         <source>Lewy</source>
@@ -596,10 +592,6 @@
     <message>
         <source>Odwrócenia</source>
         <translation>Reversals</translation>
-    </message>
-    <message>
-        <source> — brak dostępu</source>
-        <translation> — no access</translation>
     </message>
     <message>
         <source>brak myszy</source>
@@ -693,6 +685,14 @@
         <source>Histogram czasów wciśnięcia; zmierzone wciśnięcia: okno %1, urządzenie %2</source>
         <translation>Histogram of press times; presses measured: window %1, device %2</translation>
     </message>
+    <message>
+        <source>Drgania styków</source>
+        <translation>Chatter</translation>
+    </message>
+    <message>
+        <source>Drgania styków, które mysz zgłosiła, a okno nie dostało: ukrył je filtr drgań styków (debouncing) sterownika lub pulpitu. Liczone tylko wtedy, gdy okno dostało poprzednie naciśnięcie tego przycisku.</source>
+        <translation>Chatter the mouse reported that the window did not get: the driver&apos;s or desktop&apos;s debouncing hid it. Counted only when the window got the previous press of this button.</translation>
+    </message>
 </context>
 <context>
     <name>CompositorSource</name>
@@ -768,10 +768,6 @@
         <translation>Draw at least 10 fast, long strokes almost horizontally and almost vertically, without trying to keep them on the axis.</translation>
     </message>
     <message>
-        <source>Drgania w ruchu</source>
-        <translation>Jitter in motion</translation>
-    </message>
-    <message>
         <source>Prowadź mysz wolno po przekątnej: kilka pociągnięć po parę centymetrów.</source>
         <translation>Move the mouse slowly along a diagonal: a few strokes of a couple of centimetres.</translation>
     </message>
@@ -828,20 +824,12 @@
         <translation>no second mouse</translation>
     </message>
     <message>
-        <source> — brak dostępu</source>
-        <translation> — no access</translation>
-    </message>
-    <message>
         <source>Koniec testu</source>
         <translation>End test</translation>
     </message>
     <message>
         <source>Początek testu</source>
         <translation>Start test</translation>
-    </message>
-    <message>
-        <source>Wybierz mysz.</source>
-        <translation>Choose a mouse.</translation>
     </message>
     <message>
         <source>Czekam na ruch myszy.</source>
@@ -890,6 +878,26 @@
     <message>
         <source> Stosunek zliczeń drugiej do pierwszej (względne CPI): %1.</source>
         <translation> Counts of the second over the first (relative CPI): %1.</translation>
+    </message>
+    <message>
+        <source>Drżenie czujnika w ruchu</source>
+        <translation>Sensor jitter in motion</translation>
+    </message>
+    <message>
+        <source>Nie można zacząć: nie ma myszy do odczytu (powód obok wyboru myszy).</source>
+        <translation>Cannot start: there is no mouse to read (the reason is beside the mouse chooser).</translation>
+    </message>
+    <message>
+        <source>Nie można zacząć: ten test porównuje z drugą myszą, a nie ma drugiej myszy do odczytu.</source>
+        <translation>Cannot start: this test compares with a second mouse, and there is no second mouse to read.</translation>
+    </message>
+    <message>
+        <source>Nie zbadano: nie ma myszy do odczytu.</source>
+        <translation>Not tested: there is no mouse to read.</translation>
+    </message>
+    <message>
+        <source>Nie zbadano: nie ma drugiej myszy do odczytu.</source>
+        <translation>Not tested: there is no second mouse to read.</translation>
     </message>
 </context>
 <context>
@@ -1167,10 +1175,6 @@
         <translation>Save it in /etc/udev/hwdb.d/71-mouse-local.hwdb, then run “sudo systemd-hwdb update” and “sudo udevadm trigger” on the mouse&apos;s node (README).</translation>
     </message>
     <message>
-        <source> — brak dostępu</source>
-        <translation> — no access</translation>
-    </message>
-    <message>
         <source>brak myszy</source>
         <translation>no mouse</translation>
     </message>
@@ -1265,6 +1269,10 @@
     <message>
         <source>Wady czujnika</source>
         <translation>Sensor flaws</translation>
+    </message>
+    <message>
+        <source>Nie można zacząć: nie ma myszy do odczytu (powód obok wyboru myszy).</source>
+        <translation>Cannot start: there is no mouse to read (the reason is beside the mouse chooser).</translation>
     </message>
 </context>
 <context>
@@ -1369,6 +1377,14 @@
         <source> (niepewność nieznana: za mało sekund ruchu, by ją ocenić)</source>
         <translation> (uncertainty unknown: too few seconds of motion to judge it)</translation>
     </message>
+    <message>
+        <source>nie do ustalenia; prędkości obu myszek są słabo zgodne (korelacja %1, potrzeba co najmniej %2)</source>
+        <translation>cannot be determined; the two mice&apos;s speeds agree too weakly (correlation %1, at least %2 needed)</translation>
+    </message>
+    <message>
+        <source>nie do ustalenia; niepewność (± %1 ms) jest co najmniej tak duża jak samo opóźnienie</source>
+        <translation>cannot be determined; its uncertainty (± %1 ms) is at least as large as the lag itself</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTrevalo</name>
@@ -1438,6 +1454,13 @@
     </message>
 </context>
 <context>
+    <name>ValueLabel</name>
+    <message>
+        <source>brak pomiaru</source>
+        <translation>not measured</translation>
+    </message>
+</context>
+<context>
     <name>about</name>
     <message>
         <source>Podziękowania dla </source>
@@ -1457,14 +1480,42 @@
     </message>
 </context>
 <context>
-    <name>capture::DeviceFeed</name>
+    <name>access</name>
     <message>
-        <source>Nie można czytać myszki %1 (%2): węzeł urządzenia należy do root:input, a ten użytkownik nie ma prawa go odczytać; zainstaluj regułę udev dołączoną do programu (70-kestovan-mouse.rules) i podłącz myszkę ponownie albo zaloguj się przy tym stanowisku.</source>
-        <translation>Cannot read the mouse %1 (%2): the device node belongs to root:input and this user may not read it; install the udev rule that comes with the program (70-kestovan-mouse.rules) and plug the mouse in again, or log in at this seat.</translation>
+        <source>Brak prawa odczytu myszki %1 (%2). Reguła udev programu jest zainstalowana (%3), ale jeszcze nie objęła tej myszki; zastosuj ją bez odłączania myszki poleceniem: sudo udevadm trigger --subsystem-match=input --action=change. Dostęp dostaje tylko użytkownik zalogowany przy tym stanowisku.</source>
+        <translation>No permission to read the mouse %1 (%2). The program&apos;s udev rule is installed (%3) but has not yet been applied to this mouse; apply it without unplugging the mouse: sudo udevadm trigger --subsystem-match=input --action=change. Only the user logged in at this seat gets access.</translation>
+    </message>
+    <message>
+        <source>Brak prawa odczytu myszki %1 (%2): węzeł należy do root:input. Zainstaluj regułę udev programu (70-kestovan-mouse.rules, dostęp do odczytu i zapisu samych myszy dla użytkownika przy stanowisku): w katalogu źródeł programu wykonaj: make install-rule (pakiet Debiana instaluje ją sam).</source>
+        <translation>No permission to read the mouse %1 (%2): the node belongs to root:input. Install the program&apos;s udev rule (70-kestovan-mouse.rules, read and write access to mice only for the user at the seat): in the program&apos;s source folder run: make install-rule (the Debian package installs it itself).</translation>
+    </message>
+    <message>
+        <source>Myszka %1 (%2) jest pominięta: to też klawiatura (udev widzi w niej klawisze), a program nie otwiera klawiatur, bo czytałby, co się pisze. Zmierz ją przez jej drugi interfejs, jeśli go ma, albo nagraj ją poza programem (sudo evemu-record %2 &gt; mysz.evemu, z pakietu evemu-tools) i otwórz nagranie na karcie Analiza.</source>
+        <translation>The mouse %1 (%2) is left out: it is also a keyboard (udev sees keys on it), and the program opens no keyboard, as it would read what is typed. Measure it through its other interface, if it has one, or record it outside the program (sudo evemu-record %2 &gt; mouse.evemu, from the package evemu-tools) and open the recording on the Analysis tab.</translation>
+    </message>
+    <message>
+        <source>brak uprawnień</source>
+        <translation>not permitted</translation>
+    </message>
+    <message>
+        <source>pominięta: to też klawiatura</source>
+        <translation>left out: also a keyboard</translation>
+    </message>
+    <message>
+        <source>odłączona</source>
+        <translation>unplugged</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono żadnej myszki: udev nie zgłasza żadnego węzła myszy. Podłącz myszkę; kestovan --list-devices pokaże, co widać.</source>
+        <translation>No mouse found: udev reports no mouse node. Plug a mouse in; kestovan --list-devices shows what is seen.</translation>
     </message>
     <message>
         <source>Nie można otworzyć myszki %1 (%2): %3.</source>
         <translation>Cannot open the mouse %1 (%2): %3.</translation>
+    </message>
+    <message>
+        <source>Myszka %1 (%2) zniknęła, zanim dała się otworzyć: odłączono ją.</source>
+        <translation>The mouse %1 (%2) went before it could be opened: it was unplugged.</translation>
     </message>
 </context>
 <context>
@@ -1538,30 +1589,6 @@
         <translation>Rate in motion</translation>
     </message>
     <message>
-        <source>Odpytywanie USB</source>
-        <translation>USB polling</translation>
-    </message>
-    <message>
-        <source>Mediana odstępu</source>
-        <translation>Median interval</translation>
-    </message>
-    <message>
-        <source>Średni odstęp</source>
-        <translation>Mean interval</translation>
-    </message>
-    <message>
-        <source>1. centyl odstępu</source>
-        <translation>1st percentile of the interval</translation>
-    </message>
-    <message>
-        <source>99. centyl odstępu</source>
-        <translation>99th percentile of the interval</translation>
-    </message>
-    <message>
-        <source>Odchylenie standardowe (drżenie)</source>
-        <translation>Standard deviation (jitter)</translation>
-    </message>
-    <message>
         <source>Najdłuższa przerwa w ruchu</source>
         <translation>Longest gap in motion</translation>
     </message>
@@ -1622,10 +1649,6 @@
         <translation>Chatter threshold</translation>
     </message>
     <message>
-        <source>naciśnięcia %1, drgania %2, najkrótsze wciśnięcie %3, najkrótsza przerwa %4</source>
-        <translation>presses %1, chatter %2, shortest press %3, shortest gap %4</translation>
-    </message>
-    <message>
         <source>Kółko</source>
         <translation>Wheel</translation>
     </message>
@@ -1638,16 +1661,8 @@
         <translation>yes</translation>
     </message>
     <message>
-        <source>nie: brak uprawnień</source>
-        <translation>no: permission denied</translation>
-    </message>
-    <message>
         <source>nie: %1</source>
         <translation>no: %1</translation>
-    </message>
-    <message>
-        <source>Nie znaleziono żadnej myszki.</source>
-        <translation>No mouse found.</translation>
     </message>
     <message>
         <source>Węzeł</source>
@@ -1680,14 +1695,6 @@
     <message>
         <source>%1 nie jest myszką znaną udev; program czyta tylko myszki (--list-devices je wymienia)</source>
         <translation>%1 is not a mouse known to udev; the program reads only mice (--list-devices lists them)</translation>
-    </message>
-    <message>
-        <source>%1 nie jest myszką albo jest też klawiaturą; program nie otwiera takich urządzeń, bo czytałby, co się pisze</source>
-        <translation>%1 is not a mouse or is also a keyboard; the program does not open such devices, as it would read what is typed</translation>
-    </message>
-    <message>
-        <source>brak prawa odczytu %1: węzeł należy do root:input; zainstaluj regułę udev dołączoną do programu (70-kestovan-mouse.rules) i podłącz myszkę ponownie albo zaloguj się przy tym stanowisku</source>
-        <translation>no permission to read %1: the node belongs to root:input; install the udev rule that comes with the program (70-kestovan-mouse.rules) and plug the mouse in again, or log in at this seat</translation>
     </message>
     <message>
         <source>urządzenie %1 zniknęło</source>
@@ -1814,20 +1821,12 @@
         <translation>--cpi with --sensor needs the mouse&apos;s resolution in CPI, e.g. --cpi 1600</translation>
     </message>
     <message>
-        <source>Wady czujnika w nagraniu evemu: przyciąganie do osi, drgania w ruchu, obcinanie, największa prędkość i utrata śledzenia; z --cpi N prędkości także w m/s.</source>
-        <translation>Sensor flaws in an evemu recording: angle snapping, jitter in motion, clipping, the highest speed and spin-outs; with --cpi N speeds in m/s too.</translation>
-    </message>
-    <message>
         <source>Opóźnienie B względem A: %1</source>
         <translation>Lag of B after A: %1</translation>
     </message>
     <message>
         <source>Przyciąganie do osi: %1</source>
         <translation>Angle snapping: %1</translation>
-    </message>
-    <message>
-        <source>Drgania w ruchu: %1</source>
-        <translation>Jitter in motion: %1</translation>
     </message>
     <message>
         <source>Obcinanie: %1</source>
@@ -1868,6 +1867,54 @@ Every command&apos;s exit code: 0 when done; 1 when it failed (one line on stand
     <message>
         <source>%1; nagranie jest zachowane w całych wierszach do tej chwili</source>
         <translation>%1; the recording is kept, in whole lines, up to this moment</translation>
+    </message>
+    <message>
+        <source>Siatka odpytywania</source>
+        <translation>Polling grid</translation>
+    </message>
+    <message>
+        <source>Interwał: mediana</source>
+        <translation>Interval: median</translation>
+    </message>
+    <message>
+        <source>Interwał: średnia</source>
+        <translation>Interval: mean</translation>
+    </message>
+    <message>
+        <source>Interwał: 1. percentyl</source>
+        <translation>Interval: 1st percentile</translation>
+    </message>
+    <message>
+        <source>Interwał: 99. percentyl</source>
+        <translation>Interval: 99th percentile</translation>
+    </message>
+    <message>
+        <source>Rozrzut interwałów (odchylenie std.)</source>
+        <translation>Interval spread (std. deviation)</translation>
+    </message>
+    <message>
+        <source>naciśnięcia %1, drgania styków %2, najkrótsze wciśnięcie %3, najkrótsza przerwa %4</source>
+        <translation>presses %1, chatter %2, shortest press %3, shortest gap %4</translation>
+    </message>
+    <message>
+        <source>%1 nie jest myszką; program czyta tylko myszki (--list-devices je wymienia)</source>
+        <translation>%1 is not a mouse; the program reads only mice (--list-devices lists them)</translation>
+    </message>
+    <message>
+        <source>Które urządzenie nagrania libinput record czytać, licząc od 1 (gdy w pliku jest kilka myszek); przy --compare N,M: N z pliku A, M z pliku B.</source>
+        <translation>Which device of a libinput record recording to read, counting from 1 (when the file holds several mice); with --compare N,M: N from file A, M from file B.</translation>
+    </message>
+    <message>
+        <source>--device: %1 to nie numer urządzenia od 1</source>
+        <translation>--device: %1 is not a device number from 1</translation>
+    </message>
+    <message>
+        <source>Drżenie czujnika w ruchu: %1</source>
+        <translation>Sensor jitter in motion: %1</translation>
+    </message>
+    <message>
+        <source>Wady czujnika w nagraniu evemu: przyciąganie do osi, drżenie czujnika w ruchu, obcinanie, największa prędkość i utrata śledzenia; z --cpi N prędkości także w m/s.</source>
+        <translation>Sensor flaws in an evemu recording: angle snapping, sensor jitter in motion, clipping, top speed and spin-outs; with --cpi N speeds in m/s too.</translation>
     </message>
 </context>
 <context>
@@ -1968,6 +2015,105 @@ Every command&apos;s exit code: 0 when done; 1 when it failed (one line on stand
     </message>
 </context>
 <context>
+    <name>plot</name>
+    <message>
+        <source>Raporty</source>
+        <translation>Reports</translation>
+    </message>
+    <message>
+        <source>Raporty z ruchem</source>
+        <translation>Reports with motion</translation>
+    </message>
+    <message>
+        <source>Częstotliwość w ruchu</source>
+        <translation>Rate in motion</translation>
+    </message>
+    <message>
+        <source>Interwał: mediana</source>
+        <translation>Interval: median</translation>
+    </message>
+    <message>
+        <source>Interwał: średnia</source>
+        <translation>Interval: mean</translation>
+    </message>
+    <message>
+        <source>Rozrzut interwałów (odchylenie std.)</source>
+        <translation>Interval spread (std. deviation)</translation>
+    </message>
+    <message>
+        <source>Interwał: 1. percentyl</source>
+        <translation>Interval: 1st percentile</translation>
+    </message>
+    <message>
+        <source>Interwał: 99. percentyl</source>
+        <translation>Interval: 99th percentile</translation>
+    </message>
+    <message>
+        <source>Interwał: najkrótszy</source>
+        <translation>Interval: shortest</translation>
+    </message>
+    <message>
+        <source>Interwał: najdłuższy</source>
+        <translation>Interval: longest</translation>
+    </message>
+    <message>
+        <source>Utraty danych (SYN_DROPPED)</source>
+        <translation>Data losses (SYN_DROPPED)</translation>
+    </message>
+    <message>
+        <source>Zliczenia X, Y</source>
+        <translation>Counts X, Y</translation>
+    </message>
+    <message>
+        <source>Statystyki nagrania</source>
+        <translation>The recording&apos;s statistics</translation>
+    </message>
+    <message>
+        <source>--plot wymaga --output PLIK.png, PLIK.svg lub PLIK.pdf</source>
+        <translation>--plot needs --output FILE.png, FILE.svg or FILE.pdf</translation>
+    </message>
+    <message>
+        <source>--output: nieznany rodzaj pliku %1; znane: .png, .svg, .pdf</source>
+        <translation>--output: unknown kind of file %1; known: .png, .svg, .pdf</translation>
+    </message>
+    <message>
+        <source>--what: nieznany wykres %1; znane: intervals, rate, counts, velocity, histogram, path, all</source>
+        <translation>--what: unknown plot %1; known: intervals, rate, counts, velocity, histogram, path, all</translation>
+    </message>
+    <message>
+        <source>--size: %1 to nie SZEROKOŚĆxWYSOKOŚĆ w pikselach od 100 do 10000, np. 1200x800</source>
+        <translation>--size: %1 is not WIDTHxHEIGHT in pixels from 100 to 10000, e.g. 1200x800</translation>
+    </message>
+    <message>
+        <source>PLIK</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>Wykresy karty analizy dla nagrania evemu, zapisane do pliku (z --output): PNG, SVG lub PDF, bez ekranu.</source>
+        <translation>The analysis tab&apos;s plots of a recording, saved to a file (with --output): PNG, SVG or PDF, without a display.</translation>
+    </message>
+    <message>
+        <source>Plik wyniku.</source>
+        <translation>The output file.</translation>
+    </message>
+    <message>
+        <source>Który wykres: intervals, rate, counts, velocity, histogram, path lub all (domyślnie: wszystkie, jak na karcie, ze statystykami).</source>
+        <translation>Which plot: intervals, rate, counts, velocity, histogram, path or all (by default all, as on the tab, with the statistics).</translation>
+    </message>
+    <message>
+        <source>WYKRES</source>
+        <translation>PLOT</translation>
+    </message>
+    <message>
+        <source>Rozmiar obrazu w pikselach, np. 1200x800, od 100x100 do 10000x10000. Pamięć rośnie z polem obrazu: przy 1000x1000 około 60 MB, przy największym około 2,8 GB.</source>
+        <translation>The picture size in pixels, e.g. 1200x800, from 100x100 to 10000x10000. Memory grows with the picture&apos;s area: about 60 MB at 1000x1000, about 2.8 GB at the largest.</translation>
+    </message>
+    <message>
+        <source>SZERxWYS</source>
+        <translation>WxH</translation>
+    </message>
+</context>
+<context>
     <name>recording</name>
     <message>
         <source>%1: uszkodzone nagranie: wiersz %2 nie jest poprawnym zdarzeniem (E:)</source>
@@ -1982,8 +2128,40 @@ Every command&apos;s exit code: 0 when done; 1 when it failed (one line on stand
         <translation>%1: damaged recording: line %2 is too long</translation>
     </message>
     <message>
-        <source>%1: to nie jest nagranie evemu</source>
-        <translation>%1: this is not an evemu recording</translation>
+        <source>%1: uszkodzone nagranie libinput record: wiersz %2 nie jest poprawnym YAML</source>
+        <translation>%1: damaged libinput record recording: line %2 is not valid YAML</translation>
+    </message>
+    <message>
+        <source>%1: uszkodzone nagranie libinput record: wiersz %2 nie jest zdarzeniem evdev [s, µs, typ, kod, wartość]</source>
+        <translation>%1: damaged libinput record recording: line %2 is not an evdev event [s, µs, type, code, value]</translation>
+    </message>
+    <message>
+        <source>%1: uszkodzone nagranie libinput record: wiersz %2 nie jest poprawnym opisem urządzenia</source>
+        <translation>%1: damaged libinput record recording: line %2 is not a valid device description</translation>
+    </message>
+    <message>
+        <source>%1: uszkodzone nagranie libinput record: wiersz %2 jest za długi</source>
+        <translation>%1: damaged libinput record recording: line %2 is too long</translation>
+    </message>
+    <message>
+        <source>%1: to nie jest nagranie libinput record: do wiersza %2 nie ma listy urządzeń (devices)</source>
+        <translation>%1: not a libinput record recording: no list of devices up to line %2</translation>
+    </message>
+    <message>
+        <source>%1: w nagraniu jest kilka myszek; wybierz jedną: --device N</source>
+        <translation>%1: the recording holds several mice; choose one: --device N</translation>
+    </message>
+    <message>
+        <source>%1: żadne urządzenie nagrania nie jest myszką; wybierz jedno: --device N</source>
+        <translation>%1: no device of the recording is a mouse; choose one: --device N</translation>
+    </message>
+    <message>
+        <source>%1: nagranie nie ma urządzenia o tym numerze; wybierz jedno: --device N</source>
+        <translation>%1: the recording has no device of that number; choose one: --device N</translation>
+    </message>
+    <message>
+        <source>%1: to nie jest nagranie evemu ani libinput record</source>
+        <translation>%1: neither an evemu nor a libinput record recording</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "edge/device_feed.h"
 #include "edge/file_writing.h"
 #include "edge/monotonic_clock.h"
+#include "tests/capture/libinput_text.h"
 #include "tests/edge/fake_devices.h"
 #include "translations/scheduling_text.h"
 #include "ui/message_line.h"
@@ -13,6 +14,7 @@
 #include "ui/value_label.h"
 
 #include <QAccessible>
+#include <QInputDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -208,6 +210,7 @@ private slots:
     void recordingShowsTheAnalysisOfTheFile();
     void damagedFileGivesOneMessageAndChangesNothing_data();
     void damagedFileGivesOneMessageAndChangesNothing();
+    void severalMiceAskWhichToRead();
     void plotsGetOnlyReducedPoints();
     void plotsSaveAsPngAndPdf_data();
     void plotsSaveAsPngAndPdf();
@@ -542,6 +545,42 @@ void TestAnalysisPage::damagedFileGivesOneMessageAndChangesNothing() {
     QCOMPARE(f.stat(Page::Rate, Page::Recording)->value(), rate);
     QCOMPARE(f.find<ui::Plot>("pltAnInterval")->graph(Page::Recording)->dataCount(), points);
     QCOMPARE(f.page->session().source(Page::Recording).log.size(), std::size_t(500));
+}
+
+// A libinput record file of two mice and a keyboard: the page asks which
+// device to read, and reads the one chosen.
+void TestAnalysisPage::severalMiceAskWhichToRead() {
+    PageFixture f;
+    const auto mouse = [](const char* name, int dx) {
+        libinput_text::Device m;
+        m.info.name = name;
+        m.info.caps.set(EV_REL, REL_X);
+        m.info.caps.set(EV_REL, REL_Y);
+        for (std::int64_t i = 0; i < 50; ++i) {
+            m.events.push_back({0, 1000 * i, EV_REL, REL_X, dx});
+            m.events.push_back({0, 1000 * i, EV_SYN, SYN_REPORT, 0});
+        }
+        return m;
+    };
+    libinput_text::Device keyboard;
+    keyboard.info.name = "Keyboard";
+    keyboard.udev = {"ID_INPUT_KEYBOARD=1"};
+    QTemporaryDir dir;
+    const QString file = dir.filePath("two.yml");
+    std::ofstream(file.toStdString())
+        << libinput_text::Record({mouse("Mouse A", 1), keyboard, mouse("Mouse B", 3)});
+
+    QVERIFY(!f.open(file, Page::Recording));
+    auto* question = f.page->findChild<QInputDialog*>(QStringLiteral("itemQuestion"));
+    QVERIFY(question);
+    QCOMPARE(question->comboBoxItems(),
+             (QStringList{"1: Mouse A", "2: Keyboard", "3: Mouse B"}));
+    QSignalSpy opened(f.page, &Page::recordingOpened);
+    question->setTextValue(QStringLiteral("3: Mouse B"));
+    question->accept();
+    QVERIFY(opened.wait(120'000));
+    QVERIFY(opened.at(0).at(0).toBool());
+    QCOMPARE(Shown(f.stat(Page::CountsX, Page::Recording)), 150.0);
 }
 
 void TestAnalysisPage::plotsGetOnlyReducedPoints() {

@@ -1,6 +1,7 @@
 // `kestovan --plot`: the real program drawing pictures of crafted
 // recordings without a display, and the same picture on the analysis tab.
 #include "../analysis/evemu_text.h"
+#include "../capture/libinput_text.h"
 #include "app/analysis_page.h"
 #include "form_fixture.h"
 #include "ui/fonts.h"
@@ -121,6 +122,25 @@ QImage Plotted(const QString& recording, const QString& picture, QSize size) {
     return QImage(picture);
 }
 
+// The frames as a mouse of a libinput record file, its frames as
+// libinput writes them.
+libinput_text::Device LibinputMouse(const char* name, const std::vector<Frame>& frames) {
+    libinput_text::Device mouse;
+    mouse.info.name = name;
+    mouse.info.caps.set(EV_REL, REL_X);
+    mouse.info.caps.set(EV_REL, REL_Y);
+    for (const Frame& f : frames) {
+        const std::int64_t sec = f.timeUs / 1'000'000;
+        const std::int64_t usec = f.timeUs % 1'000'000;
+        if (f.dx)
+            mouse.events.push_back({sec, usec, EV_REL, REL_X, f.dx});
+        if (f.dy)
+            mouse.events.push_back({sec, usec, EV_REL, REL_Y, f.dy});
+        mouse.events.push_back({sec, usec, EV_SYN, SYN_REPORT, 0});
+    }
+    return mouse;
+}
+
 } // namespace
 
 class TestPlotCommand : public QObject {
@@ -139,6 +159,7 @@ private slots:
     void anOutputThatIsTheInputIsRefused();
     void outputNamesKeepTheirBytes();
     void tabShowsTheSamePicture();
+    void libinputRecordPlotsAsEvemu();
 
 private:
     QTemporaryDir dir_;
@@ -423,6 +444,34 @@ void TestPlotCommand::tabShowsTheSamePicture() {
                                .convertToFormat(QImage::Format_RGB32);
     QCOMPARE(plotted.size(), shown.size());
     QVERIFY(plotted == shown);
+}
+
+// The second of two mice of a libinput record file, chosen with --device,
+// draws as the same stream in evemu; without the choice the plot is not
+// drawn and the devices are listed.
+void TestPlotCommand::libinputRecordPlotsAsEvemu() {
+    const QString evemu = dir_.filePath("gap.evemu");
+    WriteRecording(evemu, OneLongGap());
+    const QString yaml = dir_.filePath("two.yml");
+    QFile file(yaml);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(libinput_text::Record({LibinputMouse("Mouse A", Bunched(1)),
+                                      LibinputMouse("Mouse B", OneLongGap())})
+                   .c_str());
+    file.close();
+
+    const QImage fromEvemu = Plotted(evemu, dir_.filePath("evemu.png"), {800, 400});
+    QVERIFY(!fromEvemu.isNull());
+    const Run run = Kestovan({"--plot", yaml, "--device", "2", "--output",
+                              dir_.filePath("yaml.png"), "--what", "intervals", "--size",
+                              "800x400"});
+    QCOMPARE(run.errorLines, QStringList());
+    QCOMPARE(QImage(dir_.filePath("yaml.png")), fromEvemu);
+
+    const Run unchosen = Kestovan({"--plot", yaml, "--output", dir_.filePath("none.png")});
+    QCOMPARE(unchosen.exitCode, 2);
+    QCOMPARE(unchosen.errorLines.mid(1), (QStringList{"  1: Mouse A", "  2: Mouse B"}));
+    QVERIFY(!QFile::exists(dir_.filePath("none.png")));
 }
 
 QTEST_MAIN(TestPlotCommand)
