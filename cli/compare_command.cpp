@@ -2,6 +2,7 @@
 #include "analysis/recording_clock.h"
 #include "cli/commands.h"
 #include "cli/file_name.h"
+#include "cli/recording_input.h"
 #include "cli/table_number.h"
 #include "edge/recording_stream.h"
 #include "translations/recording_failure.h"
@@ -13,6 +14,7 @@
 #include <QJsonValue>
 
 #include <cstdio>
+#include <utility>
 
 namespace cli {
 
@@ -107,6 +109,9 @@ int Compare(const QCommandLineParser& parser) {
     }
     if (!Readable(a, pathA) || !Readable(b, pathB))
         return Failure;
+    for (const auto& [stream, path] : {std::pair{&a, &pathA}, std::pair{&b, &pathB}})
+        if (stream->error().cutLine != 0)
+            Note(translations::RecordingCut(stream->error(), *path));
     meter.finish();
     const analysis::LagResult result = meter.result();
     if (result.any[0] && result.any[1] && !result.overlap)

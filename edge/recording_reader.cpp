@@ -67,6 +67,10 @@ RecordingError ReadRecordingFile(const char* path, const RecordingConsumer& cons
     } else if (reader.error() != EvemuError::None) {
         result.error = reader.error();
         result.line = reader.errorLine();
+    } else {
+        result.cutLine = reader.cutLine();
+        if (consumer.decoded)
+            consumer.decoded(reader.decoder().counts());
     }
     return result;
 }

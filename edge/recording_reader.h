@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/device_info.h"
+#include "capture/event_decoder.h"
 #include "capture/recording_error.h"
 #include "capture/report.h"
 
@@ -22,6 +23,10 @@ struct RecordingConsumer {
     std::function<void(std::uint64_t read, long long size)> progress;
     // Looked at between batches; set, the reading stops as cancelled.
     const std::atomic<bool>* cancel = nullptr;
+    // After the last batch of a reading that neither failed nor was
+    // cancelled: what the decoder counted, among them every loss (a report
+    // holds its count of them only up to 255).
+    std::function<void(const DecoderCounts&)> decoded;
 };
 
 // Reads the evemu recording at `path` (a name as bytes, see

@@ -80,6 +80,8 @@ void RecordingStream::finish() {
     } else if (reader_->error() != EvemuError::None) {
         error_.error = reader_->error();
         error_.line = reader_->errorLine();
+    } else {
+        error_.cutLine = reader_->cutLine();
     }
 }
 

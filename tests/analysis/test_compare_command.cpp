@@ -12,6 +12,7 @@ using sensor_stream::MouseB;
 using sensor_stream::Reports;
 
 Q_DECLARE_METATYPE(capture::StampClock)
+Q_DECLARE_METATYPE(sensor_stream::Reports)
 
 namespace {
 
@@ -35,6 +36,13 @@ Reports Shifted(Reports r, std::int64_t us) {
     for (capture::Report& x : r)
         x.timeUs += us;
     return r;
+}
+
+Reports Repeated(std::int64_t timeUs, int count) {
+    capture::Report r;
+    r.timeUs = timeUs;
+    r.dx = 2;
+    return Reports(std::size_t(count), r);
 }
 
 } // namespace
@@ -122,6 +130,53 @@ private slots:
             directory_.path());
         QCOMPARE(run.exitCode, cli::Failure);
         QVERIFY(QString::fromUtf8(run.err).contains("różnych zegarach"));
+    }
+
+    // Stepping through every bin of the time between them took 3.6 s a day:
+    // these ran for minutes, or for ever.
+    void filesFarApartAreRefusedAtOnce_data() {
+        QTest::addColumn<qint64>("shiftB");
+        QTest::newRow("a year apart") << qint64(365) * 86'400'000'000;
+        QTest::newRow("the second near 10^12 s") << qint64(999'999'990'000'000'000);
+    }
+    void filesFarApartAreRefusedAtOnce() {
+        QFETCH(qint64, shiftB);
+        const auto clock = capture::StampClock::Monotonic;
+        const Run run =
+            RunKestovan({"--compare", write("a", Recording(Repeated(1'000'000, 1), clock)),
+                         write("b", Recording(Repeated(1'000'000 + shiftB, 1), clock))},
+                        directory_.path());
+        QCOMPARE(run.exitCode, cli::Failure);
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY2(QString::fromUtf8(run.err).contains("nie zachodzą na siebie"), run.err.constData());
+    }
+
+    // A file against itself overlaps itself, and lags itself by 0 or by
+    // nothing that can be told; one report, or a thousand on one stamp, had
+    // it "not overlap" or lag 15 ms.
+    void aFileAgainstItself_data() {
+        QTest::addColumn<Reports>("reports");
+        QTest::addColumn<QJsonValue>("lag");
+        Reports a;
+        Reports b;
+        sensor_stream::TwoMice(MouseB{}, 3, a, b);
+        QTest::newRow("three seconds of motion") << a << QJsonValue(0.0);
+        QTest::newRow("one report") << Repeated(1'000'000, 1) << QJsonValue();
+        QTest::newRow("a thousand reports on one stamp") << Repeated(5'000'000, 1000) << QJsonValue();
+    }
+    void aFileAgainstItself() {
+        QFETCH(Reports, reports);
+        QFETCH(QJsonValue, lag);
+        const QString path = write("a", Recording(reports, capture::StampClock::Monotonic));
+        const Run run = RunKestovan({"--compare", path, path, "--json"}, directory_.path());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+        const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+        QCOMPARE(json.value("lag_ms"), lag);
+        QCOMPARE(json.value("reason").isNull(), !lag.isNull());
+        const Run table = RunKestovan({"--compare", path, path}, directory_.path());
+        QCOMPARE(table.exitCode, 0);
+        QVERIFY(table.out.contains(lag.isNull() ? "nie wiadomo" : "0.000 ms"));
     }
 
     void secondFileIsRequired() {
