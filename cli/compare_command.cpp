@@ -42,6 +42,9 @@ QJsonObject Json(const analysis::LagResult& r) {
         {QStringLiteral("correlation"), OrNull(r.measured, r.correlation)},
         {QStringLiteral("counts_ratio"), r.countsRatio ? QJsonValue(*r.countsRatio) : QJsonValue()},
         {QStringLiteral("seconds_measured"), double(r.blocks)},
+        {QStringLiteral("time_reversals"),
+         QJsonObject{{QStringLiteral("a"), double(r.wentBack[0])},
+                     {QStringLiteral("b"), double(r.wentBack[1])}}},
         {QStringLiteral("reason"), reason ? QJsonValue(QString::fromLatin1(reason)) : QJsonValue()},
     };
 }
@@ -58,6 +61,11 @@ void PrintTable(const QString& a, const QString& b, const analysis::LagResult& r
         std::puts(qPrintable(
             QCoreApplication::translate("cli", "Stosunek zliczeń B do A (względne CPI): %1")
                 .arg(translations::CountsRatioText(*r.countsRatio, locale))));
+    if (r.wentBack[0] + r.wentBack[1] > 0)
+        std::puts(qPrintable(QCoreApplication::translate(
+                                 "cli", "Pominięte raporty z czasem cofniętym: A %1, B %2")
+                                 .arg(r.wentBack[0])
+                                 .arg(r.wentBack[1])));
 }
 
 // A recording that could not be read, told; true when it is fine.

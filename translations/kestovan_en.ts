@@ -335,6 +335,10 @@
         <source>Zapisano źródła na żywo do %1.</source>
         <translation>Saved the live sources to %1.</translation>
     </message>
+    <message>
+        <source>Cofnięcia czasu (pominięte)</source>
+        <translation>Time reversals (left out)</translation>
+    </message>
 </context>
 <context>
     <name>AnalysisPlots</name>
@@ -1365,6 +1369,10 @@
         <source> (niepewność nieznana: za mało sekund ruchu, by ją ocenić)</source>
         <translation> (uncertainty unknown: too few seconds of motion to judge it)</translation>
     </message>
+    <message>
+        <source>jest, raporty stoją na granicy %1 (%2) od %3 s; prędkości nie widać, bo raporty na granicy nie mają odstępu od poprzednich</source>
+        <translation>yes, the reports stay at the limit %1 (%2) from %3 s; the speed cannot be seen, as the reports at the limit have no interval to the ones before</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTrevalo</name>
@@ -1810,10 +1818,6 @@
         <translation>Highest speed: %1</translation>
     </message>
     <message>
-        <source>--cpi przy --sensor wymaga rozdzielczości myszki w CPI, np. --cpi 1600</source>
-        <translation>--cpi with --sensor needs the mouse&apos;s resolution in CPI, e.g. --cpi 1600</translation>
-    </message>
-    <message>
         <source>Wady czujnika w nagraniu evemu: przyciąganie do osi, drgania w ruchu, obcinanie, największa prędkość i utrata śledzenia; z --cpi N prędkości także w m/s.</source>
         <translation>Sensor flaws in an evemu recording: angle snapping, jitter in motion, clipping, the highest speed and spin-outs; with --cpi N speeds in m/s too.</translation>
     </message>
@@ -1836,6 +1840,26 @@
     <message>
         <source>Utrata śledzenia: %1</source>
         <translation>Spin-outs: %1</translation>
+    </message>
+    <message>
+        <source>– (raporty z ruchem mają ten sam czas; nie ma z czego liczyć częstotliwości)</source>
+        <translation>– (the motion reports share one time; there is nothing to reckon a rate from)</translation>
+    </message>
+    <message>
+        <source>%1 (raporty o czasie wcześniejszym niż poprzedni; odstępy do nich pominięte w czasie ruchu, częstotliwości i odstępach)</source>
+        <translation>%1 (reports stamped earlier than the one before; the intervals to them are left out of the motion time, the rate and the intervals)</translation>
+    </message>
+    <message>
+        <source>Cofnięcia czasu</source>
+        <translation>Time reversals</translation>
+    </message>
+    <message>
+        <source>Pominięte raporty z czasem cofniętym: A %1, B %2</source>
+        <translation>Reports left out for a time gone back: A %1, B %2</translation>
+    </message>
+    <message>
+        <source>--cpi przy --sensor wymaga rozdzielczości myszki od %1 do %2 CPI, np. --cpi 1600</source>
+        <translation>--cpi with --sensor needs the mouse's resolution from %1 to %2 CPI, e.g. --cpi 1600</translation>
     </message>
 </context>
 <context>
@@ -1952,6 +1976,10 @@
     <message>
         <source>%1: to nie jest nagranie evemu</source>
         <translation>%1: this is not an evemu recording</translation>
+    </message>
+    <message>
+        <source>%1: nagranie kończy się wierszem %2 bez końca wiersza (zapis mógł zostać przerwany); wyniki sięgają do tego miejsca</source>
+        <translation>%1: the recording ends in line %2 without a line end (its writing may have been cut off); the figures go up to there</translation>
     </message>
 </context>
 <context>

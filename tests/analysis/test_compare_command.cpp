@@ -163,6 +163,11 @@ private slots:
         QTest::newRow("three seconds of motion") << a << QJsonValue(0.0);
         QTest::newRow("one report") << Repeated(1'000'000, 1) << QJsonValue();
         QTest::newRow("a thousand reports on one stamp") << Repeated(5'000'000, 1000) << QJsonValue();
+        // Every other report half a period back: the copies took turns
+        // differently when read side by side (-1.72 ms). Those are left out.
+        for (std::size_t i = 1; i < a.size(); i += 2)
+            a[i].timeUs -= 1500;
+        QTest::newRow("stamps going back and forth") << a << QJsonValue(0.0);
     }
     void aFileAgainstItself() {
         QFETCH(Reports, reports);
@@ -174,6 +179,12 @@ private slots:
         const QJsonObject json = QJsonDocument::fromJson(run.out).object();
         QCOMPARE(json.value("lag_ms"), lag);
         QCOMPARE(json.value("reason").isNull(), !lag.isNull());
+        qint64 back = 0;
+        for (std::size_t i = 1; i < reports.size(); ++i)
+            back += reports[i].timeUs < reports[i - 1].timeUs;
+        const QJsonObject reversals = json.value("time_reversals").toObject();
+        QCOMPARE(reversals.value("a").toInteger(), back);
+        QCOMPARE(reversals.value("b").toInteger(), back);
         const Run table = RunKestovan({"--compare", path, path}, directory_.path());
         QCOMPARE(table.exitCode, 0);
         QVERIFY(table.out.contains(lag.isNull() ? "nie wiadomo" : "0.000 ms"));
