@@ -43,8 +43,8 @@ std::uint32_t ValueCounts::atRank(std::uint64_t rank) const {
 }
 
 std::size_t ValueCounts::bytesHeld() const {
-    std::size_t bytes = pages_.capacity() * sizeof(pages_[0]) +
-                        pageCounts_.capacity() * sizeof(pageCounts_[0]);
+    std::size_t bytes =
+        pages_.capacity() * sizeof(pages_[0]) + pageCounts_.capacity() * sizeof(pageCounts_[0]);
     for (const std::vector<std::uint64_t>& page : pages_)
         bytes += page.capacity() * sizeof(page[0]);
     return bytes;

@@ -45,7 +45,8 @@ bool WriteRecording(const std::string& path, std::int64_t startUs, std::int64_t 
         std::int64_t py = 0;
         for (std::int64_t i = 1; i <= 2 * StrokeReports; ++i) {
             const double s = double(i * PeriodUs) * 1e-6;
-            const auto x = std::llround(1800 * std::sin(tau * 1.3 * s) + 700 * std::sin(tau * 2.9 * s + 1));
+            const auto x =
+                std::llround(1800 * std::sin(tau * 1.3 * s) + 700 * std::sin(tau * 2.9 * s + 1));
             const auto y = std::llround(1200 * std::sin(tau * 0.7 * s + 0.5));
             capture::Report r;
             r.timeUs = startUs + i * PeriodUs + delayUs + (i > StrokeReports ? pauseUs : 0);
@@ -101,8 +102,9 @@ void BM_ComparePause(benchmark::State& state) {
     std::remove(b.c_str());
     state.counters["reports"] = double(reports);
     // Seconds a report.
-    state.counters["per_report"] = benchmark::Counter(
-        double(reports), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_report"] =
+        benchmark::Counter(double(reports), benchmark::Counter::kIsIterationInvariantRate |
+                                                benchmark::Counter::kInvert);
     state.counters["overlap"] = result.overlap;
     state.counters["lag_ms"] = result.measured ? result.lagMs : 0;
 }

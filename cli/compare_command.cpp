@@ -62,10 +62,10 @@ void PrintTable(const QString& a, const QString& b, const analysis::LagResult& r
             QCoreApplication::translate("cli", "Stosunek zliczeń B do A (względne CPI): %1")
                 .arg(translations::CountsRatioText(*r.countsRatio, locale))));
     if (r.wentBack[0] + r.wentBack[1] > 0)
-        std::puts(qPrintable(QCoreApplication::translate(
-                                 "cli", "Pominięte raporty z czasem cofniętym: A %1, B %2")
-                                 .arg(r.wentBack[0])
-                                 .arg(r.wentBack[1])));
+        std::puts(qPrintable(
+            QCoreApplication::translate("cli", "Pominięte raporty z czasem cofniętym: A %1, B %2")
+                .arg(r.wentBack[0])
+                .arg(r.wentBack[1])));
 }
 
 // A recording that could not be read, told; true when it is fine.

@@ -374,19 +374,22 @@ void TestAnalyzeCommand::edgesGiveTheRightFigureOrNullWithAReason_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QJsonValue>("value");
     QTest::addColumn<QString>("reasonKey"); // empty: none
-    QTest::addColumn<QString>("label"); // of the table's row
-    QTest::addColumn<QString>("shown"); // at the start of its value
+    QTest::addColumn<QString>("label");     // of the table's row
+    QTest::addColumn<QString>("shown");     // at the start of its value
 
     std::vector<Frame> oneStamp(1000, Frame{5'000'000, 1, 1});
     QTest::newRow("a thousand reports on one stamp")
         << Recording(oneStamp) << "rate_hz" << QJsonValue() << "rate_reason"
-        << "Częstotliwość w ruchu" << "– (raporty z ruchem mają ten sam czas";
+        << "Częstotliwość w ruchu"
+        << "– (raporty z ruchem mają ten sam czas";
     QTest::newRow("one report has no rate")
         << Recording({{1000, 5, 7}}) << "rate_hz" << QJsonValue() << "rate_reason"
-        << "Częstotliwość w ruchu" << "–";
+        << "Częstotliwość w ruchu"
+        << "–";
     QTest::newRow("a steady rate has no reason")
         << Recording({{1000, 1, 0}, {2000, 1, 0}, {3000, 1, 0}}) << "rate_reason" << QJsonValue()
-        << QString() << "Częstotliwość w ruchu" << "1000.0 Hz";
+        << QString() << "Częstotliwość w ruchu"
+        << "1000.0 Hz";
 
     // Every SYN_DROPPED is a loss, however many come before one report.
     QByteArray drops = Recording({{1'000'000, 1, 0}});
@@ -395,20 +398,22 @@ void TestAnalyzeCommand::edgesGiveTheRightFigureOrNullWithAReason_data() {
     drops += EventLine(1'001'000, 0, 0, 0).toLatin1() +
              Recording({{1'002'000, 1, 0}}).mid(Recording({}).size());
     QTest::newRow("200000 SYN_DROPPED in a row")
-        << drops << "lost" << QJsonValue(200'000) << QString()
-        << "Utraty danych (SYN_DROPPED)" << "200000";
+        << drops << "lost" << QJsonValue(200'000) << QString() << "Utraty danych (SYN_DROPPED)"
+        << "200000";
 
     std::vector<Frame> falling;
     for (int i = 0; i < 900; ++i)
         falling.push_back({10'000'000 - 1000 * i, 1, 0});
     QTest::newRow("900 reports with falling stamps")
         << Recording(falling) << "time_reversals" << QJsonValue(899) << QString()
-        << "Cofnięcia czasu" << "899 (raporty o czasie wcześniejszym";
+        << "Cofnięcia czasu"
+        << "899 (raporty o czasie wcześniejszym";
     std::vector<Frame> steady;
     for (int i = 0; i < 900; ++i)
         steady.push_back({1'000'000 + 1000 * i, 1, 0});
-    QTest::newRow("900 reports in order") << Recording(steady) << "time_reversals" << QJsonValue(0)
-                                          << QString() << "Cofnięcia czasu" << "0";
+    QTest::newRow("900 reports in order")
+        << Recording(steady) << "time_reversals" << QJsonValue(0) << QString() << "Cofnięcia czasu"
+        << "0";
 }
 
 void TestAnalyzeCommand::edgesGiveTheRightFigureOrNullWithAReason() {

@@ -148,7 +148,8 @@ private slots:
                         directory_.path());
         QCOMPARE(run.exitCode, cli::Failure);
         QCOMPARE(run.err.count('\n'), 1);
-        QVERIFY2(QString::fromUtf8(run.err).contains("nie zachodzą na siebie"), run.err.constData());
+        QVERIFY2(QString::fromUtf8(run.err).contains("nie zachodzą na siebie"),
+                 run.err.constData());
     }
 
     // A file against itself overlaps itself, and lags itself by 0 or by
@@ -162,7 +163,8 @@ private slots:
         sensor_stream::TwoMice(MouseB{}, 3, a, b);
         QTest::newRow("three seconds of motion") << a << QJsonValue(0.0);
         QTest::newRow("one report") << Repeated(1'000'000, 1) << QJsonValue();
-        QTest::newRow("a thousand reports on one stamp") << Repeated(5'000'000, 1000) << QJsonValue();
+        QTest::newRow("a thousand reports on one stamp")
+            << Repeated(5'000'000, 1000) << QJsonValue();
         // Every other report half a period back: the copies took turns
         // differently when read side by side (-1.72 ms). Those are left out.
         for (std::size_t i = 1; i < a.size(); i += 2)

@@ -212,14 +212,14 @@ void TestLagMeter::aRecordingAgainstItself() {
     if (measured)
         QCOMPARE(r.lagMs, 0.0);
     for (int mouse : {0, 1})
-        QCOMPARE(r.wentBack[mouse], std::uint64_t(std::count_if(
-                                         reports.begin() + 1, reports.end(),
-                                         [&, last = reports.front().timeUs](
-                                             const capture::Report& x) mutable {
-                                             const bool back = x.timeUs < last;
-                                             last = std::max(last, x.timeUs);
-                                             return back;
-                                         })));
+        QCOMPARE(r.wentBack[mouse],
+                 std::uint64_t(std::count_if(
+                     reports.begin() + 1, reports.end(),
+                     [&, last = reports.front().timeUs](const capture::Report& x) mutable {
+                         const bool back = x.timeUs < last;
+                         last = std::max(last, x.timeUs);
+                         return back;
+                     })));
 }
 
 QTEST_APPLESS_MAIN(TestLagMeter)

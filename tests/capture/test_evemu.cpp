@@ -563,8 +563,8 @@ void TestEvemu::aCutRecordingReadsUpToTheCut_data() {
         << cutAfter("I: 0003 046d", 12) << false << EvemuError::None;
     QTest::newRow("in the B: lines of the header")
         << cutAfter("B: 02 43", 8) << false << EvemuError::None;
-    QTest::newRow("in a comment of the header") << cutAfter("# Properties", 5) << true
-                                                << EvemuError::None;
+    QTest::newRow("in a comment of the header")
+        << cutAfter("# Properties", 5) << true << EvemuError::None;
     QTest::newRow("in the stamp of an event")
         << cutAfter("E: 0.092437 0004", 7) << false << EvemuError::None;
     QTest::newRow("before the value of an event")
