@@ -35,9 +35,9 @@
 namespace {
 
 const char* const SourceKeys[] = {"Device", "Compositor", "Window", "Recording", "Compared"};
-const char* const StatKeys[] = {"Reports",  "Motion",    "MotionTime", "Rate",    "Median",
-                                "Mean",     "P1",        "P99",        "Jitter",  "MaxGap",
-                                "Lost",     "LostSpan",  "Reversals",  "CountsX", "CountsY"};
+const char* const StatKeys[] = {"Reports", "Motion",   "MotionTime", "Rate",    "Median",
+                                "Mean",    "P1",       "P99",        "Jitter",  "MaxGap",
+                                "Lost",    "LostSpan", "Reversals",  "CountsX", "CountsY"};
 // Without thousands grouping: the columns of figures line up, and a grouped
 // "1 973" would read as two values.
 QString UngroupedNumber(double value, int decimals) {
@@ -537,8 +537,8 @@ void AnalysisPage::recordingLoaded(const std::shared_ptr<analysis::AnalysisSourc
     QString status =
         tr("Otwarto nagranie %1 (raportów: %2).").arg(loadName_).arg(qulonglong(reports));
     if (error.cutLine != 0)
-        status += QLatin1Char(' ') + translations::AsSentence(
-                                         translations::RecordingCut(error, loadName_), loadName_);
+        status += QLatin1Char(' ') +
+                  translations::AsSentence(translations::RecordingCut(error, loadName_), loadName_);
     showStatus(status);
     frame();
     emit recordingOpened(true);
