@@ -125,8 +125,8 @@ void LagMeter::skipTo(std::int64_t bin) {
     // zero, which is what they hold but for rounding.
     const std::int64_t newest = next_ - 1 + MaxLagBins + Stride;
     std::array<double, Stride> prefix{};
-    for (std::int64_t bin = newest - Stride + 1; bin <= newest; ++bin)
-        prefix[std::size_t(bin & (Stride - 1))] = bPrefix_[std::size_t(bin & (Ring - 1))];
+    for (std::int64_t b = newest - Stride + 1; b <= newest; ++b)
+        prefix[std::size_t(b & (Stride - 1))] = bPrefix_[std::size_t(b & (Ring - 1))];
     for (std::size_t i = 0; i < Ring; ++i)
         bPrefix_[i] = prefix[i & (Stride - 1)];
     sbx_.fill(0);

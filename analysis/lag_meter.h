@@ -48,11 +48,11 @@ namespace analysis {
 //
 // Streaming: reports of both mice come in time order (each mouse's own, and
 // the two interleaved within SlackUs of each other); a report stamped before
-// its mouse's latest is left out and counted. The memory is a ring
-// of bins a little longer than the lags searched, whatever the length. The
-// time per report does not depend on the stamps: a stretch in which neither
-// mouse moves (a pause, the gap between recordings that do not overlap) is
-// passed in one step, whatever its length.
+// its mouse's latest is left out and counted. The memory is a ring of bins a
+// little longer than the lags searched, whatever the length. The time per
+// report does not depend on the stamps: a stretch in which neither mouse
+// moves (a pause, the gap between recordings that do not overlap) is passed
+// in one step, whatever its length.
 enum class Mouse : std::uint8_t { A, B };
 
 struct LagResult {

@@ -538,7 +538,8 @@ bool EvemuReader::State::nextEventLine(InputEvent& ev) {
                 return false;
             }
             if (!ParseEvent(text, ev)) {
-                // Cut short where the recording ends: the end of it.
+                // The last line, cut off by a writer that stopped: the
+                // recording ends before it.
                 if (cutLine != line)
                     fail(EvemuError::BadEvent);
                 return false;
