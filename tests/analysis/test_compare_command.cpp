@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <random>
+
 using sensor_stream::MouseB;
 using sensor_stream::Reports;
 
@@ -190,6 +192,65 @@ private slots:
         const Run table = RunKestovan({"--compare", path, path}, directory_.path());
         QCOMPARE(table.exitCode, 0);
         QVERIFY(table.out.contains(lag.isNull() ? "nie wiadomo" : "0.000 ms"));
+    }
+
+    // Random damage to the stamps and text of two recordings of mice moved
+    // together: every run ends, with a lag, a refusal or one line on what is
+    // damaged (and a line for each file cut off). Stamps far apart, going
+    // back or near the largest a recording holds made runs of minutes or
+    // hours before; ctest's limit on the test stops one that does not end.
+    void mutatedRecordingsEndEveryRun() {
+        Reports a;
+        Reports b;
+        sensor_stream::TwoMice(MouseB{.delayMs = 1}, 0.5, a, b);
+        std::mt19937_64 random(20261215);
+        const auto pick = [&](std::int64_t low, std::int64_t high) {
+            return std::uniform_int_distribution<std::int64_t>(low, high)(random);
+        };
+        const auto clock = capture::StampClock::Monotonic;
+        int compared = 0;
+        for (int round = 0; round < 150; ++round) {
+            Reports mutated[2] = {a, b};
+            for (Reports& reports : mutated) {
+                for (std::int64_t m = pick(0, 3); m > 0; --m) {
+                    const std::size_t at = std::size_t(pick(0, std::int64_t(reports.size()) - 1));
+                    switch (pick(0, 2)) {
+                    case 0: // a pause of up to 30,000 years from here on
+                        for (std::size_t i = at; i < reports.size(); ++i)
+                            reports[i].timeUs += pick(0, 999'000'000'000'000'000) >> pick(0, 60);
+                        break;
+                    case 1: // one stamp back by up to a second
+                        reports[at].timeUs = std::max<std::int64_t>(
+                            0, reports[at].timeUs - pick(1, 1'000'000));
+                        break;
+                    default: // the recording's end lost
+                        reports.resize(at + 1);
+                        break;
+                    }
+                }
+            }
+            QByteArray texts[2] = {Recording(mutated[0], clock), Recording(mutated[1], clock)};
+            for (QByteArray& text : texts) {
+                if (pick(0, 3) > 0)
+                    continue;
+                if (pick(0, 1))
+                    text.chop(pick(1, 200)); // cut off
+                else
+                    text[qsizetype(pick(200, text.size() - 1))] = 'x'; // damaged
+            }
+            const Run run =
+                RunKestovan({"--compare", write("a", texts[0]), write("b", texts[1]), "--json"},
+                            directory_.path());
+            QVERIFY2(run.exitCode == 0 || run.exitCode == cli::Failure, run.err.constData());
+            QVERIFY2(run.err.count('\n') <= 2, run.err.constData());
+            if (run.exitCode == 0) {
+                ++compared;
+                QVERIFY(QJsonDocument::fromJson(run.out).isObject());
+            } else {
+                QVERIFY(run.out.isEmpty());
+            }
+        }
+        QVERIFY(compared > 10);
     }
 
     void secondFileIsRequired() {
