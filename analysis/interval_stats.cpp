@@ -16,7 +16,8 @@ void IntervalStats::add(const capture::Report& report) {
         // read as a stall of the mouse.
         moving_ = false;
     }
-    if (report.flags & capture::flag::TimeWentBack) {
+    const bool wentBack = report.flags & capture::flag::TimeWentBack;
+    if (wentBack) {
         ++timeReversals_;
         moving_ = false;
     }
@@ -35,7 +36,9 @@ void IntervalStats::add(const capture::Report& report) {
         grid_.add(report.timeUs, std::uint32_t(intervalUs));
         motionUs_ += intervalUs;
     }
-    moving_ = true;
+    // Which of two stamps out of order is wrong cannot be told: the
+    // interval from a stamp that went back is left out as well.
+    moving_ = !wentBack;
     lastMotionUs_ = report.timeUs;
 }
 

@@ -20,7 +20,8 @@ struct IntervalSummary {
     std::uint64_t lost = 0;
     std::int64_t lostSpanUs = 0;
     // Reports stamped earlier than the report before them (flag::TimeWentBack):
-    // no interval ends at one, so their time is in none of the figures below.
+    // no interval ends or starts at one, so the time around them is in none
+    // of the figures below.
     std::uint64_t timeReversals = 0;
     std::int64_t motionUs = 0; // time moving: the sum of the intervals below
     // Motion reports a second while moving: intervals / motion time, so that
@@ -44,13 +45,13 @@ struct IntervalSummary {
 // (buttons, wheel) count as reports but do not end intervals. An interval
 // longer than PauseUs is a pause: the next motion starts afresh and the pause
 // counts neither in the intervals, the motion time nor the polling grid. A
-// report whose time is before the previous motion report's, or one flagged
-// TimeWentBack (a clock step, a damaged recording; counted in
-// `timeReversals`), starts afresh the same way, as does a report after a
-// loss (flag::AfterLoss): the reports lost before it would have ended
-// intervals of their own, so it ends none and only starts the next. A loss
-// therefore leaves no trace in the intervals, the rate, the motion time or
-// the polling grid; it is counted in `lost` and `lostSpanUs` instead.
+// report whose time is before the previous motion report's starts afresh
+// the same way; one flagged TimeWentBack (a clock step, a damaged recording;
+// counted in `timeReversals`) ends no interval and starts none. A report
+// after a loss (flag::AfterLoss) ends none either: the reports lost before
+// it would have ended intervals of their own, so it only starts the next.
+// A loss therefore leaves no trace in the intervals, the rate, the motion
+// time or the polling grid; it is counted in `lost` and `lostSpanUs` instead.
 class IntervalStats {
 public:
     static constexpr std::int64_t PauseUs = 1'000'000;

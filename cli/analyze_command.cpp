@@ -133,8 +133,8 @@ QString ReversalsText(std::uint64_t reversals) {
         return QStringLiteral("0");
     return QCoreApplication::translate("cli",
                                        "%1 (raporty o czasie wcześniejszym niż poprzedni; odstępy "
-                                       "do nich pominięte w czasie ruchu, częstotliwości i "
-                                       "odstępach)")
+                                       "do nich i od nich pominięte w czasie ruchu, "
+                                       "częstotliwości i odstępach)")
         .arg(reversals);
 }
 

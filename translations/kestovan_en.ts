@@ -1846,10 +1846,6 @@
         <translation>– (the motion reports share one time; there is nothing to reckon a rate from)</translation>
     </message>
     <message>
-        <source>%1 (raporty o czasie wcześniejszym niż poprzedni; odstępy do nich pominięte w czasie ruchu, częstotliwości i odstępach)</source>
-        <translation>%1 (reports stamped earlier than the one before; the intervals to them are left out of the motion time, the rate and the intervals)</translation>
-    </message>
-    <message>
         <source>Cofnięcia czasu</source>
         <translation>Time reversals</translation>
     </message>
@@ -1860,6 +1856,10 @@
     <message>
         <source>--cpi przy --sensor wymaga rozdzielczości myszki od %1 do %2 CPI, np. --cpi 1600</source>
         <translation>--cpi with --sensor needs the mouse's resolution from %1 to %2 CPI, e.g. --cpi 1600</translation>
+    </message>
+    <message>
+        <source>%1 (raporty o czasie wcześniejszym niż poprzedni; odstępy do nich i od nich pominięte w czasie ruchu, częstotliwości i odstępach)</source>
+        <translation>%1 (reports stamped earlier than the one before; the intervals to and from them are left out of the motion time, the rate and the intervals)</translation>
     </message>
 </context>
 <context>

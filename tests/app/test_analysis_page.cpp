@@ -539,10 +539,7 @@ void TestAnalysisPage::damagedFileGivesOneMessageAndChangesNothing() {
     QVERIFY(shown.endsWith(u'.') && !shown.contains(u'\n'));
     QVERIFY(f.find<ui::MessageLine>("lblAnStatus")->isVisible());
     QCOMPARE(f.stat(Page::Reports, Page::Recording)->value(), reports);
-    if (rateHz < 0)
-        QCOMPARE(f.stat(Page::Rate, Page::Recording)->value(), QStringLiteral("–"));
-    else
-        QCOMPARE(Shown(f.stat(Page::Rate, Page::Recording)), rateHz);
+    QCOMPARE(f.stat(Page::Rate, Page::Recording)->value(), rate);
     QCOMPARE(f.find<ui::Plot>("pltAnInterval")->graph(Page::Recording)->dataCount(), points);
     QCOMPARE(f.page->session().source(Page::Recording).log.size(), std::size_t(500));
 }
