@@ -45,14 +45,16 @@ void Clipping::Axis::take(std::int32_t value, std::int64_t timeUs, double speed)
     if (run == 0) {
         runSign = sign;
         runStartUs = timeUs;
-        runStartSpeed = speed;
+        runSpeed = 0;
     }
+    if (runSpeed == 0)
+        runSpeed = speed;
     ++run;
     ++clipped;
     if (run >= MinRun && !found) {
         found = true;
         foundUs = runStartUs;
-        foundSpeed = runStartSpeed;
+        foundSpeed = runSpeed;
     }
 }
 
@@ -82,6 +84,7 @@ ClippingResult Clipping::result() const {
         r.detected = true;
         r.limit = first->fromDescriptor ? first->limit : first->largest;
         r.fromDescriptor = first->fromDescriptor;
+        r.speedKnown = first->foundSpeed > 0;
         r.countsPerS = first->foundSpeed;
         r.startUs = first->foundUs;
         r.clippedReports = (usable(x_) ? x_.clipped : 0) + (usable(y_) ? y_.clipped : 0);

@@ -20,14 +20,18 @@ namespace analysis {
 // (2^(n-1) - 1 or 2^(n-1)) and it came in such a run: a hand's speed does
 // not hold one exact count of that size for several reports.
 //
-// The speed at which it began is that of the first report of the first run:
-// its counts (the limit, and the other axis) over the interval since the
-// report before, the speed the data path could carry at most.
+// The speed at which it began is that of the first report of the first run
+// that has an interval to the report before (the first report of a stroke
+// or of the recording has none): its counts (the limit, and the other axis)
+// over that interval, the speed the data path could carry at most. When
+// none of the run's first MinRun reports has one (they share a stamp), the
+// speed is not known.
 struct ClippingResult {
     bool detected = false;
     std::int32_t limit = 0; // 0 when neither known nor inferred
     bool fromDescriptor = false;
-    double countsPerS = 0;    // with detected
+    bool speedKnown = false;  // with detected
+    double countsPerS = 0;    // with speedKnown
     std::int64_t startUs = 0; // with detected
     std::size_t clippedReports = 0;
 };
@@ -56,7 +60,7 @@ private:
         int run = 0;
         int runSign = 0;
         std::int64_t runStartUs = 0;
-        double runStartSpeed = 0;
+        double runSpeed = 0; // of its first report with an interval; 0 before one
         // The first run at the limit (the largest seen, when inferred).
         bool found = false;
         std::int64_t foundUs = 0;

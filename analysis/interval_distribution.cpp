@@ -64,14 +64,16 @@ private:
 
 } // namespace
 
-IntervalDistribution::IntervalDistribution(bool keepValues, std::size_t capacity)
-    : capacity_(capacity), keepValues_(keepValues), keeping_(keepValues) {}
+IntervalDistribution::IntervalDistribution(Keeping keeping, std::size_t capacity)
+    : capacity_(capacity), keep_(keeping), keeping_(keeping != Keeping::Nothing) {}
 
 void IntervalDistribution::add(std::uint32_t valueUs) {
     if (histogram_.count() == 0)
         shiftUs_ = valueUs;
     histogram_.add(valueUs);
-    if (keeping_) {
+    if (keep_ == Keeping::Counts) {
+        counts_.add(valueUs);
+    } else if (keeping_) {
         if (kept_.size() == capacity_)
             keeping_ = false;
         else
@@ -103,6 +105,14 @@ Spread IntervalDistribution::spread() const {
 
 Spread IntervalDistribution::exactSpread(const std::atomic<bool>* cancel) const {
     Spread s = spread();
+    if (keep_ == Keeping::Counts && counts_.count() > 0) {
+        const std::uint64_t n = counts_.count();
+        s.median = counts_.atRank(IntervalHistogram::Rank(0.5, n));
+        s.p1 = counts_.atRank(IntervalHistogram::Rank(0.01, n));
+        s.p99 = counts_.atRank(IntervalHistogram::Rank(0.99, n));
+        s.exact = true;
+        return s;
+    }
     if (!keeping_ || kept_.empty())
         return s;
     // Nearest rank, as IntervalHistogram::quantile counts it.
@@ -127,7 +137,8 @@ Spread IntervalDistribution::exactSpread(const std::atomic<bool>* cancel) const 
 void IntervalDistribution::clear() {
     histogram_.clear();
     kept_.clear();
-    keeping_ = keepValues_;
+    counts_.clear();
+    keeping_ = keep_ != Keeping::Nothing;
     shiftUs_ = 0;
     sumUs_ = 0;
     sumSquares_ = 0;

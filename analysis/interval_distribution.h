@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/interval_histogram.h"
+#include "analysis/value_counts.h"
 #include "storage/chunked_store.h"
 
 #include <atomic>
@@ -25,6 +26,14 @@ struct Spread {
     bool exact = false;
 };
 
+// What a distribution keeps beside its histogram for exact percentiles.
+enum class Keeping : std::uint8_t {
+    Nothing, // the histogram's percentiles only
+    Values,  // every value, 4 bytes each, up to a capacity
+    Counts,  // a count of each value (ValueCounts): memory that does not grow
+             // with the number of values
+};
+
 // Durations in whole microseconds, added one at a time in O(1): exact sums,
 // minimum and maximum, the log-linear histogram for percentiles while
 // measuring, and (when asked to) every value, for exact percentiles at the
@@ -45,7 +54,11 @@ public:
     // from the histogram: exact percentiles of only some of the values would
     // be neither. The values kept so far stay until clear(), since letting
     // hundreds of megabytes go at once would stall the window thread.
-    explicit IntervalDistribution(bool keepValues, std::size_t capacity = DefaultCapacity);
+    explicit IntervalDistribution(bool keepValues, std::size_t capacity = DefaultCapacity)
+        : IntervalDistribution(keepValues ? Keeping::Values : Keeping::Nothing, capacity) {}
+    // Keeping::Counts gives exactSpread() exact at any count, without a
+    // capacity and without a pass over the values.
+    explicit IntervalDistribution(Keeping keeping, std::size_t capacity = DefaultCapacity);
 
     void add(std::uint32_t valueUs);
 
@@ -54,7 +67,7 @@ public:
     // Every value added is kept: exactSpread() is exact.
     bool keepsEveryValue() const { return keeping_; }
     std::size_t valuesKept() const { return kept_.size(); }
-    std::size_t bytesHeld() const { return kept_.bytesHeld(); }
+    std::size_t bytesHeld() const { return kept_.bytesHeld() + counts_.bytesHeld(); }
 
     // Percentiles from the histogram (within 0.4 %): cheap enough for every
     // display frame.
@@ -75,9 +88,10 @@ private:
     IntervalHistogram histogram_;
     // Unbounded: keeping stops at capacity_ rather than dropping the oldest.
     storage::ChunkedStore<std::uint32_t, ChunkValues> kept_;
+    ValueCounts counts_;
     std::size_t capacity_;
-    bool keepValues_;
-    bool keeping_;
+    Keeping keep_;
+    bool keeping_; // every value so far is kept (or counted)
     // Sums of (value - shiftUs_) where shiftUs_ is the first value: the deviation
     // of values close to each other keeps its precision however many there are.
     std::uint32_t shiftUs_ = 0;

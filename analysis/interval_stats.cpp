@@ -5,6 +5,8 @@ namespace analysis {
 IntervalStats::IntervalStats(bool keepIntervals, std::size_t capacity)
     : intervals_(keepIntervals, capacity) {}
 
+IntervalStats::IntervalStats(Keeping keeping) : intervals_(keeping) {}
+
 void IntervalStats::add(const capture::Report& report) {
     if (report.flags & capture::flag::AfterLoss) {
         lost_ += report.losses;
@@ -12,6 +14,11 @@ void IntervalStats::add(const capture::Report& report) {
             lostSpanUs_ += report.timeUs - lastUs_;
         // The lost reports may have moved: an interval across them would
         // read as a stall of the mouse.
+        moving_ = false;
+    }
+    const bool wentBack = report.flags & capture::flag::TimeWentBack;
+    if (wentBack) {
+        ++timeReversals_;
         moving_ = false;
     }
     if (reports_ == 0)
@@ -29,7 +36,9 @@ void IntervalStats::add(const capture::Report& report) {
         grid_.add(report.timeUs, std::uint32_t(intervalUs));
         motionUs_ += intervalUs;
     }
-    moving_ = true;
+    // Which of two stamps out of order is wrong cannot be told: the
+    // interval from a stamp that went back is left out as well.
+    moving_ = !wentBack;
     lastMotionUs_ = report.timeUs;
 }
 
@@ -38,6 +47,7 @@ IntervalSummary IntervalStats::counts() const {
     s.reports = reports_;
     s.motionReports = motionReports_;
     s.lost = lost_;
+    s.timeReversals = timeReversals_;
     s.lostSpanUs = lostSpanUs_;
     s.motionUs = motionUs_;
     s.rateHz = motionUs_ > 0 ? double(intervals_.count()) * 1e6 / double(motionUs_) : 0;
@@ -64,7 +74,7 @@ IntervalSummary IntervalStats::exactSummary(const std::atomic<bool>* cancel) con
 void IntervalStats::clear() {
     intervals_.clear();
     grid_.clear();
-    reports_ = motionReports_ = lost_ = 0;
+    reports_ = motionReports_ = lost_ = timeReversals_ = 0;
     motionUs_ = lostSpanUs_ = countsX_ = countsY_ = firstUs_ = lastUs_ = lastMotionUs_ = 0;
     moving_ = false;
 }

@@ -19,10 +19,17 @@ struct IntervalSummary {
     // the source: from the report before each loss to the report after it.
     std::uint64_t lost = 0;
     std::int64_t lostSpanUs = 0;
+    // Reports stamped earlier than the report before them (flag::TimeWentBack):
+    // no interval ends or starts at one, so the time around them is in none
+    // of the figures below.
+    std::uint64_t timeReversals = 0;
     std::int64_t motionUs = 0; // time moving: the sum of the intervals below
     // Motion reports a second while moving: intervals / motion time, so that
-    // pauses over PauseUs do not lower it.
+    // pauses over PauseUs do not lower it. Known only when the motion took
+    // time: intervals that are all 0 µs (reports sharing one stamp) give no
+    // rate, and rateHz is then 0.
     double rateHz = 0;
+    bool rateKnown() const { return motionUs > 0; }
     Spread intervalUs; // between consecutive motion reports, pauses left out
     std::int64_t countsX = 0;
     std::int64_t countsY = 0;
@@ -38,12 +45,13 @@ struct IntervalSummary {
 // (buttons, wheel) count as reports but do not end intervals. An interval
 // longer than PauseUs is a pause: the next motion starts afresh and the pause
 // counts neither in the intervals, the motion time nor the polling grid. A
-// report whose time is before the previous motion report's (a clock step, a
-// damaged recording) starts afresh the same way, as does a report after a
-// loss (flag::AfterLoss): the reports lost before it would have ended
-// intervals of their own, so it ends none and only starts the next. A loss
-// therefore leaves no trace in the intervals, the rate, the motion time or
-// the polling grid; it is counted in `lost` and `lostSpanUs` instead.
+// report whose time is before the previous motion report's starts afresh
+// the same way; one flagged TimeWentBack (a clock step, a damaged recording;
+// counted in `timeReversals`) ends no interval and starts none. A report
+// after a loss (flag::AfterLoss) ends none either: the reports lost before
+// it would have ended intervals of their own, so it only starts the next.
+// A loss therefore leaves no trace in the intervals, the rate, the motion
+// time or the polling grid; it is counted in `lost` and `lostSpanUs` instead.
 class IntervalStats {
 public:
     static constexpr std::int64_t PauseUs = 1'000'000;
@@ -53,6 +61,9 @@ public:
     IntervalStats() : IntervalStats(true) {}
     explicit IntervalStats(bool keepIntervals,
                            std::size_t capacity = IntervalDistribution::DefaultCapacity);
+    // Keeping::Counts: exact percentiles from exactSummary() in memory that
+    // stays the same however long the stream (see ValueCounts).
+    explicit IntervalStats(Keeping keeping);
 
     void add(const capture::Report& report);
     void add(std::span<const capture::Report> reports) {
@@ -80,6 +91,7 @@ private:
     std::uint64_t reports_ = 0;
     std::uint64_t motionReports_ = 0;
     std::uint64_t lost_ = 0;
+    std::uint64_t timeReversals_ = 0;
     std::int64_t motionUs_ = 0;
     std::int64_t lostSpanUs_ = 0;
     std::int64_t countsX_ = 0;

@@ -37,6 +37,7 @@ void LagMeter::Sums::add(const Sums& o) {
     }
     aa += o.aa;
     bins += o.bins;
+    moving += o.moving;
 }
 
 LagMeter::LagMeter() = default;
@@ -46,13 +47,19 @@ void LagMeter::add(Mouse mouse, const capture::Report& r) {
         return;
     Side& side = sides_[int(mouse)];
     Side& other = sides_[1 - int(mouse)];
+    // Counts stamped before the mouse's latest have no place in its profile:
+    // the time they were counted in is already laid down.
+    if (side.any && r.timeUs < side.lastUs) {
+        ++side.wentBack;
+        return;
+    }
     const std::int64_t from =
         side.any ? std::clamp(side.lastUs, r.timeUs - SpreadUs, r.timeUs) : r.timeUs - BinUs;
     if (!side.any) {
         side.any = true;
         side.firstUs = r.timeUs;
     }
-    side.lastUs = std::max(side.lastUs, r.timeUs);
+    side.lastUs = r.timeUs;
     side.counts += std::abs(double(r.dx)) + std::abs(double(r.dy));
     other.countsAtOtherLast = other.counts;
     if (!started_) {
@@ -60,14 +67,17 @@ void LagMeter::add(Mouse mouse, const capture::Report& r) {
         next_ = BinOf(r.timeUs - SpreadUs) - MaxLagBins - 1;
     }
     maxUs_ = std::max(maxUs_, r.timeUs);
-    spread(mouse, r, from);
 
     // Bins a report of either mouse can still reach are not correlated yet.
+    // They are correlated before the report's counts are laid down, none of
+    // which lie among them: after a pause the report's bins are far ahead of
+    // the ring, and what it holds must be gone before they are laid on it.
     std::int64_t ready = sides_[0].any && sides_[1].any
                              ? std::min(sides_[0].lastUs, sides_[1].lastUs)
                              : maxUs_ - AheadUs;
     ready = std::max(ready, maxUs_ - AheadUs) - SpreadUs - SlackUs;
     processUpTo(BinOf(ready) - MaxLagBins);
+    spread(mouse, r, from);
 }
 
 void LagMeter::spread(Mouse mouse, const capture::Report& r, std::int64_t fromUs) {
@@ -84,6 +94,7 @@ void LagMeter::spread(Mouse mouse, const capture::Report& r, std::int64_t fromUs
                       double(span)
                 : 1.0;
         const std::size_t i = std::size_t(bin & (Ring - 1));
+        lastCountBin_ = std::max(lastCountBin_, bin);
         if (mouse == Mouse::A) {
             ax_[i] += r.dx * share;
             ay_[i] += r.dy * share;
@@ -95,8 +106,57 @@ void LagMeter::spread(Mouse mouse, const capture::Report& r, std::int64_t fromUs
 }
 
 void LagMeter::processUpTo(std::int64_t bin) {
-    while (next_ < bin)
+    while (next_ < bin) {
+        // Once the last counts laid down have passed both smoothings of A,
+        // every bin up to the next report is still: a pause of any length,
+        // or the time between two recordings that do not overlap, is passed
+        // in one step.
+        if (next_ > lastCountBin_ + 2 * SmoothBins) {
+            skipTo(bin);
+            return;
+        }
         processBin();
+    }
+}
+
+void LagMeter::skipTo(std::int64_t bin) {
+    // Still bins add no energy: each class of bins a stride apart keeps the
+    // prefix it has, and the smoothed B is zero. The moving sums start from
+    // zero, which is what they hold but for rounding.
+    const std::int64_t newest = next_ - 1 + MaxLagBins + Stride;
+    std::array<double, Stride> prefix{};
+    for (std::int64_t b = newest - Stride + 1; b <= newest; ++b)
+        prefix[std::size_t(b & (Stride - 1))] = bPrefix_[std::size_t(b & (Ring - 1))];
+    for (std::size_t i = 0; i < Ring; ++i)
+        bPrefix_[i] = prefix[i & (Stride - 1)];
+    sbx_.fill(0);
+    sby_.fill(0);
+    ax_s_ = ay_s_ = bx_s_ = by_s_ = Smooth{};
+
+    // The bins of A the skipped stretch would have correlated (every
+    // Stride-th, from where both mice have begun) still fill and close the
+    // seconds they fall in; only whole seconds of stillness, which add
+    // nothing, are not gone through.
+    if (sides_[0].any && sides_[1].any) {
+        std::int64_t first = std::max(next_, BinOf(std::max(sides_[0].firstUs, sides_[1].firstUs)));
+        first = (first + Stride - 1) & ~(Stride - 1);
+        if (first < bin) {
+            std::int64_t bins = ((bin - 1 - first) / Stride + 1) * Stride;
+            if (block_.bins == 0)
+                prefixes(first, block_.bb);
+            const std::int64_t take = std::min(bins, BlockBins - block_.bins);
+            block_.bins += take;
+            bins -= take;
+            if (block_.bins == BlockBins)
+                closeBlock();
+            total_.bins += bins - bins % BlockBins;
+            if (bins % BlockBins > 0) {
+                prefixes(first, block_.bb);
+                block_.bins = bins % BlockBins;
+            }
+        }
+    }
+    next_ = bin;
 }
 
 void LagMeter::smoothB(std::int64_t bin) {
@@ -132,6 +192,7 @@ void LagMeter::processBin() {
         const std::size_t start = std::size_t((p - MaxLagBins) & (Ring - 1));
         AddProducts<Lags>(block_.cross.data(), sbx_.data() + start, sby_.data() + start, ax, ay);
         block_.aa += ax * ax + ay * ay;
+        block_.moving += Stride;
     }
     block_.bins += Stride;
     if (block_.bins == BlockBins)
@@ -202,11 +263,13 @@ LagResult LagMeter::result() const {
     LagResult r;
     r.any[0] = sides_[0].any;
     r.any[1] = sides_[1].any;
+    r.wentBack[0] = sides_[0].wentBack;
+    r.wentBack[1] = sides_[1].wentBack;
     if (!r.any[0] || !r.any[1])
         return r;
     const Side& a = sides_[0];
     const Side& b = sides_[1];
-    r.overlap = std::max(a.firstUs, b.firstUs) < std::min(a.lastUs, b.lastUs);
+    r.overlap = std::max(a.firstUs, b.firstUs) <= std::min(a.lastUs, b.lastUs);
     if (!r.overlap)
         return r;
     // The counts of each mouse while both were recording: the one that went
@@ -217,10 +280,11 @@ LagResult LagMeter::result() const {
         r.countsRatio = countsB / countsA;
     double correlation = 0;
     const std::optional<double> lag = PeakLagBins(total_, &correlation);
-    if (!lag)
+    if (!lag || total_.moving * BinUs < MinMotionUs)
         return r;
     r.measured = true;
-    r.lagMs = *lag * double(BinUs) / 1000;
+    // To the microsecond, the stamps' own resolution (and never -0).
+    r.lagMs = std::round(*lag * double(BinUs)) / 1000 + 0.0;
     r.correlation = correlation;
     r.blocks = blocks_;
     if (blocks_ >= MinBlocks)

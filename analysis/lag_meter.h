@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace analysis {
@@ -42,9 +43,16 @@ namespace analysis {
 // the staircase that rounding makes of a slow diagonal, more for the mouse
 // with fewer counts.
 //
+// The lag is given to the microsecond, and only when A moved for at least
+// MinMotionUs of the time correlated.
+//
 // Streaming: reports of both mice come in time order (each mouse's own, and
-// the two interleaved within SlackUs of each other); the memory is a ring
-// of bins a little longer than the lags searched, whatever the length.
+// the two interleaved within SlackUs of each other); a report stamped before
+// its mouse's latest is left out and counted. The memory is a ring of bins a
+// little longer than the lags searched, whatever the length. The time per
+// report does not depend on the stamps: a stretch in which neither mouse
+// moves (a pause, the gap between recordings that do not overlap) is passed
+// in one step, whatever its length.
 enum class Mouse : std::uint8_t { A, B };
 
 struct LagResult {
@@ -56,6 +64,8 @@ struct LagResult {
     std::size_t blocks = 0; // seconds that gave a peak of their own
     bool overlap = false;   // the two recordings share some time
     bool any[2] = {false, false};
+    // Reports of each mouse left out for a stamp before the mouse's latest.
+    std::uint64_t wentBack[2] = {0, 0};
 };
 
 class LagMeter {
@@ -71,6 +81,10 @@ public:
     static constexpr std::int64_t BlockUs = 1'000'000;
     static constexpr std::size_t MinBlocks = 3;
     static constexpr double MinBlockCorrelation = 0.3;
+    // A's motion must fill at least this much of the time correlated: a
+    // shorter burst (one report, reports on one stamp) is a profile with no
+    // shape of its own, which every lag fits alike.
+    static constexpr std::int64_t MinMotionUs = 2 * SmoothUs;
 
     LagMeter();
     void add(Mouse mouse, const capture::Report& report);
@@ -98,6 +112,7 @@ private:
         std::int64_t firstUs = 0;
         std::int64_t lastUs = 0;
         double counts = 0;            // |X| + |Y| counts so far
+        std::uint64_t wentBack = 0;   // reports left out, see add()
         double countsAtOtherLast = 0; // at the other mouse's latest report
     };
     // One stretch's sums: A against B at each lag, A's energy, and B's
@@ -108,11 +123,14 @@ private:
         std::array<double, Lags> bb{};
         double aa = 0;
         std::int64_t bins = 0;
+        std::int64_t moving = 0; // of the bins, those in which A moved
         void add(const Sums& other);
     };
 
     void spread(Mouse mouse, const capture::Report& report, std::int64_t fromUs);
     void processUpTo(std::int64_t bin);
+    // Passes still bins up to `bin` at once, as processBin() would one by one.
+    void skipTo(std::int64_t bin);
     void processBin();
     void smoothB(std::int64_t bin);
     // B's energy prefix at each lag from bin `at` (a multiple of Stride).
@@ -154,6 +172,8 @@ private:
     };
     Smooth ax_s_, ay_s_, bx_s_, by_s_;
     std::int64_t next_ = 0; // the next bin of A to correlate
+    // The latest bin that counts of either mouse were laid in.
+    std::int64_t lastCountBin_ = std::numeric_limits<std::int64_t>::min() / 2;
     bool started_ = false;
     std::int64_t maxUs_ = 0;
     Sums block_;

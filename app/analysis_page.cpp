@@ -40,9 +40,9 @@
 namespace {
 
 const char* const SourceKeys[] = {"Device", "Compositor", "Window", "Recording", "Compared"};
-const char* const StatKeys[] = {"Reports", "Motion",   "MotionTime", "Rate",   "Median",
-                                "Mean",    "P1",       "P99",        "Jitter", "MaxGap",
-                                "Lost",    "LostSpan", "CountsX",    "CountsY"};
+const char* const StatKeys[] = {"Reports", "Motion",   "MotionTime", "Rate",    "Median",
+                                "Mean",    "P1",       "P99",        "Jitter",  "MaxGap",
+                                "Lost",    "LostSpan", "Reversals",  "CountsX", "CountsY"};
 // Without thousands grouping: the columns of figures line up, and a grouped
 // "1 973" would read as two values.
 QString UngroupedNumber(double value, int decimals) {
@@ -243,6 +243,7 @@ QWidget* AnalysisPage::createStatistics() {
                                  tr("Najdłuższa przerwa w ruchu"),
                                  tr("Utraty danych (SYN_DROPPED)"),
                                  tr("Czas utraconych danych"),
+                                 tr("Cofnięcia czasu (pominięte)"),
                                  tr("Suma zliczeń X"),
                                  tr("Suma zliczeń Y")};
     for (int s = 0; s < SourceCount; ++s) {
@@ -441,7 +442,7 @@ void AnalysisPage::showStatistics() {
         set(Reports, Whole(std::int64_t(m.reports)));
         set(MotionReports, Whole(std::int64_t(m.motionReports)));
         set(MotionTime, UngroupedNumber(double(m.motionUs) / 1e6, 3) + tr(" s"));
-        set(Rate, intervals ? UngroupedNumber(m.rateHz, 1) + tr(" Hz") : ui::NoMeasurement());
+        set(Rate, m.rateKnown() ? UngroupedNumber(m.rateHz, 1) + tr(" Hz") : ui::NoMeasurement());
         set(Median, us(m.intervalUs.median, 1));
         set(Mean, us(m.intervalUs.mean, 1));
         set(P1, us(m.intervalUs.p1, 1));
@@ -450,6 +451,7 @@ void AnalysisPage::showStatistics() {
         set(LargestGap, us(m.intervalUs.max, 0));
         set(Lost, Whole(std::int64_t(m.lost)));
         set(LostSpan, UngroupedNumber(double(m.lostSpanUs) / 1e3, 1) + tr(" ms"));
+        set(Reversals, Whole(std::int64_t(m.timeReversals)));
         set(CountsX, Whole(m.countsX));
         set(CountsY, Whole(m.countsY));
         const analysis::GridResult& g = m.grid;
@@ -557,7 +559,12 @@ void AnalysisPage::recordingLoaded(const std::shared_ptr<analysis::AnalysisSourc
     session_.setRecording(loadSlot_, std::move(*source));
     // A count after a colon reads right in Polish whatever the number,
     // where "%n raportów" would need three forms.
-    showStatus(tr("Otwarto nagranie %1 (raportów: %2).").arg(loadName_).arg(qulonglong(reports)));
+    QString status =
+        tr("Otwarto nagranie %1 (raportów: %2).").arg(loadName_).arg(qulonglong(reports));
+    if (error.cutLine != 0)
+        status += QLatin1Char(' ') +
+                  translations::AsSentence(translations::RecordingCut(error, loadName_), loadName_);
+    showStatus(status);
     frame();
     emit recordingOpened(true);
 }

@@ -58,6 +58,7 @@ public:
         LargestGap,
         Lost,
         LostSpan,
+        Reversals,
         CountsX,
         CountsY,
         StatCount

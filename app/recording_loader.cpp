@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -41,10 +42,15 @@ void RecordingLoader::start(const QString& file, unsigned chosen) {
             told = now;
             post([this, read, size] { emit progressed(qint64(read), qint64(size)); });
         };
+        capture::DecoderCounts decoded;
+        consumer.decoded = [&decoded](const capture::DecoderCounts& counts) { decoded = counts; };
         const capture::RecordingError error =
             capture::ReadRecordingFile(path.constData(), consumer);
-        if (!error.failed())
+        if (!error.failed()) {
             loaded->finish();
+            // A report holds its count of losses only up to 255.
+            loaded->summary.lost = std::max(loaded->summary.lost, decoded.losses);
+        }
         return [this, loaded, error] { emit finished(loaded, error); };
     });
 }

@@ -107,7 +107,7 @@ SensorPage::SensorPage(capture::DeviceFeed* feed, QWidget* parent) : QWidget(par
     axisX->setChecked(true);
 
     advertised_ = ui::Named(new QSpinBox(this), "spnSensorAdvertised");
-    advertised_->setRange(0, 100000);
+    advertised_->setRange(0, analysis::MaxCpi);
     advertised_->setSingleStep(100);
     advertised_->setSpecialValueText(tr("nie podano"));
     advertised_->setAccessibleName(tr("CPI podane przez producenta"));

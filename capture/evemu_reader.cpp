@@ -408,6 +408,7 @@ struct EvemuReader::State {
 
     std::uint64_t line = 0;
     std::uint64_t skipped = 0;
+    std::uint64_t cutLine = 0;
     bool recognised = false;
     bool headerRead = false;
     bool havePending = false;
@@ -501,6 +502,8 @@ bool EvemuReader::State::nextLine(std::string_view& out, bool& tooLong) {
         }
     }
     ++line;
+    if (next == end && atEnd && buffer[end - 1] != '\n')
+        cutLine = line;
     if (length > EvemuReader::MaxLineLength) {
         length = EvemuReader::MaxLineLength;
         tooLong = true;
@@ -535,7 +538,10 @@ bool EvemuReader::State::nextEventLine(InputEvent& ev) {
                 return false;
             }
             if (!ParseEvent(text, ev)) {
-                fail(EvemuError::BadEvent);
+                // The last line, cut off by a writer that stopped: the
+                // recording ends before it.
+                if (cutLine != line)
+                    fail(EvemuError::BadEvent);
                 return false;
             }
             return true;
@@ -552,8 +558,11 @@ bool EvemuReader::State::nextEventLine(InputEvent& ev) {
                 fail(EvemuError::LineTooLong);
                 return false;
             }
-            if (!handleHeaderLine(kind, text))
+            if (!handleHeaderLine(kind, text)) {
+                if (cutLine != line)
+                    fail(EvemuError::BadHeader);
                 return false;
+            }
             break;
         case Kind::Comment:
             if (!headerRead && !tooLong && text.starts_with("# EVEMU ")) {
@@ -621,7 +630,6 @@ bool EvemuReader::State::handleHeaderLine(Kind kind, std::string_view text) {
     default:
         return true;
     }
-    fail(EvemuError::BadHeader);
     return false;
 }
 
@@ -694,6 +702,9 @@ std::uint64_t EvemuReader::lines() const {
 }
 std::uint64_t EvemuReader::skippedLines() const {
     return s_->skipped;
+}
+std::uint64_t EvemuReader::cutLine() const {
+    return s_->cutLine;
 }
 
 } // namespace capture

@@ -42,6 +42,11 @@ enum class EvemuError : std::uint8_t {
 // members of device(); a file without them, or with ones it cannot read,
 // leaves them unknown.
 // Line ends may be "\n" or "\r\n"; a last line without its end counts.
+// Such a line is where a recording whose writer stopped (a full disk, a
+// killed process) was cut: cutLine() gives its number. When it does not
+// parse (an E: line without its value, half a header line) it is left out
+// and the recording ends before it, without an error: what came before is
+// whole. Anywhere else such a line is an error as above.
 class EvemuReader {
 public:
     static constexpr std::size_t MaxLineLength = 4096;
@@ -81,6 +86,9 @@ public:
     // Lines read so far, and how many of them were skipped as unknown.
     std::uint64_t lines() const;
     std::uint64_t skippedLines() const;
+    // The line the recording ends in without its line end, 0 when it ends
+    // with a whole line (or not yet).
+    std::uint64_t cutLine() const;
 
 private:
     struct State;

@@ -16,7 +16,9 @@ enum class RecordingFormat : std::uint8_t { Evemu, LibinputRecord };
 // (`osError`: an errno, or NotAFile from file_error.h for a device or a
 // socket, which is never read), or what the reader of its format found wrong
 // at `line`, or no device of it could be chosen (`choice`, with the names of
-// its devices in file order), or the reading was cancelled.
+// its devices in file order), or the reading was cancelled. Beside them, and
+// no failure: `cutLine`, the line a recording cut off in mid-line ends in
+// (EvemuReader::cutLine()), everything before which was read.
 struct RecordingError {
     RecordingFormat format = RecordingFormat::Evemu;
     EvemuError error = EvemuError::None;
@@ -26,6 +28,7 @@ struct RecordingError {
     std::vector<std::string> devices;
     int osError = 0;
     bool cancelled = false;
+    std::uint64_t cutLine = 0;
 
     bool failed() const {
         return error != EvemuError::None || libinput != LibinputError::None ||

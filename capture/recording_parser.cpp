@@ -146,11 +146,17 @@ RecordingError RecordingParser::error() const {
     }
     e.error = s_->evemu->error();
     e.line = s_->evemu->errorLine();
+    if (e.error == EvemuError::None)
+        e.cutLine = s_->evemu->cutLine();
     if (s_->refused) {
         e.choice = ChoiceError::NoSuchDevice;
         e.devices.push_back(s_->evemu->device().name);
     }
     return e;
+}
+
+const DecoderCounts& RecordingParser::decoderCounts() const {
+    return s_->libinput ? s_->libinput->decoder().counts() : s_->evemu->decoder().counts();
 }
 
 bool RecordingParser::readFailed() const {

@@ -2,6 +2,7 @@
 
 #include "capture/byte_stream.h"
 #include "capture/device_info.h"
+#include "capture/event_decoder.h"
 #include "capture/recording_error.h"
 #include "capture/report.h"
 
@@ -42,6 +43,9 @@ public:
     // errno): readFailed() says the byte source failed.
     RecordingError error() const;
     bool readFailed() const;
+    // What the decoder counted so far, every loss among them (a report holds
+    // its count of them only up to 255).
+    const DecoderCounts& decoderCounts() const;
 
 private:
     struct State;

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -21,7 +22,9 @@ namespace {
 // in file order. Another analysis joins with a member here, one line in
 // add(), one key in AnalysisJson() and its rows in PrintTable().
 struct Analyses {
-    analysis::IntervalStats intervals;
+    // Counted rather than kept, so that a recording of any length is read in
+    // the same memory and the percentiles are still exact.
+    analysis::IntervalStats intervals{analysis::Keeping::Counts};
     analysis::ButtonTiming buttons;
 
     void add(const capture::Report& report) {
@@ -37,8 +40,20 @@ struct Analysed {
     analysis::ButtonTiming buttons;
 };
 
-Analysed Finish(Analyses& analyses) {
-    return {analyses.intervals.exactSummary(), std::move(analyses.buttons)};
+// The losses are the decoder's count: a report holds its own only up to 255.
+Analysed Finish(Analyses& analyses, const capture::DecoderCounts& decoded) {
+    Analysed a{analyses.intervals.exactSummary(), std::move(analyses.buttons)};
+    a.intervals.lost = std::max(a.intervals.lost, decoded.losses);
+    return a;
+}
+
+// Why the rate is missing, as a key a script can test; null when it is there.
+const char* RateReason(const analysis::IntervalSummary& s) {
+    if (s.intervalUs.count == 0)
+        return "fewer_than_two_motion_reports_in_a_row";
+    if (!s.rateKnown())
+        return "motion_reports_share_their_stamps";
+    return nullptr;
 }
 
 // A number that has no value without intervals (a recording of one report
@@ -66,7 +81,10 @@ QJsonObject IntervalJson(const analysis::IntervalSummary& s) {
         {QStringLiteral("duration_s"), double(s.motionUs) / 1e6},
         {QStringLiteral("lost"), double(s.lost)},
         {QStringLiteral("lost_span_ms"), double(s.lostSpanUs) / 1e3},
-        {QStringLiteral("rate_hz"), OrNull(timed, s.rateHz)},
+        {QStringLiteral("rate_hz"), OrNull(s.rateKnown(), s.rateHz)},
+        {QStringLiteral("rate_reason"),
+         RateReason(s) ? QJsonValue(QString::fromLatin1(RateReason(s))) : QJsonValue()},
+        {QStringLiteral("time_reversals"), double(s.timeReversals)},
         {QStringLiteral("polling_hz"), OrNull(s.grid.found(), s.grid.rateHz())},
         {QStringLiteral("slot_use"), OrNull(s.grid.found(), s.grid.slotUse)},
         {QStringLiteral("polling_segments"), segments},
@@ -100,6 +118,26 @@ QString GridText(const analysis::GridResult& grid) {
              UngroupedNumber(100 * grid.slotUse, 0));
 }
 
+QString RateText(const analysis::IntervalSummary& s) {
+    if (s.rateKnown())
+        return QStringLiteral("%1 Hz").arg(UngroupedNumber(s.rateHz, 1));
+    if (s.intervalUs.count == 0)
+        return QStringLiteral("–");
+    return QCoreApplication::translate("cli",
+                                       "– (raporty z ruchem mają ten sam czas; nie ma z czego "
+                                       "liczyć częstotliwości)");
+}
+
+QString ReversalsText(std::uint64_t reversals) {
+    if (reversals == 0)
+        return QStringLiteral("0");
+    return QCoreApplication::translate("cli",
+                                       "%1 (raporty o czasie wcześniejszym niż poprzedni; odstępy "
+                                       "do nich i od nich pominięte w czasie ruchu, "
+                                       "częstotliwości i odstępach)")
+        .arg(reversals);
+}
+
 void PrintTable(const QString& file, const Analysed& a) {
     const analysis::IntervalSummary& s = a.intervals;
     const bool timed = s.intervalUs.count > 0;
@@ -116,8 +154,8 @@ void PrintTable(const QString& file, const Analysed& a) {
          QString::number(s.lost)},
         {QCoreApplication::translate("cli", "Czas utraconych danych"),
          QStringLiteral("%1 ms").arg(UngroupedNumber(double(s.lostSpanUs) / 1e3, 1))},
-        {QCoreApplication::translate("cli", "Częstotliwość w ruchu"),
-         timed ? QStringLiteral("%1 Hz").arg(UngroupedNumber(s.rateHz, 1)) : QStringLiteral("–")},
+        {QCoreApplication::translate("cli", "Cofnięcia czasu"), ReversalsText(s.timeReversals)},
+        {QCoreApplication::translate("cli", "Częstotliwość w ruchu"), RateText(s)},
         {QCoreApplication::translate("cli", "Siatka odpytywania"), GridText(s.grid)},
         {QCoreApplication::translate("cli", "Interwał: mediana"),
          QStringLiteral("%1 µs").arg(us(s.intervalUs.median))},
@@ -154,13 +192,15 @@ int Analyze(const QCommandLineParser& parser) {
     const std::optional<unsigned> chosen = ChosenDevice(parser);
     if (!chosen)
         return Usage;
-    Analyses analyses{{}, analysis::ButtonTiming(*chatterUs)};
+    Analyses analyses{.buttons = analysis::ButtonTiming(*chatterUs)};
+    capture::DecoderCounts decoded;
     if (const int code = ReadRecording(
-            path, *chosen, [&](const capture::Report& report) { analyses.add(report); });
+            path, *chosen, [&](const capture::Report& report) { analyses.add(report); }, {},
+            [&](const capture::DecoderCounts& counts) { decoded = counts; });
         code != Success)
         return code;
 
-    const Analysed analysed = Finish(analyses);
+    const Analysed analysed = Finish(analyses, decoded);
     if (parser.isSet(QStringLiteral("json")))
         std::fputs(
             QJsonDocument(AnalysisJson(analysed)).toJson(QJsonDocument::Indented).constData(),

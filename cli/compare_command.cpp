@@ -15,6 +15,7 @@
 #include <QJsonValue>
 
 #include <cstdio>
+#include <utility>
 
 namespace cli {
 
@@ -51,6 +52,9 @@ QJsonObject Json(const analysis::LagResult& r) {
         {QStringLiteral("correlation"), OrNull(r.measured, r.correlation)},
         {QStringLiteral("counts_ratio"), r.countsRatio ? QJsonValue(*r.countsRatio) : QJsonValue()},
         {QStringLiteral("seconds_measured"), double(r.blocks)},
+        {QStringLiteral("time_reversals"),
+         QJsonObject{{QStringLiteral("a"), double(r.wentBack[0])},
+                     {QStringLiteral("b"), double(r.wentBack[1])}}},
         {QStringLiteral("reason"), reason ? QJsonValue(QString::fromLatin1(reason)) : QJsonValue()},
     };
 }
@@ -67,6 +71,11 @@ void PrintTable(const QString& a, const QString& b, const analysis::LagResult& r
         std::puts(qPrintable(
             QCoreApplication::translate("cli", "Stosunek zliczeń B do A (względne CPI): %1")
                 .arg(translations::CountsRatioText(*r.countsRatio, locale))));
+    if (r.wentBack[0] + r.wentBack[1] > 0)
+        std::puts(qPrintable(
+            QCoreApplication::translate("cli", "Pominięte raporty z czasem cofniętym: A %1, B %2")
+                .arg(r.wentBack[0])
+                .arg(r.wentBack[1])));
 }
 
 // Why a recording could not be read, told; Success when it is fine.
@@ -123,6 +132,9 @@ int Compare(const QCommandLineParser& parser) {
         return code;
     if (const int code = Readable(b, pathB); code != Success)
         return code;
+    for (const auto& [stream, path] : {std::pair{&a, &pathA}, std::pair{&b, &pathB}})
+        if (stream->error().cutLine != 0)
+            Note(translations::RecordingCut(stream->error(), *path));
     meter.finish();
     const analysis::LagResult result = meter.result();
     if (result.any[0] && result.any[1] && !result.overlap)

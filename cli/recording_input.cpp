@@ -68,19 +68,29 @@ int TellRecordingFailure(const capture::RecordingError& error, const QString& pa
     return Usage;
 }
 
+void Note(const QString& message) {
+    std::fprintf(stderr, "kestovan: %s\n", qPrintable(message));
+}
+
 int ReadRecording(const QString& path, unsigned chosen,
                   const std::function<void(const capture::Report&)>& take,
-                  const std::function<void(const capture::DeviceInfo&)>& device) {
+                  const std::function<void(const capture::DeviceInfo&)>& device,
+                  const std::function<void(const capture::DecoderCounts&)>& decoded) {
     capture::RecordingConsumer consumer;
     consumer.chosen = chosen;
     consumer.device = device;
+    consumer.decoded = decoded;
     consumer.reports = [&take](std::span<const capture::Report> reports) {
         for (const capture::Report& report : reports)
             take(report);
     };
     const capture::RecordingError error =
         capture::ReadRecordingFile(FileName(path).constData(), consumer);
-    return error.failed() ? TellRecordingFailure(error, path) : Success;
+    if (error.failed())
+        return TellRecordingFailure(error, path);
+    if (error.cutLine != 0)
+        Note(translations::RecordingCut(error, path));
+    return Success;
 }
 
 } // namespace cli

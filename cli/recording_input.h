@@ -2,6 +2,7 @@
 
 #include "capture/device_info.h"
 #include "capture/recording_error.h"
+#include "capture/event_decoder.h"
 #include "capture/report.h"
 
 #include <QCommandLineOption>
@@ -35,9 +36,17 @@ int TellRecordingFailure(const capture::RecordingError& error, const QString& pa
 // code once the one line that says why (with the line number) is printed:
 // Failure when the file cannot be opened or is damaged, Usage when one of
 // its devices must be chosen with --device (its devices listed below, one a
-// line). `device`, when given, gets the device read before the first report.
+// line). A recording cut off in mid-line is read up to the cut, and one line
+// on standard error says where it ends. `device`, when given, gets the device
+// read before the first report; `decoded`, what the decoder counted, at the
+// end.
 int ReadRecording(const QString& path, unsigned chosen,
                   const std::function<void(const capture::Report&)>& take,
-                  const std::function<void(const capture::DeviceInfo&)>& device = {});
+                  const std::function<void(const capture::DeviceInfo&)>& device = {},
+                  const std::function<void(const capture::DecoderCounts&)>& decoded = {});
+
+// Prints "kestovan: <message>" on standard error, as Fail() does, for what
+// the user must know of a run that succeeds.
+void Note(const QString& message);
 
 } // namespace cli

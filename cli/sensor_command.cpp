@@ -1,3 +1,4 @@
+#include "analysis/cpi_travel.h"
 #include "analysis/sensor_flaws.h"
 #include "cli/commands.h"
 #include "cli/recording_input.h"
@@ -75,11 +76,15 @@ QJsonObject ClippingJson(const analysis::ClippingResult& r, std::optional<double
         {QStringLiteral("limit_source"),
          r.fromDescriptor ? QStringLiteral("descriptor") : QStringLiteral("inferred")},
         {QStringLiteral("speed"),
-         r.detected ? QJsonValue(QJsonObject{
-                          {QStringLiteral("counts_per_s"), r.countsPerS},
-                          {QStringLiteral("m_per_s"), MetresOrNull(cpi, r.countsPerS)},
-                      })
-                    : QJsonValue()},
+         r.detected
+             ? QJsonValue(QJsonObject{
+                   {QStringLiteral("counts_per_s"), OrNull(r.speedKnown, r.countsPerS)},
+                   {QStringLiteral("m_per_s"),
+                    r.speedKnown ? MetresOrNull(cpi, r.countsPerS) : QJsonValue()},
+                   {QStringLiteral("reason"),
+                    Reason(r.speedKnown ? nullptr : "no_interval_before_the_clipped_reports")},
+               })
+             : QJsonValue()},
         {QStringLiteral("time_s"), OrNull(r.detected, double(r.startUs) / 1e6)},
         {QStringLiteral("clipped_reports"), double(r.clippedReports)},
     };
@@ -144,9 +149,12 @@ int Sensor(const QCommandLineParser& parser) {
     if (parser.isSet(QStringLiteral("cpi"))) {
         bool ok = false;
         const double value = parser.value(QStringLiteral("cpi")).toDouble(&ok);
-        if (!ok || !(value > 0 && value <= 1e6)) {
+        if (!ok || !(value >= analysis::MinCpi && value <= analysis::MaxCpi)) {
             Fail(QCoreApplication::translate(
-                "cli", "--cpi przy --sensor wymaga rozdzielczości myszki w CPI, np. --cpi 1600"));
+                     "cli", "--cpi przy --sensor wymaga rozdzielczości myszki od %1 do %2 CPI, "
+                            "np. --cpi 1600")
+                     .arg(analysis::MinCpi)
+                     .arg(analysis::MaxCpi));
             return Usage;
         }
         cpi = value;

@@ -67,6 +67,8 @@ RecordingError ReadRecordingFile(const char* path, const RecordingConsumer& cons
         result.osError = readError != 0 ? readError : EIO;
     } else {
         result = reader.error();
+        if (!result.failed() && consumer.decoded)
+            consumer.decoded(reader.decoderCounts());
     }
     return result;
 }

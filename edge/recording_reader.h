@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/device_info.h"
+#include "capture/event_decoder.h"
 #include "capture/recording_error.h"
 #include "capture/report.h"
 
@@ -25,6 +26,10 @@ struct RecordingConsumer {
     // Which of the file's devices to read, counted from 1; 0 lets the file
     // decide (RecordingParser).
     unsigned chosen = 0;
+    // After the last batch of a reading that neither failed nor was
+    // cancelled: what the decoder counted, among them every loss (a report
+    // holds its count of them only up to 255).
+    std::function<void(const DecoderCounts&)> decoded;
 };
 
 // Reads the recording at `path` (a name as bytes, see OpenRecordingToRead:

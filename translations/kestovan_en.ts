@@ -343,6 +343,10 @@
         <source>Eksportuj CSV (do arkusza; program go nie otwiera ponownie)</source>
         <translation>Export CSV (for a spreadsheet; the program does not open it again)</translation>
     </message>
+    <message>
+        <source>Cofnięcia czasu (pominięte)</source>
+        <translation>Time reversals (left out)</translation>
+    </message>
 </context>
 <context>
     <name>AnalysisPlots</name>
@@ -1385,6 +1389,10 @@
         <source>nie do ustalenia; niepewność (± %1 ms) jest co najmniej tak duża jak samo opóźnienie</source>
         <translation>cannot be determined; its uncertainty (± %1 ms) is at least as large as the lag itself</translation>
     </message>
+    <message>
+        <source>jest, raporty stoją na granicy %1 (%2) od %3 s; prędkości nie widać, bo raporty na granicy nie mają odstępu od poprzednich</source>
+        <translation>yes, the reports stand at the limit %1 (%2) from %3 s; the speed cannot be seen, as the reports at the limit have no interval from those before</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTrevalo</name>
@@ -1817,10 +1825,6 @@
         <translation>Highest speed: %1</translation>
     </message>
     <message>
-        <source>--cpi przy --sensor wymaga rozdzielczości myszki w CPI, np. --cpi 1600</source>
-        <translation>--cpi with --sensor needs the mouse&apos;s resolution in CPI, e.g. --cpi 1600</translation>
-    </message>
-    <message>
         <source>Opóźnienie B względem A: %1</source>
         <translation>Lag of B after A: %1</translation>
     </message>
@@ -1915,6 +1919,26 @@ Every command&apos;s exit code: 0 when done; 1 when it failed (one line on stand
     <message>
         <source>Wady czujnika w nagraniu evemu: przyciąganie do osi, drżenie czujnika w ruchu, obcinanie, największa prędkość i utrata śledzenia; z --cpi N prędkości także w m/s.</source>
         <translation>Sensor flaws in an evemu recording: angle snapping, sensor jitter in motion, clipping, top speed and spin-outs; with --cpi N speeds in m/s too.</translation>
+    </message>
+    <message>
+        <source>– (raporty z ruchem mają ten sam czas; nie ma z czego liczyć częstotliwości)</source>
+        <translation>– (the reports with motion share one time; there is nothing to take a rate from)</translation>
+    </message>
+    <message>
+        <source>%1 (raporty o czasie wcześniejszym niż poprzedni; odstępy do nich i od nich pominięte w czasie ruchu, częstotliwości i odstępach)</source>
+        <translation>%1 (reports stamped earlier than the one before; the intervals to and from them are left out of the motion time, the rate and the intervals)</translation>
+    </message>
+    <message>
+        <source>Cofnięcia czasu</source>
+        <translation>Time reversals</translation>
+    </message>
+    <message>
+        <source>Pominięte raporty z czasem cofniętym: A %1, B %2</source>
+        <translation>Reports left out for a time that went back: A %1, B %2</translation>
+    </message>
+    <message>
+        <source>--cpi przy --sensor wymaga rozdzielczości myszki od %1 do %2 CPI, np. --cpi 1600</source>
+        <translation>--cpi with --sensor needs the mouse&apos;s resolution from %1 to %2 CPI, e.g. --cpi 1600</translation>
     </message>
 </context>
 <context>
@@ -2162,6 +2186,10 @@ Every command&apos;s exit code: 0 when done; 1 when it failed (one line on stand
     <message>
         <source>%1: to nie jest nagranie evemu ani libinput record</source>
         <translation>%1: neither an evemu nor a libinput record recording</translation>
+    </message>
+    <message>
+        <source>%1: nagranie kończy się wierszem %2 bez końca wiersza (zapis mógł zostać przerwany); wyniki sięgają do tego miejsca</source>
+        <translation>%1: the recording ends in line %2 without a line end (writing it may have been cut off); the figures go up to there</translation>
     </message>
 </context>
 <context>

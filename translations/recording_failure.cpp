@@ -113,6 +113,16 @@ QStringList DeviceLines(const capture::RecordingError& error) {
     return lines;
 }
 
+QString RecordingCut(const capture::RecordingError& error, const QString& path) {
+    if (error.cutLine == 0)
+        return QString();
+    return Damaged(QT_TRANSLATE_NOOP("recording",
+                                     "%1: nagranie kończy się wierszem %2 bez końca wiersza "
+                                     "(zapis mógł zostać przerwany); wyniki sięgają do tego "
+                                     "miejsca"),
+                   path, error.cutLine);
+}
+
 QString AsSentence(QString line, const QString& path) {
     if (!line.isEmpty() && !line.startsWith(path))
         line[0] = line[0].toUpper();

@@ -19,6 +19,11 @@ QString RecordingFailure(const capture::RecordingError& error, const QString& pa
 // "<number>: <name>", numbered from 1 as --device counts them.
 QStringList DeviceLines(const capture::RecordingError& error);
 
+// Where a recording cut off in mid-line ends (`error.cutLine`) and that the
+// figures go up to there, as one line in the manner of RecordingFailure();
+// empty when the recording ends with a whole line.
+QString RecordingCut(const capture::RecordingError& error, const QString& path);
+
 // A line of RecordingFailure() or FileFailure() as a sentence of a status
 // line: capitalised unless it begins with the file's name, with a full stop.
 QString AsSentence(QString line, const QString& path);

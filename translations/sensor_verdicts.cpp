@@ -77,12 +77,19 @@ QString ClippingVerdict(const analysis::ClippingResult& r, std::optional<double>
     const QString source =
         r.fromDescriptor ? Tr(QT_TRANSLATE_NOOP("SensorVerdicts", "z deskryptora raportu HID"))
                          : Tr(QT_TRANSLATE_NOOP("SensorVerdicts", "wywnioskowana z ruchu"));
-    if (r.detected)
+    if (r.detected && r.speedKnown)
         return Tr(QT_TRANSLATE_NOOP("SensorVerdicts",
                                     "jest, raporty stoją na granicy %1 (%2) od %3 s, przy %4"))
             .arg(r.limit)
             .arg(source, Number(locale, double(r.startUs) / 1e6, 3),
                  SpeedText(r.countsPerS, cpi, locale));
+    if (r.detected)
+        return Tr(QT_TRANSLATE_NOOP("SensorVerdicts",
+                                    "jest, raporty stoją na granicy %1 (%2) od %3 s; prędkości "
+                                    "nie widać, bo raporty na granicy nie mają odstępu od "
+                                    "poprzednich"))
+            .arg(r.limit)
+            .arg(source, Number(locale, double(r.startUs) / 1e6, 3));
     if (r.limit != 0)
         return Tr(QT_TRANSLATE_NOOP("SensorVerdicts",
                                     "brak; granica pola %1 (%2) nie została osiągnięta"))

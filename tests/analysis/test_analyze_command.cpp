@@ -69,8 +69,21 @@ private slots:
     void refusesWhatIsNotAFile();
     void readsAPipe();
     void opensANameThatIsNotUtf8();
+    void edgesGiveTheRightFigureOrNullWithAReason_data();
+    void edgesGiveTheRightFigureOrNullWithAReason();
+    void aCutRecordingGivesItsFiguresUpToTheCut_data();
+    void aCutRecordingGivesItsFiguresUpToTheCut();
 
 private:
+    QString write(const QByteArray& content) {
+        const QString path = directory_.filePath(QStringLiteral("edge.evemu"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(content) != content.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
     QTemporaryDir directory_;
 };
 
@@ -352,6 +365,127 @@ void TestAnalyzeCommand::opensANameThatIsNotUtf8() {
     QCOMPARE(QJsonDocument::fromJson(run.out).object().value("reports").toInt(), 3);
     // QTemporaryDir cannot name it to remove it.
     QCOMPARE(::unlink(name.constData()), 0);
+}
+
+// Recordings whose figures sit at an edge: each key has its true value, or is
+// null with `reasonKey` saying why; the table says the same in its row.
+void TestAnalyzeCommand::edgesGiveTheRightFigureOrNullWithAReason_data() {
+    QTest::addColumn<QByteArray>("recording");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("reasonKey"); // empty: none
+    QTest::addColumn<QString>("label");     // of the table's row
+    QTest::addColumn<QString>("shown");     // at the start of its value
+
+    std::vector<Frame> oneStamp(1000, Frame{5'000'000, 1, 1});
+    QTest::newRow("a thousand reports on one stamp")
+        << Recording(oneStamp) << "rate_hz" << QJsonValue() << "rate_reason"
+        << "Częstotliwość w ruchu"
+        << "– (raporty z ruchem mają ten sam czas";
+    QTest::newRow("one report has no rate")
+        << Recording({{1000, 5, 7}}) << "rate_hz" << QJsonValue() << "rate_reason"
+        << "Częstotliwość w ruchu"
+        << "–";
+    QTest::newRow("a steady rate has no reason")
+        << Recording({{1000, 1, 0}, {2000, 1, 0}, {3000, 1, 0}}) << "rate_reason" << QJsonValue()
+        << QString() << "Częstotliwość w ruchu"
+        << "1000.0 Hz";
+
+    // Every SYN_DROPPED is a loss, however many come before one report.
+    QByteArray drops = Recording({{1'000'000, 1, 0}});
+    for (int i = 0; i < 200'000; ++i)
+        drops += EventLine(1'001'000, 0, 3, 0).toLatin1();
+    drops += EventLine(1'001'000, 0, 0, 0).toLatin1() +
+             Recording({{1'002'000, 1, 0}}).mid(Recording({}).size());
+    QTest::newRow("200000 SYN_DROPPED in a row")
+        << drops << "lost" << QJsonValue(200'000) << QString() << "Utraty danych (SYN_DROPPED)"
+        << "200000";
+
+    std::vector<Frame> falling;
+    for (int i = 0; i < 900; ++i)
+        falling.push_back({10'000'000 - 1000 * i, 1, 0});
+    QTest::newRow("900 reports with falling stamps")
+        << Recording(falling) << "time_reversals" << QJsonValue(899) << QString()
+        << "Cofnięcia czasu"
+        << "899 (raporty o czasie wcześniejszym";
+    std::vector<Frame> steady;
+    for (int i = 0; i < 900; ++i)
+        steady.push_back({1'000'000 + 1000 * i, 1, 0});
+    QTest::newRow("900 reports in order")
+        << Recording(steady) << "time_reversals" << QJsonValue(0) << QString() << "Cofnięcia czasu"
+        << "0";
+}
+
+void TestAnalyzeCommand::edgesGiveTheRightFigureOrNullWithAReason() {
+    QFETCH(QByteArray, recording);
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, reasonKey);
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+    const QString path = write(recording);
+    const Run run = RunKestovan({QStringLiteral("--analyze"), path, QStringLiteral("--json")},
+                                directory_.path());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    QVERIFY2(json.contains(key), qPrintable(key));
+    QCOMPARE(json.value(key), value);
+    if (!reasonKey.isEmpty())
+        QVERIFY2(!json.value(reasonKey).toString().isEmpty(), run.out.constData());
+    const Run table = RunKestovan({QStringLiteral("--analyze"), path}, directory_.path());
+    QCOMPARE(table.exitCode, 0);
+    const QStringList rows = QString::fromUtf8(table.out).split(QLatin1Char('\n'));
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const QString& r) {
+        return r.startsWith(label + QLatin1Char(':'));
+    });
+    QVERIFY2(row != rows.end(), qPrintable(label));
+    QVERIFY2(row->mid(label.size() + 1).trimmed().startsWith(shown), qPrintable(*row));
+    if (shown == QStringLiteral("–"))
+        QCOMPARE(row->mid(label.size() + 1).trimmed(), shown);
+}
+
+// `head -c N` of a recording: the figures of the whole lines before the cut,
+// and one line on standard error saying where it ended.
+void TestAnalyzeCommand::aCutRecordingGivesItsFiguresUpToTheCut_data() {
+    QTest::addColumn<int>("dropped"); // bytes cut off the end
+    QTest::addColumn<int>("cutLine"); // 0: none said
+    std::vector<Frame> frames;
+    for (int i = 0; i < 40; ++i)
+        frames.push_back({1'000'000 + 1000 * i, 1, 0});
+    const QByteArray whole = Recording(frames);
+    const int lines = int(whole.count('\n'));
+    QTest::newRow("in the header") << int(whole.size() - whole.indexOf("I: 0003") - 7) << 4;
+    QTest::newRow("in the events, 7 bytes off") << 7 << lines;
+    QTest::newRow("in the events, in an event's code") << 30 << lines - 1;
+    QTest::newRow("in the events, in a stamp") << 24 + 24 + 18 << lines - 2;
+    QTest::newRow("right after a line end") << int(EventLine(0, 0, 0, 0).size()) << 0;
+}
+
+void TestAnalyzeCommand::aCutRecordingGivesItsFiguresUpToTheCut() {
+    QFETCH(int, dropped);
+    QFETCH(int, cutLine);
+    std::vector<Frame> frames;
+    for (int i = 0; i < 40; ++i)
+        frames.push_back({1'000'000 + 1000 * i, 1, 0});
+    const QByteArray whole = Recording(frames);
+    const QByteArray cut = whole.left(whole.size() - dropped);
+    const Run wholeLines = RunKestovan(
+        {QStringLiteral("--analyze"), write(cut.left(cut.lastIndexOf('\n') + 1)), "--json"},
+        directory_.path());
+    QCOMPARE(wholeLines.exitCode, 0);
+    const QString path = write(cut);
+    const Run run = RunKestovan({QStringLiteral("--analyze"), path, "--json"}, directory_.path());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, wholeLines.out);
+    if (cutLine == 0) {
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+        return;
+    }
+    QCOMPARE(run.err.count('\n'), 1);
+    const QString line = QString::fromUtf8(run.err);
+    QVERIFY2(line.startsWith(QStringLiteral("kestovan: ") + path), qPrintable(line));
+    QVERIFY2(line.contains(QStringLiteral("wierszem %1 ").arg(cutLine)), qPrintable(line));
 }
 
 QTEST_APPLESS_MAIN(TestAnalyzeCommand)

@@ -38,6 +38,12 @@ Reports Ramp(std::int64_t periodUs, int reports, double from, double to, std::in
     return out;
 }
 
+Reports OnOneStamp(Reports reports) {
+    for (capture::Report& r : reports)
+        r.timeUs = reports.front().timeUs;
+    return reports;
+}
+
 MotionFields Fields(std::int32_t limit, int bits) {
     const MotionRange r{-limit, limit, bits};
     return MotionFields{r, r};
@@ -59,7 +65,7 @@ void TestClipping::findsTheSaturatedRun_data() {
     QTest::addColumn<bool>("detected");
     QTest::addColumn<int>("limit");
     QTest::addColumn<bool>("fromDescriptor");
-    QTest::addColumn<double>("countsPerS");
+    QTest::addColumn<double>("countsPerS"); // 0: not known
     const MotionFields none;
     // The first clipped report carries the limit (and one count of Y) in
     // one period: the most the data path passes.
@@ -75,6 +81,12 @@ void TestClipping::findsTheSaturatedRun_data() {
         << at(32767, 125);
     QTest::newRow("16 bits at 8000 Hz, inferred")
         << Ramp(125, 300, 20000, 40000, 32767) << none << true << 32767 << false << at(32767, 125);
+    // The first report of a recording has no interval: the speed is its
+    // neighbour's, the same limit in one period.
+    QTest::newRow("clipped from the first report")
+        << Ramp(1000, 50, 200, 200, 127) << none << true << 127 << false << at(127, 1000);
+    QTest::newRow("clipped on one stamp")
+        << OnOneStamp(Ramp(1000, 50, 200, 200, 127)) << none << true << 127 << false << 0.0;
     QTest::newRow("fast and clean, descriptor")
         << Ramp(1000, 300, 20, 120, 0) << Fields(127, 8) << false << 127 << true << 0.0;
     QTest::newRow("fast and clean, inferred")
@@ -99,6 +111,7 @@ void TestClipping::findsTheSaturatedRun() {
     QCOMPARE(result.limit, limit);
     QCOMPARE(result.fromDescriptor, fromDescriptor);
     QCOMPARE(result.countsPerS, countsPerS);
+    QCOMPARE(result.speedKnown, detected && countsPerS > 0);
 }
 
 QTEST_APPLESS_MAIN(TestClipping)

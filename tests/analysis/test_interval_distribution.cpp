@@ -58,21 +58,28 @@ void TestIntervalDistribution::exactPercentilesMatchTheSortedValues_data() {
     QTest::newRow("the largest values") << Values{0xFFFFFFFFu, 0xFFFFFFFEu, 7, 0xFFFFFFFFu};
 }
 
+// Kept or counted, the values give the same exact percentiles.
 void TestIntervalDistribution::exactPercentilesMatchTheSortedValues() {
     QFETCH(Values, values);
-    IntervalDistribution d;
-    for (std::uint32_t x : values)
-        d.add(x);
-    const Spread s = d.exactSpread();
-    QVERIFY(s.exact);
-    QCOMPARE(s.count, qulonglong(values.size()));
-    QCOMPARE(s.median, Percentile(values, 50));
-    QCOMPARE(s.p1, Percentile(values, 1));
-    QCOMPARE(s.p99, Percentile(values, 99));
-    QCOMPARE(s.min, double(*std::min_element(values.begin(), values.end())));
-    QCOMPARE(s.max, double(*std::max_element(values.begin(), values.end())));
-    // Asking again gives the same: nothing was reordered or used up.
-    QCOMPARE(d.exactSpread().median, s.median);
+    for (const analysis::Keeping keeping : {analysis::Keeping::Values, analysis::Keeping::Counts}) {
+        IntervalDistribution d(keeping);
+        for (std::uint32_t x : values)
+            d.add(x);
+        const Spread s = d.exactSpread();
+        QVERIFY(s.exact);
+        QCOMPARE(s.count, qulonglong(values.size()));
+        QCOMPARE(s.median, Percentile(values, 50));
+        QCOMPARE(s.p1, Percentile(values, 1));
+        QCOMPARE(s.p99, Percentile(values, 99));
+        QCOMPARE(s.min, double(*std::min_element(values.begin(), values.end())));
+        QCOMPARE(s.max, double(*std::max_element(values.begin(), values.end())));
+        // Asking again gives the same: nothing was reordered or used up.
+        QCOMPARE(d.exactSpread().median, s.median);
+        d.clear();
+        QCOMPARE(d.exactSpread().count, 0ull);
+        if (keeping == analysis::Keeping::Counts)
+            QCOMPARE(d.bytesHeld(), IntervalDistribution(keeping).bytesHeld());
+    }
 }
 
 void TestIntervalDistribution::pastItsCapacityThePercentilesComeFromTheHistogram() {

@@ -159,6 +159,13 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::newRow("CPI not a number") << QStringList{"--cpi", "fast"} << cli::Usage;
         QTest::newRow("CPI zero") << QStringList{"--cpi", "0"} << cli::Usage;
+        // Speeds of "inf m/s", or of 300 digits, before the range was the
+        // sensor tab's.
+        QTest::newRow("CPI 1e-320") << QStringList{"--cpi", "1e-320"} << cli::Usage;
+        QTest::newRow("CPI 1e-300") << QStringList{"--cpi", "1e-300"} << cli::Usage;
+        QTest::newRow("CPI below 1") << QStringList{"--cpi", "0.5"} << cli::Usage;
+        QTest::newRow("CPI above the tab's box") << QStringList{"--cpi", "100001"} << cli::Usage;
+        QTest::newRow("CPI not a number, nan") << QStringList{"--cpi", "nan"} << cli::Usage;
     }
     void failsWithOneLine() {
         QFETCH(QStringList, arguments);
@@ -168,6 +175,36 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(run.err.count('\n'), 1);
         QVERIFY(run.out.isEmpty());
+    }
+
+    // The ends of the sensor tab's box are taken, and speeds come out finite.
+    void cpiAtTheEndsOfItsRange_data() {
+        QTest::addColumn<double>("cpi");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("100000") << 100000.0;
+    }
+    void cpiAtTheEndsOfItsRange() {
+        QFETCH(double, cpi);
+        const QJsonObject speed =
+            json(Recording(sensor_stream::FastStroke(Start, 60)), {"--cpi", QString::number(cpi)})
+                .value("speed")
+                .toObject();
+        const double counts = speed.value("max_counts_per_s").toDouble();
+        QVERIFY(counts > 0);
+        QCOMPARE(speed.value("max_m_per_s").toDouble(), counts / cpi * 0.0254);
+    }
+
+    // Clipped from the recording's first report, which has no interval: the
+    // speed is the next report's, never "0 counts/s".
+    void clippingFromTheFirstReport() {
+        Reports r = Saturating();
+        r.erase(r.begin(), r.begin() + 100);
+        const Run run = RunKestovan({"--sensor", write(Recording(r))}, directory_.path());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains("od 1.100 s, przy 127000 zliczeń/s"), run.out.constData());
+        const QJsonObject clip = json(Recording(r)).value("clipping").toObject();
+        QCOMPARE(clip.value("speed").toObject().value("counts_per_s").toDouble(), 127000.0);
+        QVERIFY(clip.value("speed").toObject().value("reason").isNull());
     }
 
     void missingFileFails() {

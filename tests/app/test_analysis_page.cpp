@@ -190,6 +190,8 @@ struct PageFixture {
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::vector<Report>)
+
 class TestAnalysisPage : public QObject {
     Q_OBJECT
 
@@ -211,6 +213,8 @@ private slots:
     void damagedFileGivesOneMessageAndChangesNothing_data();
     void damagedFileGivesOneMessageAndChangesNothing();
     void severalMiceAskWhichToRead();
+    void whatTheFiguresLeaveOutIsSaid_data();
+    void whatTheFiguresLeaveOutIsSaid();
     void plotsGetOnlyReducedPoints();
     void plotsSaveAsPngAndPdf_data();
     void plotsSaveAsPngAndPdf();
@@ -581,6 +585,59 @@ void TestAnalysisPage::severalMiceAskWhichToRead() {
     QVERIFY(opened.wait(120'000));
     QVERIFY(opened.at(0).at(0).toBool());
     QCOMPARE(Shown(f.stat(Page::CountsX, Page::Recording)), 150.0);
+}
+
+// A recording cut in mid-line opens with what it holds up to the cut and a
+// sentence saying where it ends; stamps that went back are counted in their
+// row, and a rate over no time is none.
+void TestAnalysisPage::whatTheFiguresLeaveOutIsSaid_data() {
+    QTest::addColumn<std::vector<Report>>("reports");
+    QTest::addColumn<int>("cutBytes");      // off the end of the file
+    QTest::addColumn<QString>("reversals"); // as shown
+    QTest::addColumn<double>("rateHz");     // -1: none shown
+    QTest::addColumn<QString>("status");    // in the status line
+    const std::vector<Report> lattice = Lattice(500, 1000, 0, 1'000'000);
+    QTest::newRow("whole") << lattice << 0 << "0"
+                           << 1000.0
+                           << "(raportów: 500).";
+    QTest::newRow("cut 7 bytes before its end")
+        << lattice << 7 << "0"
+        << 1000.0
+        << "nagranie kończy się wierszem";
+    std::vector<Report> back = lattice;
+    for (std::size_t i = 100; i < back.size(); i += 100)
+        back[i].timeUs -= 5000;
+    QTest::newRow("four stamps going back") << back << 0 << "4"
+                                            << 1000.0
+                                            << "(raportów: 500).";
+    std::vector<Report> oneStamp = lattice;
+    for (Report& r : oneStamp)
+        r.timeUs = 1'000'000;
+    QTest::newRow("every report on one stamp") << oneStamp << 0 << "0"
+                                               << -1.0
+                                               << "(raportów: 500).";
+}
+
+void TestAnalysisPage::whatTheFiguresLeaveOutIsSaid() {
+    QFETCH(std::vector<Report>, reports);
+    QFETCH(int, cutBytes);
+    QFETCH(QString, reversals);
+    QFETCH(double, rateHz);
+    QFETCH(QString, status);
+    QTemporaryDir dir;
+    const QString file = WriteRecording(dir.filePath("run.evemu"), reports);
+    QFile cut(file);
+    QVERIFY(cut.resize(cut.size() - cutBytes));
+    PageFixture f;
+    QVERIFY(f.open(file, Page::Recording));
+    QCOMPARE(f.stat(Page::Reversals, Page::Recording)->value(), reversals);
+    if (rateHz < 0)
+        QCOMPARE(f.stat(Page::Rate, Page::Recording)->value(), QStringLiteral("—"));
+    else
+        QCOMPARE(Shown(f.stat(Page::Rate, Page::Recording)), rateHz);
+    const QString shown = f.find<ui::MessageLine>("lblAnStatus")->text();
+    QVERIFY2(shown.contains(status), qPrintable(shown));
+    QVERIFY(shown.endsWith(u'.') && !shown.contains(u'\n'));
 }
 
 void TestAnalysisPage::plotsGetOnlyReducedPoints() {

@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <sstream>
@@ -250,6 +251,8 @@ private slots:
     void lineCutAtTheEndOfTheInputEndsThere();
     void damagedFilesGiveTheirLine_data();
     void damagedFilesGiveTheirLine();
+    void aCutRecordingReadsUpToTheCut_data();
+    void aCutRecordingReadsUpToTheCut();
     void toleratesWhatItDoesNotNeed_data();
     void toleratesWhatItDoesNotNeed();
     void endlessInputWithoutTheFormatStops_data();
@@ -542,6 +545,65 @@ void TestEvemu::damagedFilesGiveTheirLine() {
     }
 }
 
+// A writer stopped in mid-line (a full disk, a killed process): the lines
+// before the cut read as they would alone, the cut line is left out when it
+// does not parse and read as it is when it does, and the reader says where
+// the recording ends. A damaged line before the cut is still an error.
+void TestEvemu::aCutRecordingReadsUpToTheCut_data() {
+    QTest::addColumn<std::string>("text");
+    QTest::addColumn<bool>("cutLineParses");
+    QTest::addColumn<EvemuError>("error");
+    const std::string whole = RecordedFile;
+    const auto cutAfter = [&whole](const char* at, std::ptrdiff_t more) {
+        const std::size_t found = whole.find(at);
+        Q_ASSERT(found != std::string::npos);
+        return whole.substr(0, std::size_t(std::ptrdiff_t(found) + more));
+    };
+    QTest::newRow("in the I: line of the header")
+        << cutAfter("I: 0003 046d", 12) << false << EvemuError::None;
+    QTest::newRow("in the B: lines of the header")
+        << cutAfter("B: 02 43", 8) << false << EvemuError::None;
+    QTest::newRow("in a comment of the header")
+        << cutAfter("# Properties", 5) << true << EvemuError::None;
+    QTest::newRow("in the stamp of an event")
+        << cutAfter("E: 0.092437 0004", 7) << false << EvemuError::None;
+    QTest::newRow("before the value of an event")
+        << cutAfter("E: 1.004010 0002 000b", 21) << false << EvemuError::None;
+    // Its last digit gone: nothing can tell, but where it ends is said.
+    QTest::newRow("in the value of an event")
+        << cutAfter("E: 1.004010 0002 000b -120", 25) << true << EvemuError::None;
+    QTest::newRow("its last 7 bytes gone, in a comment")
+        << whole.substr(0, whole.size() - 7) << true << EvemuError::None;
+    QTest::newRow("right after a line end")
+        << cutAfter("E: 0.092437 0001", 0) << true << EvemuError::None;
+    std::string damaged = whole;
+    damaged.replace(damaged.find("0.000126 0002 0001 -003"), 23, "0.000126 0002 0001 zz");
+    QTest::newRow("cut, with a damaged line before")
+        << damaged.substr(0, damaged.find("E: 1.004010") + 9) << false << EvemuError::BadEvent;
+}
+
+void TestEvemu::aCutRecordingReadsUpToTheCut() {
+    QFETCH(std::string, text);
+    QFETCH(bool, cutLineParses);
+    QFETCH(EvemuError, error);
+    const bool cut = text.back() != '\n';
+    const std::uint64_t lines = std::uint64_t(std::count(text.begin(), text.end(), '\n')) + cut;
+    // What the lines before the cut read as alone, and the cut line with
+    // its end when it parses.
+    const ReadResult alone =
+        ReadText(cutLineParses ? text + "\n" : text.substr(0, text.rfind('\n') + 1));
+    for (std::size_t piece : {std::size_t{5}, std::size_t{65536}}) {
+        EvemuReader reader(capture::MemorySource(text, piece));
+        const ReadResult result = ReadAll(reader);
+        QCOMPARE(result.error, error);
+        if (error != EvemuError::None)
+            continue;
+        QCOMPARE(alone.error, EvemuError::None);
+        CompareReports(result.reports, alone.reports);
+        QCOMPARE(reader.cutLine(), cut ? lines : 0);
+    }
+}
+
 void TestEvemu::endlessInputWithoutTheFormatStops_data() {
     QTest::addColumn<std::string>("pattern"); // repeated for ever after `lead`
     QTest::addColumn<std::string>("lead");
@@ -739,7 +801,8 @@ void TestEvemu::writerRefusesTimesTheFormatCannotHold() {
 
 // Thousands of random damages to a valid recording: each one reads to its
 // end or stops with an error on a line that exists; when it reads, every
-// E: line became an event. Run under ASan and UBSan too.
+// E: line became an event, but for a last one cut off before it parses. Run
+// under ASan and UBSan too.
 void TestEvemu::randomMutationsReadOrFail() {
     const std::string valid = Write(Mouse(), RandomReports(40, 5));
     std::mt19937 rng(20261214);
@@ -801,7 +864,11 @@ void TestEvemu::randomMutationsReadOrFail() {
             const std::size_t nl = text.find('\n', lineStart);
             lineStart = nl == std::string::npos ? text.size() : nl + 1;
         }
-        QCOMPARE(reader.decoder().counts().events, eventLines);
+        const bool cutInAnEvent =
+            reader.cutLine() != 0 && text.compare(text.rfind('\n') + 1, 2, "E:") == 0;
+        const std::uint64_t events = reader.decoder().counts().events;
+        QVERIFY2(events == eventLines || (cutInAnEvent && events + 1 == eventLines),
+                 qPrintable(QStringLiteral("%1 of %2").arg(events).arg(eventLines)));
     }
     // Most damages hit an event line; some leave the file readable.
     QVERIFY(errors > 300 && errors < 2900);
