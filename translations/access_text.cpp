@@ -68,7 +68,7 @@ QString AccessAdvice(std::span<const MouseAccess> mice, const QString& rulePath)
     if (mice.empty())
         return Tr(QT_TRANSLATE_NOOP(
             "access", "Nie znaleziono żadnej myszki: udev nie zgłasza żadnego węzła myszy. Podłącz "
-                      "myszkę; kestovan --list-devices pokaże, co widać."));
+                      "myszkę; program zauważy ją sam."));
     // The case the user can mend with a command comes first.
     for (const DeviceAccess access : {DeviceAccess::NotPermitted, DeviceAccess::KeyboardToo,
                                       DeviceAccess::Failed, DeviceAccess::Gone}) {

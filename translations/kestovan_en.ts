@@ -1514,8 +1514,8 @@
         <translation>unplugged</translation>
     </message>
     <message>
-        <source>Nie znaleziono żadnej myszki: udev nie zgłasza żadnego węzła myszy. Podłącz myszkę; kestovan --list-devices pokaże, co widać.</source>
-        <translation>No mouse found: udev reports no mouse node. Plug a mouse in; kestovan --list-devices shows what is seen.</translation>
+        <source>Nie znaleziono żadnej myszki: udev nie zgłasza żadnego węzła myszy. Podłącz myszkę; program zauważy ją sam.</source>
+        <translation>No mouse found: udev reports no mouse node. Plug a mouse in; the program notices it by itself.</translation>
     </message>
     <message>
         <source>Nie można otworzyć myszki %1 (%2): %3.</source>

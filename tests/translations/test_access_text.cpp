@@ -38,7 +38,7 @@ private slots:
         QTest::newRow("no mouse at all")
             << std::vector<MouseAccess>{} << QString()
             << QStringList{QStringLiteral("Nie znaleziono żadnej myszki"),
-                           QStringLiteral("kestovan --list-devices")}
+                           QStringLiteral("Podłącz myszkę")}
             << QStringList{QStringLiteral("udevadm")};
         QTest::newRow("every mouse readable")
             << std::vector<MouseAccess>{Mouse(5, DeviceAccess::Readable)} << QString()
