@@ -12,8 +12,11 @@ EXTRA = [
     ("emblem_frame", "the emblem_frame reference renderer"),
     ("picture", "the height picture the program is built with"),
 ]
-# The frame-rate readout is drawn into this corner of every frame.
-READOUT = (SIZE[0] - 25, SIZE[1] - 15)
+# The frame-rate readout is drawn into this corner of every frame: from 25
+# pixels left of the edge, or further left for a wider readout ("977.0" at a
+# thousand frames a second), which then ends at the edge. 40 pixels hold
+# "9999.9" in the emblem's 11-pixel face.
+READOUT = (SIZE[0] - 40, SIZE[1] - 15)
 
 
 def visible_part(s, bump):

@@ -294,7 +294,7 @@ void TestRecordCommand::failsWithOneLine_data() {
         << QStringList{"--record", TestBed::MouseNode, "--output", "/dev/full", "--duration", "1"}
         << "/dev/full: brak miejsca na dysku" << false << 1;
     QTest::newRow("no output") << QStringList{"--record", TestBed::MouseNode} << "--output" << false
-                               << 1;
+                               << 2;
     // Each of these used to stop at once (or never) and save an empty
     // recording; 1e300 overflowed the conversion to microseconds.
     for (const char* duration :
