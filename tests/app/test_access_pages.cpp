@@ -9,7 +9,6 @@
 #include "app/sensor_page.h"
 #include "edge/device_feed.h"
 #include "tests/edge/fake_devices.h"
-#include "ui/message_line.h"
 #include "ui/value_label.h"
 
 #include <QComboBox>
@@ -53,9 +52,9 @@ template <class W> W* Find(const QWidget& page, const QString& name) {
     return w;
 }
 
+// The access line: a message line on the analysis tab, the device bar's
+// label elsewhere; both are labels.
 QString AccessLine(const QWidget& page, const QString& name) {
-    if (auto* line = page.findChild<ui::MessageLine*>(name))
-        return line->text();
     return Find<QLabel>(page, name)->text();
 }
 
