@@ -1,5 +1,7 @@
 #include "capture/evemu_reader.h"
 
+#include "capture/report_decoding.h"
+
 #include <linux/input-event-codes.h>
 
 #include <algorithm>
@@ -667,25 +669,9 @@ bool EvemuReader::nextEvent(InputEvent& event) {
 }
 
 std::size_t EvemuReader::nextReports(std::vector<Report>& out, std::size_t max) {
-    std::size_t count = 0;
-    InputEvent ev;
-    while (count < max) {
-        if (!nextEvent(ev)) {
-            if (s_->error == EvemuError::None && !s_->finished) {
-                s_->finished = true;
-                if (const std::optional<Report> last = s_->decoder.flush()) {
-                    out.push_back(*last);
-                    ++count;
-                }
-            }
-            break;
-        }
-        if (s_->decoder.push(ev)) {
-            out.push_back(s_->decoder.report());
-            ++count;
-        }
-    }
-    return count;
+    return DecodeReports(
+        s_->decoder, [this](InputEvent& event) { return nextEvent(event); },
+        [this] { return s_->error == EvemuError::None; }, s_->finished, out, max);
 }
 
 const EventDecoder& EvemuReader::decoder() const {

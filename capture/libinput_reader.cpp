@@ -1,5 +1,7 @@
 #include "capture/libinput_reader.h"
 
+#include "capture/report_decoding.h"
+
 #include <linux/input-event-codes.h>
 #include <yaml.h>
 
@@ -894,25 +896,9 @@ bool LibinputReader::nextEvent(InputEvent& event) {
 }
 
 std::size_t LibinputReader::nextReports(std::vector<Report>& out, std::size_t max) {
-    std::size_t count = 0;
-    InputEvent ev;
-    while (count < max) {
-        if (!nextEvent(ev)) {
-            if (s_->error == LibinputError::None && !s_->finished) {
-                s_->finished = true;
-                if (const std::optional<Report> last = s_->decoder.flush()) {
-                    out.push_back(*last);
-                    ++count;
-                }
-            }
-            break;
-        }
-        if (s_->decoder.push(ev)) {
-            out.push_back(s_->decoder.report());
-            ++count;
-        }
-    }
-    return count;
+    return DecodeReports(
+        s_->decoder, [this](InputEvent& event) { return nextEvent(event); },
+        [this] { return s_->error == LibinputError::None; }, s_->finished, out, max);
 }
 
 const EventDecoder& LibinputReader::decoder() const {
